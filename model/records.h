@@ -1,0 +1,270 @@
+// Plain records of one loaded drawing. Field names follow the DXF group codes
+// (code10, code60 ...) or the romanised words of the original design
+// (hankei = radius, atsumi = thickness, henpei = axis ratio, kaisi/owari =
+// start/end parameter). Records never point at each other: they refer by
+// name (bname, name, layer, dimblkName) or by row index (ihand, layindex).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace selvane {
+
+using int16 = std::int16_t;
+using int32 = std::int32_t;
+
+// Pen colour as 0x00BBGGRR (red in the low byte).
+using TColor = std::uint32_t;
+
+enum class TPenStyle : std::uint8_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
+
+// Coordinates are kept at x87 extended precision (64-bit significand).
+struct TAcadPoint {
+    long double x = 0;
+    long double y = 0;
+    long double z = 0;
+    friend bool operator==(const TAcadPoint&, const TAcadPoint&) = default;
+};
+
+inline constexpr TAcadPoint kDefaultExtrusion{0, 0, 1};
+
+struct TLayer {
+    std::string Name;
+    int16 color = 7;  // 62; negative: layer off
+    int16 code70 = 0;
+    std::string ltype = "CONTINUOUS";  // 6, upper-cased
+    bool visible = true;
+    std::string Comment;
+};
+
+struct TAcadLineBlk {
+    std::string bname;
+    std::string layer;  // 8
+    std::string ltype;  // 6, upper-cased
+    int16 color = 0;    // 62
+    TAcadPoint st;      // 10/20/30
+    TAcadPoint ed;      // 11/21/31
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 code67 = 0;
+    TAcadPoint code210;
+    int16 layindex = 0;
+    double atsumi = 0;
+    int16 convtype = 0;
+    bool lwpflag = false;
+    bool checked = false;
+    int16 code60 = 0;
+};
+
+struct TCircleBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint center;  // 10/20/30
+    double hankei = 0;  // 40, radius
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 code67 = 0;
+    TAcadPoint code210;
+    int16 layindex = 0;
+    bool checked = false;
+    int16 code60 = 0;
+};
+
+struct TArcBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint center;  // 10/20/30
+    double hankei = 0;  // 40, radius
+    double st = 0;      // 50, degrees
+    double ed = 0;      // 51, degrees, counter-clockwise from st
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 code67 = 0;
+    TAcadPoint code210;
+    int16 layindex = 0;
+    double atsumi = 0;
+    bool lwpflag = false;
+    bool checked = false;
+    int16 code60 = 0;
+};
+
+struct TInsertBlk {
+    std::string name;  // 2
+    std::string layer;
+    std::string ltype;
+    TAcadPoint base;   // 10/20/30
+    TAcadPoint scale;  // 41/42/43
+    int16 color = 0;
+    double rotate = 0;  // 50, degrees
+    int16 code66 = 0;
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 code67 = 0;
+    TAcadPoint code210;
+    int16 layindex = 0;
+    std::string dimBlkName;  // block definition the reference was read in
+    int16 code60 = 0;
+};
+
+struct TBlockBlk {
+    std::string name;  // 2
+    std::string layer;
+    std::string ltype;
+    TAcadPoint base;  // 10/20/30
+    int16 layindex = 0;
+    std::vector<TInsertBlk> InsertAry;
+    int16 code60 = 0;
+};
+
+struct TLwpVer {
+    int32 ihand = 0;  // row of the owning polyline
+    TAcadPoint code10;
+    double code42 = 0;  // bulge of the segment starting here
+};
+
+struct TLwpBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int32 ihand = 0;
+    int16 color = 0;
+    double code38 = 0;
+    int16 code67 = 0;
+    int16 code70 = 0;
+    int16 code71 = 0;
+    int16 code72 = 0;
+    int16 code73 = 0;
+    int16 code74 = 0;
+    TAcadPoint code210;
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 layindex = 0;
+    std::vector<TLwpVer> verAry;
+    int16 code60 = 0;
+};
+
+struct TTextBlk {
+    std::string bname;
+    std::string layer;
+    int16 color = 0;
+    TAcadPoint pt10;
+    TAcadPoint pt11;
+    double code40 = 0;
+    double code41 = 0;
+    double code44 = 0;
+    double code50 = 0;
+    int16 code72 = 0;
+    int16 code73 = 0;  // 73, or 74 for ATTRIB
+    int16 code70 = 0;
+    int16 code71 = 0;
+    std::string str;  // UTF-8; groups 1 and 3 in file order
+    bool mtflag = false;
+    bool atflag = false;
+    TColor PenColor = 0;
+    int16 code67 = 0;
+    TAcadPoint code210;
+    int16 layindex = 0;
+    bool checked = false;
+    int16 code60 = 0;
+};
+
+struct TFaceBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint pt[4];
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 code67 = 0;
+    int16 code70 = 0;
+    int16 count = 0;
+    int16 layindex = 0;
+    int16 code60 = 0;
+};
+
+struct TEllipseBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint center;
+    TAcadPoint endpoint;  // 11/21/31, major axis end relative to center
+    double henpei = 0;    // 40, minor/major ratio
+    double kaisi = 0;     // 41, start parameter (radians)
+    double owari = 0;     // 42, end parameter (radians)
+    TAcadPoint code210;
+    int16 layindex = 0;
+    int16 code60 = 0;
+};
+
+struct TSolidBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint p1, p2, p3, p4;
+    int16 code60 = 0;
+};
+
+struct TLeaderBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    double code41 = 0;
+    int16 code76 = 0;
+    TAcadPoint p1, p2, p3;
+    int16 code60 = 0;
+};
+
+struct TDimensionBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    std::string dimblkName;  // 2
+    TAcadPoint p0, p1, p2, p3, p4, P5, P6;
+    int16 dimtype = 0;  // 70
+    double code40 = 0;
+    double code50 = 0;
+    double code51 = 0;
+    TAcadPoint code210;
+    int16 code60 = 0;
+};
+
+struct TViewTbl {
+    std::string name;
+    TAcadPoint center;
+    double height = 0;
+    double width = 0;
+    int16 code70 = 0;
+};
+
+struct TSplineBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int32 ihand = 0;
+    int16 color = 0;
+    int16 code70 = 0;
+    int16 code71 = 0;
+    int16 code72 = 0;
+    int16 code73 = 0;
+    int16 code74 = 0;
+    TAcadPoint code210;
+    TColor PenColor = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    int16 layindex = 0;
+    std::vector<TAcadPoint> code10Ary;
+    std::vector<double> code40Ary;
+    std::vector<double> code41Ary;
+    int16 code60 = 0;
+};
+
+}  // namespace selvane
