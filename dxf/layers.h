@@ -2,6 +2,7 @@
 // layer names exactly (case included) and take the first matching row.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,18 @@ namespace selvane {
 
 // Colour of the layer; appends a default row (colour 7) for an unknown name.
 int16 LayerColor(std::vector<TLayer>& layers, std::string_view name);
+
+// Remembers the row of the last layer found. Entities come in long runs on the
+// same layer, so a caller that looks up entity after entity (the reader) keeps
+// one of these per table and skips the scan for a repeat. It stays valid as
+// long as rows are only appended to that table; start a fresh one after the
+// table is emptied or edited.
+struct LayerLookupMemo {
+    std::size_t row = static_cast<std::size_t>(-1);
+};
+// Same result as the two-argument form.
+int16 LayerColor(std::vector<TLayer>& layers, std::string_view name, LayerLookupMemo& memo);
+
 int LayerIndex(const std::vector<TLayer>& layers, std::string_view name);
 bool LayerVisibleAt(const std::vector<TLayer>& layers, int index);
 bool LayerVisible(const std::vector<TLayer>& layers, std::string_view name);
