@@ -1,0 +1,35 @@
+// Block reference expansion: model references, dimension blocks and
+// references nested one level inside block definitions become placed copies
+// of their blocks' lines, circles, arcs and texts in the model tables.
+#pragma once
+
+#include "model/drawing_model.h"
+#include "normalise/spare.h"
+
+namespace selvane {
+
+// Point operations at extended precision.
+TAcadPoint AddPoints(const TAcadPoint& a, const TAcadPoint& b);
+TAcadPoint SubtractPoints(const TAcadPoint& a, const TAcadPoint& b);
+TAcadPoint MultiplyPoints(const TAcadPoint& a, const TAcadPoint& b);
+// Turns p clockwise by a radians (callers pass the negated angle).
+TAcadPoint RotatePoint(const TAcadPoint& p, double a);
+
+// Where point p of block B lands when B is placed by reference R: relative
+// to B's base, scaled, turned counter-clockwise by R's rotation, moved to R's
+// insertion point.
+TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInsertBlk& ref);
+
+// Every visible model reference gets transformed copies of its block's
+// lines, circles, arcs and texts (nested references are not followed).
+void ExpandModelInserts(DrawingModel& model, Spare spare = Spare::Trim);
+
+// Copies the graphics of dimension blocks into the model untransformed,
+// resolves references nested in block definitions into BlockInserts and
+// ends with ExpandNestedInserts.
+void ExpandBlockContents(DrawingModel& model, Spare spare = Spare::Trim);
+
+// Expands every BlockInserts row like a model reference.
+void ExpandNestedInserts(DrawingModel& model, Spare spare = Spare::Trim);
+
+}  // namespace selvane

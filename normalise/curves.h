@@ -1,0 +1,35 @@
+// Curve and extrusion passes: ellipses become line chains, arcs and circles
+// with a non-default extrusion become line chains in their object coordinate
+// system (OCS), and lines and texts are mapped from their OCS to world
+// coordinates.
+#pragma once
+
+#include "model/drawing_model.h"
+#include "normalise/spare.h"
+
+namespace selvane {
+
+TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b);
+// v scaled to length 1 (the length rounded to a double); v itself when its
+// length is 0.
+TAcadPoint NormalizeVector(const TAcadPoint& v);
+// o + p.x*X + p.y*Y + p.z*Z.
+TAcadPoint AxesToWorld(const TAcadPoint& p, const TAcadPoint& o, const TAcadPoint& X,
+                       const TAcadPoint& Y, const TAcadPoint& Z);
+// The DXF arbitrary axis algorithm; N is used as stored (not normalised).
+TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& N);
+
+// True when the extrusion is (0, 0, 1) within 1e-5 per coordinate.
+bool HasDefaultExtrusion(const TAcadPoint& code210);
+
+// step in degrees (the pipeline passes 10).
+void TessellateEllipses(DrawingModel& model, double step, Spare spare = Spare::Trim);
+// all = false: only rows with a non-default extrusion; the source rows are
+// retired (code67 = -1).
+void TessellateArcs(DrawingModel& model, bool all, double step, Spare spare = Spare::Trim);
+void TessellateCircles(DrawingModel& model, bool all, double step, Spare spare = Spare::Trim);
+// Map rows with a non-default extrusion once; code210 stays as it was.
+void LinesToWorld(DrawingModel& model);
+void TextsToWorld(DrawingModel& model);
+
+}  // namespace selvane
