@@ -1,0 +1,29 @@
+// The difference lists: the rows a comparison left unmatched, per drawing,
+// all LINE differences first, then CIRCLE, ARC and TEXT, each kind in the
+// row order of its slot table. The navigation relies on this order.
+#pragma once
+
+#include <vector>
+
+#include "compare/slots.h"
+
+namespace selvane {
+
+// The point the views centre on for a difference of each kind.
+TAcadPoint LineDiffPoint(const TAcadLineBlk& row);  // midpoint, z of the start
+TAcadPoint CircleDiffPoint(const TCircleBlk& row);  // lowest point of the circle
+TAcadPoint ArcDiffPoint(const TArcBlk& row);        // start point of the arc
+TAcadPoint TextDiffPoint(const TTextBlk& row);      // reference point of the rule
+
+// Replaces `diffs` with the differences of one slot. Lines are listed when
+// unmatched; circles and arcs only in model space (code67 0); texts only in
+// model space and not on a layer that is off.
+void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs);
+
+// Drawing1Diffs from slot 1, Drawing2Diffs from slot 2.
+void BuildDiffLists(CompareSlots& slots);
+
+// Number of differences of kind k in a list.
+std::size_t CountKind(const std::vector<TDiffAry>& diffs, int kind);
+
+}  // namespace selvane

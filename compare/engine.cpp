@@ -1,0 +1,234 @@
+#include "compare/engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+#include <vector>
+
+#include "compare/point_grid.h"
+
+namespace selvane {
+
+std::uint32_t SystemTicks() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}
+
+double ReadTolerance(std::string_view text) {
+    constexpr double kFallback = 1.0;
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    // from_chars takes no '+' and, in general format, also "inf" and "nan",
+    // which are not numbers a user types.
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return kFallback;
+    const std::size_t digitAt = text.front() == '-' ? 1 : 0;
+    if (digitAt >= text.size()) return kFallback;
+    const char first = text[digitAt];
+    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.')) return kFallback;
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return kFallback;
+    return value;
+}
+
+std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t end) {
+    return end - start;
+}
+
+std::string FormatElapsed(std::uint32_t milliseconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2fsec", milliseconds / 1000.0);
+    return buffer;
+}
+
+CompareProgress::CompareProgress(std::size_t total, CompareObserver* observer)
+    : step_(StepFor(total)), observer_(observer) {}
+
+void ClearCheckedMarks(CompareSlots& slots) {
+    for (DrawingSlot* slot : {&slots.Drawing1, &slots.Drawing2}) {
+        for (auto& row : slot->Lines) row.checked = false;
+        for (auto& row : slot->Circles) row.checked = false;
+        for (auto& row : slot->Arcs) row.checked = false;
+        for (auto& row : slot->Texts) row.checked = false;
+    }
+}
+
+namespace {
+
+const TAcadPoint& ComparedPoint(const TAcadLineBlk& row) {
+    return row.st;
+}
+const TAcadPoint& ComparedPoint(const TCircleBlk& row) {
+    return row.center;
+}
+const TAcadPoint& ComparedPoint(const TArcBlk& row) {
+    return row.center;
+}
+const TAcadPoint& ComparedPoint(const TTextBlk& row) {
+    return TextReferencePoint(row);
+}
+
+bool Eligible(const TAcadLineBlk&) {
+    return true;
+}
+bool Eligible(const TCircleBlk&) {
+    return true;
+}
+bool Eligible(const TArcBlk&) {
+    return true;
+}
+bool Eligible(const TTextBlk& row) {
+    return !IsInvisibleText(row);
+}
+
+template <class Row>
+void BuildGrid(PointGrid& grid, const std::vector<Row>& rows, double t) {
+    std::vector<const TAcadPoint*> points(rows.size());
+    std::vector<bool> eligible(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        points[i] = &ComparedPoint(rows[i]);
+        eligible[i] = Eligible(rows[i]);
+    }
+    grid.Build(points, eligible, t);
+}
+
+// The inner loop of one drawing-1 row once CompareRunning is cleared. The
+// flag is read after every drawing-2 row that is not the partner, so only
+// the first drawing-2 row can still be taken (or, for texts, marked as an
+// invisible attribute).
+template <class Row, class Fits>
+void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& running, Fits fits) {
+    for (Row& r2 : rows2) {
+        if constexpr (std::is_same_v<Row, TTextBlk>) {
+            if (IsInvisibleText(r2)) {
+                r2.checked = true;
+                if (!running) break;
+                continue;
+            }
+        }
+        if (!r2.checked && fits(r1, r2, t)) {
+            r1.checked = true;
+            r2.checked = true;
+            break;
+        }
+        if (!running) break;
+    }
+}
+
+// One kind through the index. CompareRunning can only change inside a
+// progress step (the message pump), and nothing between two steps calls out,
+// so the flag is read right after the step of each outer row: while it is
+// set, the reads inside the inner loop would all see it set, and the index
+// gives the partner the full inner loop would find. Once it is cleared, the
+// row runs the literal inner loop (which stops at its first non-partner) and
+// the kind ends, as the flag read after the inner loop demands.
+template <class Row, class Fits>
+void MatchKind(std::vector<Row>& rows1, std::vector<Row>& rows2, double t, bool& running,
+               CompareProgress& progress, bool lineStyle, Fits fits) {
+    PointGrid grid;
+    BuildGrid(grid, rows2, t);
+    for (Row& r1 : rows1) {
+        if (lineStyle)
+            progress.TestThenCount();
+        else
+            progress.CountThenTest();
+        if (!running) {
+            StoppedInnerLoop(r1, rows2, t, running, fits);
+            break;
+        }
+        const std::int32_t j = grid.FirstFit(
+            ComparedPoint(r1), [&](std::int32_t row) { return fits(r1, rows2[row], t); });
+        if (j >= 0) {
+            r1.checked = true;
+            rows2[j].checked = true;
+            grid.Remove(j);
+        }
+    }
+}
+
+// Texts: an invisible attribute of drawing 1 is marked and has no inner loop;
+// one of drawing 2 is marked when an inner loop passes over it. An inner loop
+// runs up to its partner, or to the end when there is none, so the drawing-2
+// rows it passes are those before the furthest point any inner loop reached.
+void MatchTexts(std::vector<TTextBlk>& rows1, std::vector<TTextBlk>& rows2, double t, bool& running,
+                CompareProgress& progress) {
+    PointGrid grid;
+    BuildGrid(grid, rows2, t);
+    std::size_t reach = 0;
+    for (TTextBlk& r1 : rows1) {
+        progress.CountThenTest();
+        if (IsInvisibleText(r1)) {
+            r1.checked = true;
+        } else if (!r1.checked) {
+            if (!running) {
+                StoppedInnerLoop(r1, rows2, t, running, TextsMatch);
+            } else {
+                const std::int32_t j = grid.FirstFit(TextReferencePoint(r1), [&](std::int32_t row) {
+                    return TextsMatch(r1, rows2[row], t);
+                });
+                if (j >= 0) {
+                    r1.checked = true;
+                    rows2[j].checked = true;
+                    grid.Remove(j);
+                    reach = std::max(reach, static_cast<std::size_t>(j) + 1);
+                } else {
+                    reach = rows2.size();
+                }
+            }
+        }
+        if (!running) break;
+    }
+    for (std::size_t j = 0; j < reach; ++j)
+        if (IsInvisibleText(rows2[j])) rows2[j].checked = true;
+}
+
+}  // namespace
+
+void IndexedMatch(CompareSlots& slots, double tolerance, CompareObserver* observer) {
+    DrawingSlot& d1 = slots.Drawing1;
+    DrawingSlot& d2 = slots.Drawing2;
+    if (observer) observer->ProgressStart(100);
+    CompareProgress progress(d1.RowCount(), observer);
+    ClearCheckedMarks(slots);
+    bool& running = slots.CompareRunning;
+
+    // The lines run whatever the flag says at their start.
+    if (!d1.Lines.empty() && !d2.Lines.empty())
+        MatchKind(d1.Lines, d2.Lines, tolerance, running, progress, true, LinesMatch);
+    if (running && !d1.Circles.empty() && !d2.Circles.empty())
+        MatchKind(d1.Circles, d2.Circles, tolerance, running, progress, false, CirclesMatch);
+    if (running && !d1.Arcs.empty() && !d2.Arcs.empty())
+        MatchKind(d1.Arcs, d2.Arcs, tolerance, running, progress, false, ArcsMatch);
+    if (running && !d1.Texts.empty() && !d2.Texts.empty())
+        MatchTexts(d1.Texts, d2.Texts, tolerance, running, progress);
+}
+
+CompareOutcome CompareDrawings(CompareSlots& slots, double tolerance, CompareObserver* observer,
+                               const TickSource& ticks) {
+    slots.CompareTolerance = tolerance;
+    const std::uint32_t start = ticks ? ticks() : 0;
+    IndexedMatch(slots, tolerance, observer);
+    const std::uint32_t end = ticks ? ticks() : 0;
+    CompareOutcome outcome;
+    outcome.milliseconds = ElapsedTicks(start, end);
+    outcome.elapsedText = FormatElapsed(outcome.milliseconds);
+    outcome.stopped = !slots.CompareRunning;
+    if (observer) observer->ShowElapsed(outcome.elapsedText);
+    return outcome;
+}
+
+CompareOutcome CompareDrawings(CompareSlots& slots, std::string_view toleranceText,
+                               CompareObserver* observer, const TickSource& ticks) {
+    return CompareDrawings(slots, ReadTolerance(toleranceText), observer, ticks);
+}
+
+}  // namespace selvane
