@@ -1,0 +1,97 @@
+#include "app/window/converter_call.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <vector>
+
+namespace selvane {
+namespace {
+
+// A converter still running when the program closes is left to finish on its
+// own: its QProcess is never destroyed (that would kill it).
+std::vector<QProcess*>* abandoned = nullptr;
+
+struct BusyCursor {
+    BusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+}  // namespace
+
+QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder) {
+    const QFileInfo source(sourcePath);
+    // absolutePath() keeps the delimiter only for the root folder.
+    return {source.absolutePath(),      QDir::cleanPath(QDir(outputFolder).absolutePath()),
+            QStringLiteral("ACAD2000"), QStringLiteral("DXF"),
+            QStringLiteral("0"),        QStringLiteral("0"),
+            source.fileName()};
+}
+
+QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource) {
+    QString name = QFileInfo(sourcePath).fileName();
+    if (dwgSource) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) name.truncate(dot);
+        name += QStringLiteral(".dxf");
+    }
+    return QDir(outputFolder).filePath(name);
+}
+
+ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
+                          const QString& outputFolder, UserPrompts& prompts,
+                          const std::function<bool()>& terminating) {
+    ConverterOutcome outcome;
+    BusyCursor cursor;
+    auto* process = new QProcess;
+    process->setProgram(exePath);
+    process->setArguments(ConverterArguments(dwgPath, outputFolder));
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QIODevice::ReadOnly);
+    if (!process->waitForStarted(-1)) {
+        delete process;
+        prompts.MessageBox(QStringLiteral("エラー"), QStringLiteral("起動に失敗しました．"),
+                           BoxIcon::Error);
+        return outcome;
+    }
+    outcome.started = true;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        process->waitForFinished(1);  // the 1 ms pause, and the state read
+        if (process->state() == QProcess::NotRunning) break;
+        if (terminating && terminating()) break;
+    }
+    if (process->state() != QProcess::NotRunning) {
+        if (!abandoned) abandoned = new std::vector<QProcess*>;
+        abandoned->push_back(process);
+        return outcome;
+    }
+    outcome.finished = true;
+    outcome.crashed = process->exitStatus() == QProcess::CrashExit;
+    outcome.exitCode = outcome.crashed ? -1 : process->exitCode();
+    delete process;
+    return outcome;
+}
+
+QString BundledConverterPath(const QString& programFolder) {
+    const QString beside = QDir(programFolder).filePath(QStringLiteral("selvane-convert"));
+    if (QFileInfo(beside).isFile()) return beside;
+#ifdef SELVANE_BUILD_CONVERTER
+    const QString built = QStringLiteral(SELVANE_BUILD_CONVERTER);
+    if (!built.isEmpty() && QFileInfo(built).isFile()) return built;
+#endif
+    return {};
+}
+
+}  // namespace selvane

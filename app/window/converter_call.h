@@ -1,0 +1,41 @@
+// Running the outside DWG/DXF converter: seven arguments, a copy of the
+// drawing as text DXF in the output folder, and a wait that keeps the window
+// responsive.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "app/window/prompts.h"
+
+namespace selvane {
+
+// Source folder, output folder, "ACAD2000", "DXF", "0", "0", source file name.
+QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder);
+
+// Where the converter leaves the copy: the source's name in the output folder,
+// with ".dxf" in place of the extension for a DWG source (dwgSource).
+QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource);
+
+struct ConverterOutcome {
+    bool started = false;
+    bool finished = false;  // ended by itself (not left running at termination)
+    bool crashed = false;
+    int exitCode = 0;
+};
+
+// Starts exePath with the seven arguments as a list (no shell, no console
+// input) and waits for it, processing window messages every millisecond. No
+// time limit. When it cannot start: "起動に失敗しました．" under "エラー" and
+// started = false. When terminating() turns true during the wait, the wait
+// ends and the converter is left running on its own.
+ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
+                          const QString& outputFolder, UserPrompts& prompts,
+                          const std::function<bool()>& terminating);
+
+// The converter shipped with the program: "selvane-convert" beside the
+// executable, else the one of the build tree. Empty when neither exists.
+QString BundledConverterPath(const QString& programFolder);
+
+}  // namespace selvane

@@ -1,0 +1,75 @@
+#include "app/window/prompts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+
+#include "app/window/pickers.h"
+
+namespace selvane {
+namespace {
+
+// Lists folders and the files the filter accepts, whatever the letter case of
+// their names (the dialog's own name filters depend on the platform's case rule).
+class PickerProxy : public QSortFilterProxyModel {
+  public:
+    explicit PickerProxy(PickerFilter filter, QObject* parent)
+        : QSortFilterProxyModel(parent), filter_(std::move(filter)) {}
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parentIndex) const override {
+        auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!fs) return true;
+        return PickerAccepts(filter_, fs->fileInfo(fs->index(row, 0, parentIndex)));
+    }
+
+  private:
+    PickerFilter filter_;
+};
+
+QString CaseFreeGlob(const QString& pattern) {
+    QString out;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void QtUserPrompts::MessageBox(const QString& caption, const QString& text, BoxIcon icon) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // the texts break lines with CR
+    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    caption, shown, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+QString QtUserPrompts::OpenFile(const PickerFilter& filter, const QString& startFile) {
+    QFileDialog dialog(parent_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);  // the proxy needs Qt's own
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The dialog's own name filters follow the platform's letter-case rule:
+    // spell each letter both ways, and show only the label.
+    QStringList globs;
+    for (const QString& pattern : filter.patterns) globs << CaseFreeGlob(pattern);
+    if (globs.isEmpty()) globs << QStringLiteral("*");
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilter(filter.label + QStringLiteral(" (") + globs.join(' ') + ')');
+    dialog.setProxyModel(new PickerProxy(filter, &dialog));
+    if (!startFile.isEmpty()) {
+        const QFileInfo info(startFile);
+        dialog.setDirectory(info.absolutePath());
+    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace selvane

@@ -1,0 +1,41 @@
+// Modal message boxes and the file-open dialog behind one small interface, so
+// that tests can answer them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace selvane {
+
+enum class BoxIcon { Information, Error };
+
+// What the file-open dialog offers. patterns are matched without regard to
+// letter case; executablesOnly offers executable files of any name.
+struct PickerFilter {
+    QString label;
+    QStringList patterns;  // "*.DWG" ...
+    bool executablesOnly = false;
+};
+
+class UserPrompts {
+  public:
+    virtual ~UserPrompts() = default;
+    virtual void MessageBox(const QString& caption, const QString& text, BoxIcon icon) = 0;
+    // Returns the picked file, or an empty text when cancelled.
+    virtual QString OpenFile(const PickerFilter& filter, const QString& startFile) = 0;
+};
+
+// The real dialogs: QMessageBox and QFileDialog, owned by parent.
+class QtUserPrompts : public UserPrompts {
+  public:
+    explicit QtUserPrompts(QWidget* parent) : parent_(parent) {}
+    void MessageBox(const QString& caption, const QString& text, BoxIcon icon) override;
+    QString OpenFile(const PickerFilter& filter, const QString& startFile) override;
+
+  private:
+    QWidget* parent_;
+};
+
+}  // namespace selvane

@@ -1,0 +1,126 @@
+#include "app/window/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cmath>
+#include <cstdio>
+
+namespace selvane {
+namespace {
+
+bool FolderWritable(const QString& folder) {
+    // Try for real: permission bits say nothing about read-only mounts.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".selvane-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString PerUserFolder(QStandardPaths::StandardLocation kind) {
+    QString base = QStandardPaths::writableLocation(kind);
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.selvane");
+    // The generic locations carry no application name: add ours.
+    const QString folder = QDir(base).filePath(QStringLiteral("selvane"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int ReadInt(const QSettings& ini, const QString& key, int fallback) {
+    const QVariant v = ini.value(key);
+    if (!v.isValid()) return fallback;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : fallback;
+}
+
+}  // namespace
+
+AppPaths AppPaths::ForExecutable(const QString& exePath) {
+    const QFileInfo exe(exePath);
+    const QString folder = exe.absolutePath();
+    const QString iniName = exe.completeBaseName() + QStringLiteral(".ini");
+    if (FolderWritable(folder)) return InFolders(QDir(folder).filePath(iniName), folder, folder);
+    return InFolders(QDir(PerUserFolder(QStandardPaths::GenericConfigLocation)).filePath(iniName),
+                     PerUserFolder(QStandardPaths::GenericCacheLocation), folder);
+}
+
+AppPaths AppPaths::InFolders(const QString& settingsFile, const QString& outputFolder,
+                             const QString& programFolder) {
+    AppPaths p;
+    p.settingsFile = settingsFile;
+    p.outputFolder = QDir::cleanPath(outputFolder);
+    p.programFolder = QDir::cleanPath(programFolder);
+    return p;
+}
+
+WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSize& window) {
+    WindowSettings s;
+    const int centredLeft = (screen.width() - window.width()) / 2;
+    const int centredTop = (screen.height() - window.height()) / 2;
+    s.topLeft = QPoint(centredLeft, centredTop);
+    if (!QFileInfo::exists(file)) return s;
+
+    const QSettings ini(file, QSettings::IniFormat);
+    s.topLeft.setX(ReadInt(ini, QStringLiteral("Form/Left"), centredLeft));
+    s.topLeft.setY(ReadInt(ini, QStringLiteral("Form/Top"), centredTop));
+    s.converterPath = ini.value(QStringLiteral("Teigha/ExePath")).toString();
+    double tol = 0;
+    if (ParseDecimal(ini.value(QStringLiteral("Param/g_faz")).toString(), tol)) s.tolerance = tol;
+    return s;
+}
+
+bool WriteSettings(const QString& file, const WindowSettings& settings) {
+    const QFileInfo target(file);
+    QDir().mkpath(target.absolutePath());
+    QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open()) return false;
+    // Start from the current file so that keys of other versions survive.
+    QFile old(file);
+    if (old.open(QIODevice::ReadOnly)) temp.write(old.readAll());
+    temp.close();
+    {
+        QSettings ini(temp.fileName(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Form/Left"), settings.topLeft.x());
+        ini.setValue(QStringLiteral("Form/Top"), settings.topLeft.y());
+        ini.setValue(QStringLiteral("Teigha/ExePath"), settings.converterPath);
+        ini.setValue(QStringLiteral("Param/g_faz"), FormatToleranceForFile(settings.tolerance));
+        ini.sync();
+        if (ini.status() != QSettings::NoError) return false;
+    }
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+QString FormatTolerance(double value) {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 3);
+}
+
+QString FormatToleranceForFile(double value) {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+bool ParseDecimal(const QString& text, double& value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    double v = locale.toDouble(t, &ok);
+    if (!ok) v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace selvane
