@@ -1,0 +1,36 @@
+// Elliptic arcs as polylines in pixel space, limited to the part that falls
+// in a window. Canvases that have no arc of their own use it, and the
+// renderer uses it for arcs too large for integer pixel boxes.
+#pragma once
+
+#include <vector>
+
+namespace selvane {
+
+struct TPointF {
+    double x = 0;
+    double y = 0;
+};
+
+// An axis-aligned ellipse on screen (y grows downward): the point of
+// parameter t is (cx + a cos t, cy - b sin t), so t grows counter-clockwise
+// as seen on the screen.
+struct ScreenEllipse {
+    double cx = 0;
+    double cy = 0;
+    double a = 0;
+    double b = 0;
+};
+
+// Parameter of the ellipse point on the ray from the centre toward (px, py);
+// 0 when the point is the centre.
+double RadialParameter(const ScreenEllipse& e, double px, double py);
+
+// Appends to `out` the polylines that follow the arc from parameter t0 over
+// `sweep` (0 < sweep <= 2 pi) inside the window [x0, x1] x [y0, y1], with a
+// chord error of at most `tolerance` pixels. The arc's own end points are
+// exact; pieces outside the window are left out.
+void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, double y0, double x1,
+                  double y1, double tolerance, std::vector<std::vector<TPointF>>& out);
+
+}  // namespace selvane

@@ -1,0 +1,319 @@
+#include "render/renderer.h"
+
+#include <cmath>
+#include <string>
+
+#include "dxf/layers.h"
+#include "geometry/geometry.h"
+#include "normalise/extents.h"
+#include "render/arc_points.h"
+#include "render/text_renderer.h"
+
+namespace selvane {
+
+namespace {
+
+// Degrees to radians for drawing arcs.
+constexpr long double kArcDegree = 0.017453292519943295769L;
+// Arcs of 0.01 degree or less whose ends meet in one pixel are a dot.
+constexpr double kTinySweep = 0.00017453292519943296;
+// Pixel coordinates up to here are drawn as computed; lines reaching further
+// are clipped first so that their direction survives the integer pixels.
+constexpr long double kSafePixel = 1 << 24;
+
+void SetPen(Canvas& canvas, int width, TColor colour, TPenStyle style) {
+    if (canvas.PenWidth() != width) canvas.SetPenWidth(width);
+    if (canvas.PenColor() != colour) canvas.SetPenColor(colour);
+    if (canvas.PenStyle() != style) canvas.SetPenStyle(style);
+}
+
+// Liang-Barsky: keeps the part of the segment inside [-lim, lim]^2.
+bool ClipSegment(long double& x0, long double& y0, long double& x1, long double& y1,
+                 long double lim) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+        return false;
+    }
+    const long double dx = x1 - x0;
+    const long double dy = y1 - y0;
+    long double t0 = 0;
+    long double t1 = 1;
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {x0 + lim, lim - x0, y0 + lim, lim - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const long double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+    }
+    const long double nx0 = x0 + t0 * dx;
+    const long double ny0 = y0 + t0 * dy;
+    x1 = x0 + t1 * dx;
+    y1 = y0 + t1 * dy;
+    x0 = nx0;
+    y0 = ny0;
+    return true;
+}
+
+bool Inside(const TAcadPoint& p, const TAcadPoint& min, const TAcadPoint& max) {
+    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
+}
+
+// Whether a side of the view rectangle crosses a side of the box.
+bool SidesCross(const TAcadPoint& min, const TAcadPoint& max, const TBox& box) {
+    const TAcadPoint view[5] = {min, {min.x, max.y, 0}, max, {max.x, min.y, 0}, min};
+    const TAcadPoint& bmin = box.min;
+    const TAcadPoint& bmax = box.max;
+    const TAcadPoint ring[5] = {bmin, {bmin.x, bmax.y, 0}, bmax, {bmax.x, bmin.y, 0}, bmin};
+    TAcadPoint crossing;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (IntersectLines(view[i], view[i + 1], ring[j], ring[j + 1], true, crossing)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+double ArcRadians(double degrees) {
+    return static_cast<double>(degrees * kArcDegree);
+}
+
+// An arc or circle whose pixel box does not fit the integer pixel range:
+// drawn as line pieces, only where it passes the image.
+void DrawHugeArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, double radius,
+                 double start, double sweep, double s) {
+    const long double r = radius / s;
+    const ScreenEllipse e{static_cast<double>(centrePixel.X + centre.x / s),
+                          static_cast<double>(centrePixel.Y - centre.y / s), static_cast<double>(r),
+                          static_cast<double>(r)};
+    std::vector<std::vector<TPointF>> pieces;
+    const double margin = 2;
+    ArcPolylines(e, start, sweep, -margin, -margin, 2.0 * centrePixel.X + 1 + margin,
+                 2.0 * centrePixel.Y + 1 + margin, 0.25, pieces);
+    for (const auto& piece : pieces) {
+        canvas.MoveTo(RoundPixel(piece.front().x), RoundPixel(piece.front().y));
+        for (std::size_t i = 1; i < piece.size(); ++i) {
+            canvas.LineTo(RoundPixel(piece[i].x), RoundPixel(piece[i].y));
+        }
+    }
+}
+
+void DrawArcRow(Canvas& canvas, TPixel centrePixel, const TArcBlk& row, const TAcadPoint& centre,
+                int penWidth, TColor colour, double s) {
+    const TAcadPoint c = RelativeToCentre(row.center, centre);
+    const double ed = DrawnArcEnd(row);
+    const double start = ArcRadians(row.st);
+    const double end = ArcRadians(ed);
+    if (std::fabs(ed - row.st) > 1) {
+        DrawArc(canvas, centrePixel, c, row.PenStyle, penWidth, colour, row.hankei, start, end, s);
+    } else {
+        DrawLine(canvas, centrePixel, PolarPoint(c, start, row.hankei),
+                 PolarPoint(c, end, row.hankei), row.PenStyle, penWidth, colour, s);
+    }
+}
+
+struct Frame {
+    double s = 0;
+    TAcadPoint min;
+    TAcadPoint max;
+};
+
+bool MakeFrame(double W, double H, int w, int h, double dispScale, const TAcadPoint& centre,
+               Frame& frame) {
+    if ((W == 0 && H == 0) || dispScale == 0) return false;
+    frame.s = ViewScale(W, H, w, h, dispScale);
+    ViewRect(centre, w, h, frame.s, frame.min, frame.max);
+    return true;
+}
+
+}  // namespace
+
+void FillCanvas(Canvas& canvas, int w, int h, TColor colour) {
+    if (canvas.BrushStyle() != TBrushStyle::Solid) canvas.SetBrushStyle(TBrushStyle::Solid);
+    if (canvas.BrushColor() != colour) canvas.SetBrushColor(colour);
+    if (canvas.PenColor() != colour) canvas.SetPenColor(colour);
+    if (canvas.PenMode() != TPenMode::Copy) canvas.SetPenMode(TPenMode::Copy);
+    canvas.Rectangle(0, 0, w, h);
+    canvas.SetPenColor(0xFFFFFF);
+}
+
+void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TAcadPoint& ed,
+              TPenStyle style, int penWidth, TColor colour, double s) {
+    long double x0 = st.x / s;
+    long double y0 = -st.y / s;
+    long double x1 = ed.x / s;
+    long double y1 = -ed.y / s;
+    TPixel a;
+    TPixel b;
+    if (std::fabs(x0) <= kSafePixel && std::fabs(y0) <= kSafePixel && std::fabs(x1) <= kSafePixel &&
+        std::fabs(y1) <= kSafePixel) {
+        a = WorldToPixel(st, centrePixel, s);
+        b = WorldToPixel(ed, centrePixel, s);
+    } else {
+        if (!ClipSegment(x0, y0, x1, y1, kSafePixel)) return;
+        a = {centrePixel.X + RoundPixel(x0), centrePixel.Y + RoundPixel(y0)};
+        b = {centrePixel.X + RoundPixel(x1), centrePixel.Y + RoundPixel(y1)};
+    }
+    SetPen(canvas, penWidth, colour, style);
+    canvas.MoveTo(a.X, a.Y);
+    canvas.LineTo(b.X, b.Y);
+}
+
+void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenStyle style,
+             int penWidth, TColor colour, double radius, double start, double end, double s) {
+    const double rp = std::nearbyint(radius / s);
+    if (!(rp >= 1)) {
+        const TPixel p = WorldToPixel(centre, centrePixel, s);
+        canvas.SetPixel(p.X, p.Y, colour);
+        return;
+    }
+    const TPixel S = WorldToPixel(PolarPoint(centre, start, radius), centrePixel, s);
+    const TPixel E = WorldToPixel(PolarPoint(centre, end, radius), centrePixel, s);
+    if (end < start) end += kTwoPi;
+    if (S == E && std::fabs(end - start) > kTinySweep) {
+        const TPixel p = WorldToPixel(centre, centrePixel, s);
+        canvas.SetPixel(p.X, p.Y, colour);
+        return;
+    }
+    const long double reachX = std::fabs(centre.x / s) + radius / s;
+    const long double reachY = std::fabs(centre.y / s) + radius / s;
+    if (!(reachX <= kSafePixel && reachY <= kSafePixel)) {
+        SetPen(canvas, penWidth, colour, style);
+        const double sweep = S == E ? kTwoPi : end - start;
+        DrawHugeArc(canvas, centrePixel, centre, radius, start, sweep, s);
+        return;
+    }
+    const TPixel TL = WorldToPixel({centre.x - radius, centre.y + radius, 0}, centrePixel, s);
+    const TPixel BR = WorldToPixel({centre.x + radius, centre.y - radius, 0}, centrePixel, s);
+    SetPen(canvas, penWidth, colour, style);
+    canvas.Arc(TL.X, TL.Y, BR.X, BR.Y, S.X, S.Y, E.X, E.Y);
+}
+
+bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    if (Inside(row.st, min, max) && Inside(row.ed, min, max)) return true;
+    const TAcadPoint topLeft{min.x, max.y, 0};
+    const TAcadPoint bottomRight{max.x, min.y, 0};
+    TAcadPoint crossing;
+    return IntersectLines(row.st, row.ed, min, topLeft, true, crossing) ||
+           IntersectLines(row.st, row.ed, min, bottomRight, true, crossing) ||
+           IntersectLines(row.st, row.ed, max, topLeft, true, crossing) ||
+           IntersectLines(row.st, row.ed, max, bottomRight, true, crossing);
+}
+
+bool CircleInView(const TCircleBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    if (Inside(row.center, min, max)) return true;
+    return SidesCross(min, max, CircleBox(row.center, row.hankei));
+}
+
+bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    if (Inside(row.center, min, max)) return true;
+    // The same angles as the extents take.
+    const double start = static_cast<double>(row.st * kDegToRad);
+    const double end = static_cast<double>(row.ed * kDegToRad);
+    if (Inside(PolarPoint(row.center, start, row.hankei), min, max)) return true;
+    if (Inside(PolarPoint(row.center, end, row.hankei), min, max)) return true;
+    return SidesCross(min, max, ArcBox(row.center, row.hankei, start, end));
+}
+
+bool TextInView(const TTextBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    if (Inside(row.pt10, min, max)) return true;
+    return SidesCross(min, max, TextBox(row));
+}
+
+void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor background, double W,
+               double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
+               double dispScale) {
+    Frame f;
+    if (!MakeFrame(W, H, w, h, dispScale, centre, f)) return;
+    const std::vector<TLayer>& layers = model.LayerTable;
+    auto colourOf = [background](TColor pen) {
+        return pen == background ? 0xFFFFFF - background : pen;
+    };
+
+    for (const TAcadLineBlk& row : model.ModelLines) {
+        if (row.code60 != 0 || row.code67 != 0) continue;
+        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
+                 RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.PenColor),
+                 f.s);
+    }
+    for (const TCircleBlk& row : model.ModelCircles) {
+        if (row.code60 != 0 || row.code67 != 0) continue;
+        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
+                colourOf(row.PenColor), row.hankei, 0, 0, f.s);
+    }
+    for (const TArcBlk& row : model.ModelArcs) {
+        if (row.code60 != 0 || row.code67 != 0) continue;
+        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.PenColor), f.s);
+    }
+    for (const TTextBlk& row : model.ModelTexts) {
+        // The row filters do not depend on the substituted text, so they run first.
+        if (row.code60 != 0 || row.code67 != 0 || (row.code70 & 1) != 0) continue;
+        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        const std::string text = ReplaceTextCodes(row.str, TextCodeVariant::Other);
+        DrawTextItem(canvas, centrePixel, text, f.s, RelativeToCentre(row.pt10, centre),
+                     RelativeToCentre(row.pt11, centre), row.code72, row.code73, row.code40,
+                     row.code41, row.code50, row.code44, colourOf(row.PenColor), row.code71,
+                     row.mtflag, row.pt11);
+    }
+}
+
+void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre, double W, double H,
+                  int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h, double dispScale,
+                  TColor matchedColour, TColor unmatchedColour, bool noCulling, bool thinning) {
+    if (slot != 1 && slot != 2) return;
+    const DrawingSlot& d = slot == 1 ? slots.Drawing1 : slots.Drawing2;
+    Frame f;
+    if (!MakeFrame(W, H, w, h, dispScale, centre, f)) return;
+    const std::vector<TLayer>& layers = d.Layers;
+    const std::size_t step = thinning ? 5 : 1;
+    auto colourOf = [&](bool checked) { return checked ? matchedColour : unmatchedColour; };
+
+    for (std::size_t i = 0; i < d.Lines.size(); i += step) {
+        const TAcadLineBlk& row = d.Lines[i];
+        if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (!noCulling && !LineInView(row, f.min, f.max)) continue;
+        DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
+                 RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.checked),
+                 f.s);
+    }
+    for (std::size_t i = 0; i < d.Circles.size(); i += step) {
+        const TCircleBlk& row = d.Circles[i];
+        if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (!noCulling && !CircleInView(row, f.min, f.max)) continue;
+        DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
+                colourOf(row.checked), row.hankei, 0, 0, f.s);
+    }
+    for (std::size_t i = 0; i < d.Arcs.size(); i += step) {
+        const TArcBlk& row = d.Arcs[i];
+        if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (!noCulling && !ArcInView(row, f.min, f.max)) continue;
+        DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.checked), f.s);
+    }
+    if (thinning) return;
+    const TextCodeVariant variant =
+        slot == 1 ? TextCodeVariant::Drawing1View : TextCodeVariant::Other;
+    for (const TTextBlk& row : d.Texts) {
+        if (row.code67 != 0 || row.color < 0 || (row.code70 & 1) != 0) continue;
+        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        if (!noCulling && !TextInView(row, f.min, f.max)) continue;
+        const std::string text = ReplaceTextCodes(row.str, variant);
+        DrawTextItem(canvas, centrePixel, text, f.s, RelativeToCentre(row.pt10, centre),
+                     RelativeToCentre(row.pt11, centre), row.code72, row.code73, row.code40,
+                     row.code41, row.code50, 1.0, colourOf(row.checked), row.code71, row.mtflag,
+                     row.pt11);
+    }
+}
+
+}  // namespace selvane

@@ -1,0 +1,236 @@
+#include "render/text_renderer.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cmath>
+#include <vector>
+
+#include "dxf/text_decode.h"
+#include "geometry/geometry.h"
+
+namespace selvane {
+
+namespace {
+
+// Replaces every occurrence of `from` left to right; replaced text is not
+// scanned again.
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    std::string::size_type pos = s.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    std::string::size_type done = 0;
+    while (pos != std::string::npos) {
+        out.append(s, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
+        pos = s.find(from, done);
+    }
+    out.append(s, done, std::string::npos);
+    s.swap(out);
+}
+
+// Length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2) return 2;
+    return 1;
+}
+
+class Cp932Encoder {
+  public:
+    Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
+    ~Cp932Encoder() {
+        if (Ok()) iconv_close(cd_);
+    }
+    Cp932Encoder(const Cp932Encoder&) = delete;
+    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    int ByteLength(std::string_view utf8) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(utf8.data());
+        std::size_t inLeft = utf8.size();
+        int bytes = 0;
+        char buffer[256];
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t r = iconv(cd_, &in, &inLeft, &out, &outLeft);
+            bytes += static_cast<int>(sizeof buffer - outLeft);
+            if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            // Not in the code page, or broken UTF-8: one replacement byte.
+            std::size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
+            if (skip > inLeft) skip = inLeft;
+            in += skip;
+            inLeft -= skip;
+            ++bytes;
+        }
+        return bytes;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+// Without iconv's CP932 table: ASCII one byte, everything else two.
+int EstimateCp932Length(std::string_view utf8) {
+    int bytes = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = Utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
+        bytes += n == 1 ? 1 : 2;
+        i += n;
+    }
+    return bytes;
+}
+
+// Pixel values are rounded to the nearest integer, halves to even.
+long double Round(long double v) {
+    return std::nearbyint(v);
+}
+
+inline constexpr long double kDegree = 0.017453292519943295769L;
+
+// Writes `text` with the anchor moved by the offset (hx, vy) (hundredths of a
+// pixel), turned by theta degrees.
+void WriteAt(Canvas& canvas, TPixel centrePixel, double s, const TAcadPoint& anchor,
+             long double theta, long double hx, long double vy, std::string_view text) {
+    const long double c = std::cos(theta * kDegree);
+    const long double sn = std::sin(theta * kDegree);
+    const long double rx = hx * c - vy * sn;
+    const long double ry = hx * sn + vy * c;
+    const TAcadPoint corner{anchor.x + rx * s / 100, anchor.y + ry * s / 100, anchor.z};
+    const TPixel p = WorldToPixel(corner, centrePixel, s);
+    canvas.TextOut(p.X, p.Y, text);
+}
+
+}  // namespace
+
+std::string ReplaceTextCodes(std::string_view text, TextCodeVariant variant) {
+    std::string s(text);
+    const std::string_view diameter = variant == TextCodeVariant::Drawing1View ? "φ" : "Φ";
+    if (s.find("%%") != std::string::npos) {
+        ReplaceAll(s, "%%C", diameter);
+        ReplaceAll(s, "%%c", diameter);
+        ReplaceAll(s, "%%D", "°");
+        ReplaceAll(s, "%%d", "°");
+        ReplaceAll(s, "%%P", "±");
+        ReplaceAll(s, "%%p", "±");
+        ReplaceAll(s, "%%%", "%");
+    }
+    if (s.find("\\U+") != std::string::npos) {
+        ReplaceAll(s, "\\U+25A1", "□");
+        ReplaceAll(s, "\\U+2205", diameter);
+    }
+    return s;
+}
+
+int Cp932ByteLength(std::string_view utf8) {
+    thread_local Cp932Encoder encoder;
+    return encoder.Ok() ? encoder.ByteLength(utf8) : EstimateCp932Length(utf8);
+}
+
+void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, double s,
+                  const TAcadPoint& a10, const TAcadPoint& a11, int16 code72, int16 code73,
+                  double code40, double code41, double code50, double spacing, TColor colour,
+                  int16 code71, bool mtflag, const TAcadPoint& pt11) {
+    TAcadPoint anchor;
+    long double theta = 0;  // degrees
+    if (mtflag) {
+        anchor = a10;
+        if (pt11.x != 0 || pt11.y != 0) theta = AngleOf(TAcadPoint{}, pt11) * kRadToDeg;
+    } else {
+        const bool atInsertion = (code72 == 0 || code72 == 3 || code72 == 5) && code73 == 0;
+        anchor = atInsertion ? a10 : a11;
+        theta = code50;
+    }
+
+    const long double m = static_cast<long double>(code40) / s * 1.3L;
+    const long double hpx = Round(m);
+    if (!(hpx > 1)) return;  // too small to read (or not a number)
+    if (hpx > kPixelLimit) return;
+
+    long double wpx;
+    if (mtflag) {
+        wpx = Round(m * 0.51L * 0.8L * 0.75L);
+    } else if (code72 == 5) {
+        const int n = Cp932ByteLength(text);
+        wpx = n > 0 ? Round(Distance2D(a10, a11) / s * 0.8L / n) : 0;
+    } else {
+        wpx = Round(m * 0.51L * code41 * 0.75L);
+    }
+    if (!(std::fabs(wpx) <= kPixelLimit)) wpx = 0;
+    const long double e = Round(theta * 10);
+
+    const TFontSpec previous = canvas.Font();
+    TFontSpec font;
+    font.face = previous.face;
+    font.height = static_cast<int>(hpx);
+    font.width = static_cast<int>(wpx);
+    font.escapement = std::fabs(e) <= kPixelLimit ? static_cast<int>(e) : 0;
+    canvas.SetFont(font);
+    if (canvas.FontColor() != colour) canvas.SetFontColor(colour);
+    if (canvas.BrushStyle() != TBrushStyle::Clear) canvas.SetBrushStyle(TBrushStyle::Clear);
+
+    const long double u = 100 * hpx;
+    const long double middle = u / 2 - 0.03L * u;
+    if (!mtflag) {
+        const long double tw = 100.0L * canvas.TextWidth(text);
+        long double hx = 0;
+        if (code72 == 1 || code72 == 4) hx = -tw / 2;
+        if (code72 == 2) hx = -tw;
+        long double vy;
+        switch (code73) {
+            case 0:
+                vy = code72 == 4 ? middle : 0.855L * u;
+                break;
+            case 1:
+                vy = 0.994L * u;
+                break;
+            case 2:
+                vy = middle;
+                break;
+            case 3:
+                vy = 0.086L * u;
+                break;
+            default:
+                vy = u;
+                break;
+        }
+        WriteAt(canvas, centrePixel, s, anchor, theta, hx, vy, text);
+    } else {
+        const long double L = static_cast<long double>(code40) * 1.7L * spacing;
+        std::vector<std::string> lines;
+        SplitMTextLines(text, lines);
+        const long double c = static_cast<long double>(lines.size());
+        if (lines.size() > 1) {
+            long double shift = 0;
+            if (code71 >= 4 && code71 <= 6) shift = (c - 1) * L / 2;
+            if (code71 >= 7 && code71 <= 9) shift = c * L;
+            if (shift != 0) {
+                const double up = static_cast<double>((theta + 90) * kDegree);
+                anchor = PolarPoint(anchor, up, static_cast<double>(shift));
+            }
+        }
+        const long double rad = theta * kDegree;
+        for (const std::string& line : lines) {
+            const std::string clean = StripMTextCodes(line);
+            const long double tw = 100.0L * canvas.TextWidth(clean);
+            long double hx = 0;
+            if (code71 == 2 || code71 == 5 || code71 == 8) hx = -tw / 2;
+            if (code71 == 3 || code71 == 6 || code71 == 9) hx = -tw;
+            long double vy = 0.086L * u;
+            if (code71 >= 4 && code71 <= 6) vy = middle;
+            if (code71 >= 7 && code71 <= 9) vy = 0.855L * u;
+            WriteAt(canvas, centrePixel, s, anchor, theta, hx, vy, clean);
+            anchor.x += std::sin(rad) * L;
+            anchor.y -= std::cos(rad) * L;
+        }
+    }
+    canvas.SetFont(previous);
+}
+
+}  // namespace selvane

@@ -1,0 +1,114 @@
+#include "render/view.h"
+
+#include <cmath>
+
+namespace selvane {
+
+double ViewScale(double W, double H, int w, int h, double dispScale) {
+    double s0 = 1;
+    if (W > 0 && H > 0) {
+        const double imageRatio = static_cast<double>(h) / static_cast<double>(w);
+        s0 = (H / W > imageRatio) ? H / h : W / w;
+    }
+    return s0 / dispScale;
+}
+
+TAcadPoint RelativeToCentre(const TAcadPoint& p, const TAcadPoint& c) {
+    return {p.x - c.x, p.y - c.y, p.z};
+}
+
+int RoundPixel(long double v) {
+    if (!(v > -kPixelLimit)) return v < 0 ? -kPixelLimit : kPixelLimit;  // NaN goes far off
+    if (v > kPixelLimit) return kPixelLimit;
+    // nearbyint follows the current rounding mode: nearest, halves to even.
+    return static_cast<int>(std::nearbyint(v));
+}
+
+TPixel WorldToPixel(const TAcadPoint& q, TPixel centrePixel, double s) {
+    return {centrePixel.X + RoundPixel(q.x / s), centrePixel.Y + RoundPixel(-q.y / s)};
+}
+
+TAcadPoint ScreenToWorld(const TAcadPoint& c, TPixel pixel, double W, double H, int w, int h,
+                         double dispScale) {
+    if (W <= 0 && H <= 0) return {};
+    const double s = ViewScale(W, H, w, h, dispScale);
+    const long long dx = static_cast<long long>(pixel.X) - w / 2;
+    const long long dy = static_cast<long long>(h) - pixel.Y - h / 2;
+    return {c.x + static_cast<long double>(dx) * s, c.y + static_cast<long double>(dy) * s, 0};
+}
+
+void ViewRect(const TAcadPoint& c, int w, int h, double s, TAcadPoint& min, TAcadPoint& max) {
+    const long double halfW = static_cast<long double>(w) * s / 2;
+    const long double halfH = static_cast<long double>(h) * s / 2;
+    min = {c.x - halfW, c.y - halfH, 0};
+    max = {c.x + halfW, c.y + halfH, 0};
+}
+
+namespace {
+
+void Save(const ViewState& view, SavedView& saved) {
+    saved.centre = view.g_cadpt;
+    saved.W = view.g_cadw;
+    saved.H = view.g_cadH;
+}
+
+}  // namespace
+
+void ZoomAbout(ViewState& view, SavedView& saved, const TAcadPoint& P, double f) {
+    const double dx = static_cast<double>(P.x - view.g_cadpt.x);
+    const double dy = static_cast<double>(P.y - view.g_cadpt.y);
+    Save(view, saved);
+    view.g_cadw *= f;
+    view.g_cadH *= f;
+    view.g_cadpt.x = P.x - static_cast<long double>(dx) * f;
+    view.g_cadpt.y = P.y - static_cast<long double>(dy) * f;
+}
+
+void ZoomWindow(ViewState& view, SavedView& saved, const TAcadPoint& P0, const TAcadPoint& P1) {
+    Save(view, saved);
+    view.g_cadpt.x = (P0.x + P1.x) / 2;
+    view.g_cadpt.y = (P0.y + P1.y) / 2;
+    view.g_cadw = static_cast<double>(P1.x - P0.x);
+    view.g_cadH = static_cast<double>(P0.y - P1.y);
+}
+
+void ZoomToExtents(ViewState& view, SavedView& saved, const TAcadPoint& extMin,
+                   const TAcadPoint& extMax) {
+    Save(view, saved);
+    view.g_cadw = static_cast<double>(extMax.x - extMin.x);
+    view.g_cadH = static_cast<double>(extMax.y - extMin.y);
+    view.g_cadpt.x = (extMax.x + extMin.x) / 2;
+    view.g_cadpt.y = (extMax.y + extMin.y) / 2;
+}
+
+void ZoomOut(ViewState& view, SavedView& saved) {
+    Save(view, saved);
+    view.g_cadw *= 2;
+    view.g_cadH *= 2;
+}
+
+void RestoreView(ViewState& view, const SavedView& saved) {
+    view.g_cadpt = saved.centre;
+    view.g_cadw = saved.W;
+    view.g_cadH = saved.H;
+}
+
+void CentreOnMidpoint(ViewState& view, const TAcadPoint& P0, const TAcadPoint& P1) {
+    view.g_cadpt.x = (P0.x + P1.x) / 2;
+    view.g_cadpt.y = (P0.y + P1.y) / 2;
+}
+
+void PanBy(ViewState& view, const TAcadPoint& P0, const TAcadPoint& P1) {
+    view.g_cadpt.x += P0.x - P1.x;
+    view.g_cadpt.y += P0.y - P1.y;
+}
+
+ViewState ViewOfExtents(const TAcadPoint& extMin, const TAcadPoint& extMax) {
+    ViewState view;
+    view.g_cadw = static_cast<double>(extMax.x - extMin.x);
+    view.g_cadH = static_cast<double>(extMax.y - extMin.y);
+    view.g_cadpt = {(extMax.x + extMin.x) / 2, (extMax.y + extMin.y) / 2, 0};
+    return view;
+}
+
+}  // namespace selvane

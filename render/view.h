@@ -1,0 +1,75 @@
+// The view of one image: which drawing area it shows, the scale that fits
+// that area into the image, the mappings between drawing points and pixels,
+// and the zoom and pan operations. Pure arithmetic, no toolkit.
+#pragma once
+
+#include "model/records.h"
+
+namespace selvane {
+
+// Display scale shared by both views: a fitted drawing fills 98 % of the
+// image along the tighter axis, leaving a margin.
+inline constexpr double kDefaultDispScale = 0.98;
+
+struct TPixel {
+    int X = 0;
+    int Y = 0;
+    friend bool operator==(const TPixel&, const TPixel&) = default;
+};
+
+// The drawing area one image shows: centre point, width and height in
+// drawing units. The window holds one per image.
+struct ViewState {
+    TAcadPoint g_cadpt;  // drawing point at the image centre (only x and y are used)
+    double g_cadw = 0;   // width W
+    double g_cadH = 0;   // height H
+};
+
+// One level of undo for the zoom operations.
+struct SavedView {
+    TAcadPoint centre;
+    double W = 0;
+    double H = 0;
+};
+
+// Centre pixel of a w x h image: (w div 2, h div 2).
+inline TPixel CentrePixel(int w, int h) {
+    return {w / 2, h / 2};
+}
+
+// Drawing units per pixel.
+double ViewScale(double W, double H, int w, int h, double dispScale);
+
+// p relative to the view centre c; z is kept.
+TAcadPoint RelativeToCentre(const TAcadPoint& p, const TAcadPoint& c);
+
+// Rounds to the nearest integer, halves to even. Values beyond the pixel range
+// (or not a number) saturate at kPixelLimit so that pixel sums cannot
+// overflow; callers that care about direction clip before rounding.
+inline constexpr int kPixelLimit = 1 << 30;
+int RoundPixel(long double v);
+
+// Pixel of a centre-relative point q; the y axis is flipped.
+TPixel WorldToPixel(const TAcadPoint& q, TPixel centrePixel, double s);
+
+// Drawing point under pixel (X, Y) of a w x h image showing centre c, W, H.
+TAcadPoint ScreenToWorld(const TAcadPoint& c, TPixel pixel, double W, double H, int w, int h,
+                         double dispScale);
+
+// The drawing rectangle a w x h image covers at scale s.
+void ViewRect(const TAcadPoint& c, int w, int h, double s, TAcadPoint& min, TAcadPoint& max);
+
+// The view operations. Points are drawing points of the view's own image.
+void ZoomAbout(ViewState& view, SavedView& saved, const TAcadPoint& P, double f);
+void ZoomWindow(ViewState& view, SavedView& saved, const TAcadPoint& P0, const TAcadPoint& P1);
+void ZoomToExtents(ViewState& view, SavedView& saved, const TAcadPoint& extMin,
+                   const TAcadPoint& extMax);
+void ZoomOut(ViewState& view, SavedView& saved);
+void RestoreView(ViewState& view, const SavedView& saved);
+void CentreOnMidpoint(ViewState& view, const TAcadPoint& P0, const TAcadPoint& P1);
+void PanBy(ViewState& view, const TAcadPoint& P0, const TAcadPoint& P1);
+
+// The view a freshly loaded drawing gets from its extents.
+ViewState ViewOfExtents(const TAcadPoint& extMin, const TAcadPoint& extMax);
+
+}  // namespace selvane

@@ -1,0 +1,438 @@
+#include "render/renderer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render/recording_canvas.h"
+
+namespace selvane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A 200 x 100 image at one drawing unit per pixel, centred on the origin:
+// the view rectangle is (-100, -50)-(100, 50) and the centre pixel (100, 50).
+constexpr int kW = 200;
+constexpr int kH = 100;
+constexpr TPixel kCentrePixel{100, 50};
+
+TAcadLineBlk Line(long double x0, long double y0, long double x1, long double y1) {
+    TAcadLineBlk row;
+    row.st = {x0, y0, 0};
+    row.ed = {x1, y1, 0};
+    row.PenColor = 0x0000FF;
+    return row;
+}
+
+TCircleBlk Circle(long double x, long double y, double r) {
+    TCircleBlk row;
+    row.center = {x, y, 0};
+    row.hankei = r;
+    row.PenColor = 0x0000FF;
+    return row;
+}
+
+TArcBlk Arc(long double x, long double y, double r, double st, double ed) {
+    TArcBlk row;
+    row.center = {x, y, 0};
+    row.hankei = r;
+    row.st = st;
+    row.ed = ed;
+    row.PenColor = 0x0000FF;
+    return row;
+}
+
+TTextBlk Text(long double x, long double y, std::string str) {
+    TTextBlk row;
+    row.pt10 = {x, y, 0};
+    row.code40 = 10;
+    row.code41 = 1;
+    row.code44 = 1;
+    row.str = std::move(str);
+    row.PenColor = 0x0000FF;
+    return row;
+}
+
+std::vector<std::string> DrawOps(const RecordingCanvas& canvas) {
+    return canvas.Log({"MoveTo", "LineTo", "Arc", "SetPixel", "TextOut"});
+}
+
+std::vector<std::string> ModelOps(const DrawingModel& model, double W = kW, double H = kH,
+                                  double dispScale = 1) {
+    RecordingCanvas canvas;
+    DrawModel(model, {}, kBackgroundColour, W, H, 1, canvas, kCentrePixel, kW, kH, dispScale);
+    return DrawOps(canvas);
+}
+
+struct ComparedView {
+    bool noCulling = false;
+    bool thinning = false;
+};
+
+RecordingCanvas DrawSlot(const CompareSlots& slots, int slot, ComparedView v = {}) {
+    RecordingCanvas canvas;
+    const TColor unmatched = slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2;
+    DrawCompared(slots, slot, {}, kW, kH, 1, canvas, kCentrePixel, kW, kH, 1, kMatchedColour,
+                 unmatched, v.noCulling, v.thinning);
+    return canvas;
+}
+
+// ---- The primitive drawers: exact pixels and calls -----------------------
+
+struct PrimitiveCase {
+    std::string name;
+    std::function<void(DrawingModel&)> fill;
+    std::vector<std::string> ops;
+};
+
+class PrimitivePixels : public ::testing::TestWithParam<PrimitiveCase> {};
+
+TEST_P(PrimitivePixels, DrawsExactly) {
+    DrawingModel model;
+    GetParam().fill(model);
+    EXPECT_EQ(ModelOps(model), GetParam().ops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrimitivePixels,
+    ::testing::Values(
+        // -3.5 rounds to -4 and 2.5 to 2 (halves to even); y is flipped.
+        PrimitiveCase{"LineEnds",
+                      [](DrawingModel& m) { m.ModelLines.push_back(Line(10, 5, -3.5, 2.5)); },
+                      {"MoveTo 110 45", "LineTo 96 48"}},
+        // The box and twice the radial point at angle 0: a whole circle.
+        PrimitiveCase{"CircleIsTheWholeEllipse",
+                      [](DrawingModel& m) { m.ModelCircles.push_back(Circle(0, 0, 10)); },
+                      {"Arc 90 40 110 60 110 50 110 50"}},
+        PrimitiveCase{"QuarterArc",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 0, 90)); },
+                      {"Arc 90 40 110 60 110 50 100 40"}},
+        // Stored 350..10 is drawn as the 20 degree arc through 0.
+        PrimitiveCase{"ArcThroughZero",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 350, 10)); },
+                      {"Arc 90 40 110 60 110 52 110 48"}},
+        PrimitiveCase{"ArcEndAlreadyRaised",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 350, 370)); },
+                      {"Arc 90 40 110 60 110 52 110 48"}},
+        // One degree or less: the chord.
+        PrimitiveCase{"HalfDegreeArcIsItsChord",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 90, 0, 0.5)); },
+                      {"MoveTo 190 50", "LineTo 190 49"}},
+        PrimitiveCase{"OneAndAHalfDegreeArcIsAnArc",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 90, 0, 1.5)); },
+                      {"Arc 10 -40 190 140 190 50 190 48"}},
+        PrimitiveCase{"CircleUnderHalfAPixelIsOnePixel",
+                      [](DrawingModel& m) { m.ModelCircles.push_back(Circle(3, 4, 0.4)); },
+                      {"SetPixel 103 46 255"}},
+        PrimitiveCase{"CircleOverHalfAPixelIsARing",
+                      [](DrawingModel& m) { m.ModelCircles.push_back(Circle(0, 0, 0.6)); },
+                      {"Arc 99 49 101 51 101 50 101 50"}},
+        // Both ends in one pixel but a real sweep: a dot at the centre.
+        PrimitiveCase{"ShortArcWithinOnePixelIsADot",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(1, 1, 2, 0, 5)); },
+                      {"SetPixel 101 49 255"}},
+        PrimitiveCase{
+            "TablesInOrderLinesCirclesArcs",
+            [](DrawingModel& m) {
+                m.ModelArcs.push_back(Arc(0, 0, 0.1, 0, 90));
+                m.ModelCircles.push_back(Circle(1, 0, 0.1));
+                m.ModelLines.push_back(Line(0, 0, 1, 1));
+            },
+            {"MoveTo 100 50", "LineTo 101 49", "SetPixel 101 50 255", "SetPixel 100 50 255"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DrawModel, ChangesThePenOnlyWhenItDiffers) {
+    DrawingModel model;
+    model.ModelLines = {Line(0, 0, 1, 1), Line(0, 0, 2, 2), Line(0, 0, 3, 3), Line(0, 0, 4, 4)};
+    model.ModelLines[2].PenStyle = TPenStyle::Dash;
+    model.ModelLines[3].PenStyle = TPenStyle::Dash;
+    model.ModelLines[3].PenColor = 0x00FF00;
+    model.ModelCircles = {Circle(0, 0, 5)};
+    model.ModelCircles[0].PenColor = 0x00FF00;
+    model.ModelCircles[0].PenStyle = TPenStyle::Dash;
+    RecordingCanvas canvas;
+    canvas.SetPenWidth(2);
+    canvas.Clear();
+    DrawModel(model, {}, kBackgroundColour, kW, kH, 1, canvas, kCentrePixel, kW, kH, 1);
+    EXPECT_THAT(canvas.Log({"PenWidth", "PenColor", "PenStyle", "PenMode"}),
+                ElementsAre("PenWidth 1", "PenColor 255", "PenStyle 1", "PenColor 65280"));
+}
+
+TEST(DrawModel, PenColourOfTheBackgroundIsDrawnInItsOpposite) {
+    DrawingModel model;
+    model.ModelLines = {Line(0, 0, 1, 1)};
+    model.ModelLines[0].PenColor = 0;
+    RecordingCanvas canvas;
+    DrawModel(model, {}, kBackgroundColour, kW, kH, 1, canvas, kCentrePixel, kW, kH, 1);
+    EXPECT_THAT(canvas.Log({"PenColor"}), ElementsAre("PenColor 16777215"));
+}
+
+TEST(DrawModel, EmptyViewOrZeroDisplayScaleDrawsNothing) {
+    DrawingModel model;
+    model.ModelLines = {Line(0, 0, 1, 1)};
+    model.ModelTexts = {Text(0, 0, "A")};
+    EXPECT_THAT(ModelOps(model, 0, 0), IsEmpty());
+    EXPECT_THAT(ModelOps(model, kW, kH, 0), IsEmpty());
+    EXPECT_THAT(ModelOps(model, 0, kH), Not(IsEmpty())) << "only both zero is empty";
+}
+
+TEST(DrawModel, LooksLayersUpInTheModelsTable) {
+    DrawingModel model;
+    model.LayerTable.resize(2);
+    model.LayerTable[1].visible = false;
+    model.ModelLines = {Line(0, 0, 1, 1), Line(0, 0, 2, 2), Line(0, 0, 3, 3), Line(0, 0, 4, 4)};
+    model.ModelLines[0].layindex = 0;
+    model.ModelLines[1].layindex = 1;
+    model.ModelLines[2].layindex = -1;  // no layer: shown
+    model.ModelLines[3].layindex = 7;   // past the table: shown
+    EXPECT_THAT(ModelOps(model), ElementsAre("MoveTo 100 50", "LineTo 101 49", "MoveTo 100 50",
+                                             "LineTo 103 47", "MoveTo 100 50", "LineTo 104 46"));
+}
+
+// ---- Row filters of the two renderers ------------------------------------
+
+struct FilterCase {
+    std::string name;
+    std::function<void(DrawingModel&)> fill;  // one row
+    bool drawnByModel;
+    bool drawnCompared;
+};
+
+class RowFilters : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(RowFilters, SkipTheRightRows) {
+    const FilterCase& c = GetParam();
+    DrawingModel model;
+    c.fill(model);
+    EXPECT_EQ(!ModelOps(model).empty(), c.drawnByModel) << "DrawModel";
+
+    CompareSlots slots;
+    slots.Drawing2.Lines = model.ModelLines;
+    slots.Drawing2.Circles = model.ModelCircles;
+    slots.Drawing2.Arcs = model.ModelArcs;
+    slots.Drawing2.Texts = model.ModelTexts;
+    EXPECT_EQ(!DrawOps(DrawSlot(slots, 2)).empty(), c.drawnCompared) << "DrawCompared";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowFilters,
+    ::testing::Values(FilterCase{"PlainLine",
+                                 [](DrawingModel& m) { m.ModelLines = {Line(0, 0, 5, 5)}; }, true,
+                                 true},
+                      FilterCase{"InvisibleLineOnlyCompared",
+                                 [](DrawingModel& m) {
+                                     m.ModelLines = {Line(0, 0, 5, 5)};
+                                     m.ModelLines[0].code60 = 1;
+                                 },
+                                 false, true},
+                      FilterCase{"PaperSpaceLine",
+                                 [](DrawingModel& m) {
+                                     m.ModelLines = {Line(0, 0, 5, 5)};
+                                     m.ModelLines[0].code67 = 1;
+                                 },
+                                 false, false},
+                      FilterCase{"InvisibleCircleOnlyCompared",
+                                 [](DrawingModel& m) {
+                                     m.ModelCircles = {Circle(0, 0, 5)};
+                                     m.ModelCircles[0].code60 = 1;
+                                 },
+                                 false, true},
+                      FilterCase{"PaperSpaceArc",
+                                 [](DrawingModel& m) {
+                                     m.ModelArcs = {Arc(0, 0, 5, 0, 90)};
+                                     m.ModelArcs[0].code67 = 1;
+                                 },
+                                 false, false},
+                      FilterCase{"PlainText",
+                                 [](DrawingModel& m) { m.ModelTexts = {Text(0, 0, "A")}; }, true,
+                                 true},
+                      // A text on a layer that is off: only the freshly loaded model shows it.
+                      FilterCase{"TextOfALayerThatIsOff",
+                                 [](DrawingModel& m) {
+                                     m.ModelTexts = {Text(0, 0, "A")};
+                                     m.ModelTexts[0].color = -7;
+                                 },
+                                 true, false},
+                      FilterCase{"InvisibleTextOnlyCompared",
+                                 [](DrawingModel& m) {
+                                     m.ModelTexts = {Text(0, 0, "A")};
+                                     m.ModelTexts[0].code60 = 1;
+                                 },
+                                 false, true},
+                      FilterCase{"HiddenAttribute",
+                                 [](DrawingModel& m) {
+                                     m.ModelTexts = {Text(0, 0, "A")};
+                                     m.ModelTexts[0].code70 = 1;
+                                 },
+                                 false, false},
+                      FilterCase{"PaperSpaceText",
+                                 [](DrawingModel& m) {
+                                     m.ModelTexts = {Text(0, 0, "A")};
+                                     m.ModelTexts[0].code67 = 1;
+                                 },
+                                 false, false}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- DrawCompared: colours, layers, culling, thinning --------------------
+
+TEST(DrawCompared, ComparisonColours) {
+    CompareSlots slots;
+    for (DrawingSlot* d : {&slots.Drawing1, &slots.Drawing2}) {
+        d->Lines = {Line(0, 0, 5, 5), Line(0, 0, 6, 6)};
+        d->Lines[1].checked = true;
+        d->Lines[0].PenColor = 0x123456;  // the row's own colour is not used
+    }
+    EXPECT_THAT(DrawSlot(slots, 1).Log({"PenColor"}),
+                ElementsAre("PenColor 255", "PenColor 8421504"));
+    EXPECT_THAT(DrawSlot(slots, 2).Log({"PenColor"}),
+                ElementsAre("PenColor 65535", "PenColor 8421504"));
+}
+
+TEST(DrawCompared, EachSlotUsesItsOwnLayerTable) {
+    CompareSlots slots;
+    slots.Drawing1.Layers.resize(4);
+    slots.Drawing2.Layers.resize(4);
+    slots.Drawing1.Lines = {Line(0, 0, 5, 5)};
+    slots.Drawing1.Lines[0].layindex = 3;
+    slots.Drawing2.Lines = slots.Drawing1.Lines;
+
+    // Drawing 2's layer 3 is off; drawing 1's layer 3 is a different layer.
+    slots.Drawing2.Layers[3].visible = false;
+    EXPECT_THAT(DrawOps(DrawSlot(slots, 1)), Not(IsEmpty()));
+    EXPECT_THAT(DrawOps(DrawSlot(slots, 2)), IsEmpty());
+
+    slots.Drawing1.Layers[3].visible = false;
+    slots.Drawing2.Layers[3].visible = true;
+    EXPECT_THAT(DrawOps(DrawSlot(slots, 1)), IsEmpty());
+    EXPECT_THAT(DrawOps(DrawSlot(slots, 2)), Not(IsEmpty()));
+}
+
+TEST(DrawCompared, SubstitutesTheDiameterSignPerView) {
+    CompareSlots slots;
+    slots.Drawing1.Texts = {Text(0, 0, "%%c30")};
+    slots.Drawing2.Texts = slots.Drawing1.Texts;
+    const auto textOf = [](const RecordingCanvas& c) { return c.Log({"TextOut"}).at(0); };
+    EXPECT_THAT(textOf(DrawSlot(slots, 1)), ::testing::EndsWith(" φ30"));
+    EXPECT_THAT(textOf(DrawSlot(slots, 2)), ::testing::EndsWith(" Φ30"));
+}
+
+struct CullCase {
+    std::string name;
+    std::function<void(DrawingSlot&)> fill;  // one row
+    bool drawn;
+};
+
+class Culling : public ::testing::TestWithParam<CullCase> {};
+
+TEST_P(Culling, DrawsOnlyWhatCanShow) {
+    CompareSlots slots;
+    GetParam().fill(slots.Drawing1);
+    EXPECT_EQ(!DrawOps(DrawSlot(slots, 1)).empty(), GetParam().drawn) << "culling on";
+    EXPECT_FALSE(DrawOps(DrawSlot(slots, 1, {.noCulling = true})).empty()) << "culling off";
+}
+
+// The view rectangle is (-100, -50)-(100, 50).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Culling,
+    ::testing::Values(
+        CullCase{"LineInside", [](DrawingSlot& d) { d.Lines = {Line(-5, -5, 5, 5)}; }, true},
+        CullCase{"LineOnTheEdge", [](DrawingSlot& d) { d.Lines = {Line(100, 50, 100, 40)}; }, true},
+        CullCase{"LineThroughWithBothEndsOut",
+                 [](DrawingSlot& d) { d.Lines = {Line(-150, 0, 150, 0)}; }, true},
+        CullCase{"LineFromInsideToOutside", [](DrawingSlot& d) { d.Lines = {Line(0, 0, 0, 500)}; },
+                 true},
+        CullCase{"LineAbove", [](DrawingSlot& d) { d.Lines = {Line(-150, 60, 150, 60)}; }, false},
+        CullCase{"LinePastACorner", [](DrawingSlot& d) { d.Lines = {Line(90, 70, 120, 40)}; },
+                 false},
+        CullCase{"CircleCentreInside", [](DrawingSlot& d) { d.Circles = {Circle(99, 0, 500)}; },
+                 true},
+        // The box's left and right sides cross the view's top side.
+        CullCase{"CircleJustAboveReachingIn",
+                 [](DrawingSlot& d) { d.Circles = {Circle(0, 60, 20)}; }, true},
+        CullCase{"CircleEnclosingTheView",
+                 [](DrawingSlot& d) { d.Circles = {Circle(300, 0, 1000)}; }, false},
+        CullCase{"CircleFarAway", [](DrawingSlot& d) { d.Circles = {Circle(0, 300, 20)}; }, false},
+        CullCase{"ArcStartPointInside", [](DrawingSlot& d) { d.Arcs = {Arc(0, -60, 20, 80, 100)}; },
+                 true},
+        CullCase{"ArcEndPointInside", [](DrawingSlot& d) { d.Arcs = {Arc(0, -60, 20, 10, 80)}; },
+                 true},
+        // 200..340 passes 270 degrees: its box reaches down to y = 20.
+        CullCase{"ArcBoxReachesIn", [](DrawingSlot& d) { d.Arcs = {Arc(0, 120, 100, 200, 340)}; },
+                 true},
+        CullCase{"ArcBoxStaysAbove", [](DrawingSlot& d) { d.Arcs = {Arc(0, 120, 100, 30, 150)}; },
+                 false},
+        CullCase{"TextAtAnInsidePoint", [](DrawingSlot& d) { d.Texts = {Text(90, 40, "A")}; },
+                 true},
+        // Inserted left of the view; its box (about 17 units) reaches in.
+        CullCase{"TextReachingIn", [](DrawingSlot& d) { d.Texts = {Text(-105, 0, "AB")}; }, true},
+        CullCase{"TextFarAway", [](DrawingSlot& d) { d.Texts = {Text(500, 0, "AB")}; }, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DrawCompared, ThinningDrawsEveryFifthRowAndNoText) {
+    CompareSlots slots;
+    for (int i = 0; i < 12; ++i) {
+        slots.Drawing1.Lines.push_back(Line(0, 0, i, 0));
+        slots.Drawing1.Circles.push_back(Circle(i, 0, 0.1));
+        slots.Drawing1.Arcs.push_back(Arc(0, i, 0.1, 0, 90));
+    }
+    slots.Drawing1.Texts = {Text(0, 0, "A")};
+    EXPECT_THAT(DrawOps(DrawSlot(slots, 1, {.thinning = true})),
+                ElementsAre("MoveTo 100 50", "LineTo 100 50", "MoveTo 100 50", "LineTo 105 50",
+                            "MoveTo 100 50", "LineTo 110 50", "SetPixel 100 50 255",
+                            "SetPixel 105 50 255", "SetPixel 110 50 255", "SetPixel 100 50 255",
+                            "SetPixel 100 45 255", "SetPixel 100 40 255"));
+}
+
+TEST(DrawCompared, UnknownSlotDrawsNothing) {
+    CompareSlots slots;
+    slots.Drawing1.Lines = {Line(0, 0, 5, 5)};
+    EXPECT_THAT(DrawSlot(slots, 3).calls, IsEmpty());
+}
+
+// ---- FillCanvas and far-out geometry -------------------------------------
+
+TEST(FillCanvas, ClearsWithPenAndBrushThenWhitePen) {
+    RecordingCanvas canvas;
+    canvas.SetPenMode(TPenMode::Xor);
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+    canvas.Clear();
+    FillCanvas(canvas, 321, 250, 0);
+    EXPECT_THAT(canvas.Log(), ElementsAre("BrushStyle 0", "BrushColor 0", "PenMode 0",
+                                          "Rectangle 0 0 321 250", "PenColor 16777215"));
+}
+
+TEST(DrawLine, FarEndsKeepTheLinesDirection) {
+    RecordingCanvas canvas;
+    // At 1e-9 units per pixel the ends lie 1e9 pixels out: clipped, not bent.
+    DrawLine(canvas, kCentrePixel, {-1, -1, 0}, {1, 1, 0}, TPenStyle::Solid, 1, 255, 1e-9);
+    const int far = 1 << 24;
+    EXPECT_THAT(
+        DrawOps(canvas),
+        ElementsAre("MoveTo " + std::to_string(100 - far) + " " + std::to_string(50 + far),
+                    "LineTo " + std::to_string(100 + far) + " " + std::to_string(50 - far)));
+}
+
+TEST(DrawArc, HugeCircleIsDrawnWhereItPassesTheImage) {
+    RecordingCanvas canvas;
+    // Radius 1e8 pixels, its top touching the image centre.
+    DrawArc(canvas, kCentrePixel, {0, -1, 0}, TPenStyle::Solid, 1, 255, 1, 0, 0, 1e-8);
+    const std::vector<CanvasCall>& calls = canvas.calls;
+    ASSERT_FALSE(DrawOps(canvas).empty());
+    int minX = kW, maxX = 0;
+    for (const CanvasCall& c : calls) {
+        if (c.op != "MoveTo" && c.op != "LineTo") continue;
+        EXPECT_NEAR(c.args[1], 50, 1);
+        minX = std::min<int>(minX, c.args[0]);
+        maxX = std::max<int>(maxX, c.args[0]);
+    }
+    EXPECT_LE(minX, 0);
+    EXPECT_GE(maxX, kW - 1);
+}
+
+}  // namespace
+}  // namespace selvane
