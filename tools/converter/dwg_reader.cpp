@@ -161,7 +161,8 @@ bool RunDwgReader(const DwgReaderSetup& setup, const std::string& dwgPath,
         return false;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    const std::string last = LastLine(messages);
+    std::string last = LastLine(messages);
+    if (last.starts_with("dwg2dxf: ")) last = "the DWG reader failed: " + last.substr(9);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && last.empty()) {
         error = "cannot start " + setup.node;
     } else if (WIFSIGNALED(status)) {
