@@ -1,0 +1,202 @@
+#include "compare/load_drawing.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "dxf/layers.h"
+#include "dxf/probes.h"
+#include "model/table.h"
+#include "normalise/normalise.h"
+
+namespace selvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string UpperExtension(const std::string& fileName) {
+    const std::size_t dot = fileName.find_last_of('.');
+    const std::size_t slash = fileName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return ext;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+LoadResult Fail(LoadStatus status, std::string message) {
+    LoadResult r;
+    r.status = status;
+    r.message = std::move(message);
+    return r;
+}
+
+template <class Row>
+void MoveTable(std::vector<Row>& from, std::vector<Row>& to) {
+    to = std::move(from);
+    for (Row& row : to) row.checked = false;
+    EmptyTable(from);
+}
+
+std::string SecondsText(std::uint32_t milliseconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", milliseconds / 1000.0);
+    return buffer;
+}
+
+LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
+                              const LoadOptions& options) {
+    std::string kind = UpperExtension(fileName);
+    std::string loadPath = fileName;
+    LoadResult result;
+    std::error_code ec;
+    if (!IsFile(fileName)) return Fail(LoadStatus::Missing, fileName + ": no such file");
+    if (fs::is_directory(fileName, ec))
+        return Fail(LoadStatus::Unreadable, fileName + ": is a folder");
+
+    if (kind == ".DWG") {
+        std::string head;
+        if (!ProbeFileHead(fileName, head))
+            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+        if (!options.converter)
+            return Fail(LoadStatus::NeedsConverter,
+                        fileName + ": a DWG file; a converter to text DXF is needed to read it");
+        std::string converted;
+        const ConvertAnswer answer = options.converter(fileName, true, converted);
+        if (answer == ConvertAnswer::NotAvailable)
+            return Fail(LoadStatus::NeedsConverter,
+                        fileName + ": a DWG file; no converter is set up to read it");
+        if (answer == ConvertAnswer::Failed || !IsFile(converted))
+            return Fail(LoadStatus::ConverterFailed, fileName + ": the converter made no DXF copy");
+        loadPath = converted;
+        kind = ".DXF";
+        result.converted = true;
+    }
+    if (kind != ".DXF")
+        return Fail(LoadStatus::NotADrawing, fileName + ": not a .dxf or .dwg file");
+
+    if (!result.converted) {
+        std::string head;
+        if (!ProbeFileHead(loadPath, head))
+            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+        if (HeadNeedsConverter(head)) {
+            const char* what = head.rfind("AC1", 0) == 0 ? "holds DWG data" : "is a binary DXF";
+            if (!options.converter)
+                return Fail(
+                    LoadStatus::NeedsConverter,
+                    fileName + ": " + what + "; a converter to text DXF is needed to read it");
+            std::string converted;
+            const ConvertAnswer answer = options.converter(fileName, false, converted);
+            if (answer == ConvertAnswer::Converted && IsFile(converted)) {
+                loadPath = converted;
+                result.converted = true;
+            } else if (answer != ConvertAnswer::NotAvailable) {
+                // Reading the missing copy would show an empty drawing as if
+                // it had loaded.
+                return Fail(LoadStatus::ConverterFailed,
+                            fileName + ": the converter made no DXF copy");
+            }
+            // Not available: read as it is, whatever the reader makes of it.
+        }
+    }
+
+    const std::uint32_t start = options.ticks ? options.ticks() : 0;
+    std::string version, codePage;
+    if (!ProbeDxfVersion(loadPath, version, codePage))
+        return Fail(LoadStatus::Unreadable, fileName + ": cannot be opened");
+    const TextEncoding encoding = NeedsUtf8(version)
+                                      ? TextEncoding::Utf8()
+                                      : TextEncoding::Ansi(IconvNameForCodePage(codePage));
+
+    std::string status;
+    LoadDxf(model, loadPath, options.progress, options.messages, status, encoding);
+    if (status == "busy") return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+    if (status == "error")
+        return Fail(LoadStatus::Unreadable, fileName + ": cannot be read as a DXF file");
+
+    NormaliseDrawing(model);
+    double width = 0, height = 0;
+    ViewSizeFromExtents(model.ModelExtents, width, height);
+    PrepareArcsForComparison(model, width, height, options.dispScale);
+
+    const std::uint32_t end = options.ticks ? options.ticks() : 0;
+    result.status = LoadStatus::Ok;
+    result.version = version;
+    result.readStatus = status;
+    if (!status.empty())
+        result.message = fileName + ": reading stopped at a bad value (lines " + status +
+                         "); only what came before it is compared";
+    result.loadPath = loadPath;
+    result.milliseconds = end - start;
+    result.secondsText = SecondsText(result.milliseconds);
+    return result;
+}
+
+}  // namespace
+
+bool HeadNeedsConverter(const std::string& head) {
+    return (head.size() == 6 && head.rfind("AC1", 0) == 0) ||
+           head.find("Auto") != std::string::npos;
+}
+
+void ViewSizeFromExtents(const TExtents& extents, double& width, double& height) {
+    width = static_cast<double>(extents.max.x - extents.min.x);
+    height = static_cast<double>(extents.max.y - extents.min.y);
+}
+
+void PrepareArcsForComparison(DrawingModel& model, double viewWidth, double viewHeight,
+                              double dispScale) {
+    // The model renderer draws nothing for an empty view.
+    if ((viewWidth == 0 && viewHeight == 0) || dispScale == 0) return;
+    for (TArcBlk& row : model.ModelArcs) {
+        if (row.code60 != 0 || row.code67 != 0) continue;
+        if (!LayerVisibleAt(model.LayerTable, row.layindex)) continue;
+        if (row.st > row.ed) row.ed += 360;
+    }
+}
+
+void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot) {
+    MoveTable(model.ModelLines, slot.Lines);
+    MoveTable(model.ModelCircles, slot.Circles);
+    MoveTable(model.ModelArcs, slot.Arcs);
+    MoveTable(model.ModelTexts, slot.Texts);
+    slot.Extents = model.ModelExtents;
+    slot.Layers = model.LayerTable;
+}
+
+LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const LoadOptions& options) {
+    try {
+        return LoadModelUnguarded(fileName, model, options);
+    } catch (const std::bad_alloc&) {
+        return Fail(LoadStatus::Failed, fileName + ": not enough memory to load it");
+    } catch (const std::exception& e) {
+        return Fail(LoadStatus::Failed, fileName + ": " + e.what());
+    } catch (...) {
+        return Fail(LoadStatus::Failed, fileName + ": loading failed");
+    }
+}
+
+LoadResult LoadDrawing(const std::string& fileName, DrawingSlot& slot, const LoadOptions& options) {
+    try {
+        DrawingModel model;
+        LoadResult result = LoadModel(fileName, model, options);
+        if (result.status != LoadStatus::Ok) return result;
+        MoveIntoSlot(model, slot);
+        slot.fileName = fileName;
+        slot.version = result.version;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return Fail(LoadStatus::Failed, fileName + ": not enough memory to load it");
+    } catch (...) {
+        return Fail(LoadStatus::Failed, fileName + ": loading failed");
+    }
+}
+
+}  // namespace selvane

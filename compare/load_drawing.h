@@ -1,0 +1,88 @@
+// Loading one drawing file into a comparison slot without a window: the
+// file-head check, the encoding choice, the reader, the normalisation, the
+// arc angles as the comparison needs them, and the move into the slot. The
+// window adds its picture around this; the command-line tool uses it as is.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "compare/engine.h"
+#include "compare/slots.h"
+#include "dxf/reader.h"
+#include "model/drawing_model.h"
+
+namespace selvane {
+
+enum class LoadStatus {
+    Ok,               // the slot holds the drawing
+    Missing,          // no file of that name
+    NotADrawing,      // the extension is neither .dxf nor .dwg
+    NeedsConverter,   // DWG data or binary DXF, and no converter to turn it into text DXF
+    ConverterFailed,  // the converter ran but left no readable copy
+    Unreadable,       // the file exists but cannot be opened or read
+    Failed,           // anything else that went wrong (out of memory ...)
+};
+
+// What the converter step reports; `convertedPath` is where the text DXF copy
+// lies when it says Converted.
+enum class ConvertAnswer { NotAvailable, Converted, Failed };
+// Called with the file the user named and whether it is a .dwg by name
+// (false: a DXF-named file that holds DWG data or binary DXF).
+using ConvertStep = std::function<ConvertAnswer(const std::string& source, bool dwgByName,
+                                                std::string& convertedPath)>;
+
+struct LoadOptions {
+    ProgressSink* progress = nullptr;  // the reader's progress
+    MessageSink* messages = nullptr;   // the reader's "DxfReport" boxes; none when null
+    // Without a converter step, files that need one are reported as
+    // NeedsConverter. A step that answers NotAvailable gives the window's
+    // behaviour: a .dwg is not read, a DXF-named file is read unconverted.
+    ConvertStep converter;
+    TickSource ticks = SystemTicks;
+    double dispScale = 0.98;  // a zero scale draws nothing, so no arc is prepared
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::Failed;
+    std::string message;     // for the user when status is not Ok, or a read warning
+    std::string version;     // $ACADVER (empty when absent)
+    std::string readStatus;  // the reader's status: empty, or where it stopped
+    std::string loadPath;    // the file actually read (a converted copy or the file itself)
+    bool converted = false;
+    std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
+    std::string secondsText;         // "1.23"
+    // True when the reader stopped at a bad pair: the slot holds only what
+    // was read before it.
+    bool partial() const { return status == LoadStatus::Ok && !readStatus.empty(); }
+};
+
+// Whether the first bytes of a DXF-named file say DWG data ("AC1" and six
+// characters) or binary DXF (the sentinel holds "Auto").
+bool HeadNeedsConverter(const std::string& head);
+
+// The arc rows the model renderer draws (model space, not hidden, on a
+// visible layer, and only when the view is not empty) get their end angle
+// raised by 360 where the start angle exceeds it, so that st <= ed holds for
+// them. Run once per load, before the tables move into a slot; drawing never
+// changes a row, so this happens exactly once.
+void PrepareArcsForComparison(DrawingModel& model, double viewWidth, double viewHeight,
+                              double dispScale);
+// The view width and height the loading pipeline takes from the extents.
+void ViewSizeFromExtents(const TExtents& extents, double& width, double& height);
+
+// Moves the four primitive tables into the slot with every mark cleared,
+// copies the extents and the layer table, and empties the model tables.
+void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot);
+
+// Reads, normalises and prepares the model only (no slot); the window calls
+// this, draws the model, then MoveIntoSlot. Never throws.
+LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const LoadOptions& options);
+
+// The whole headless load. The slot is replaced only when status is Ok; on any
+// other status it keeps what it held. Never throws.
+LoadResult LoadDrawing(const std::string& fileName, DrawingSlot& slot,
+                       const LoadOptions& options = {});
+
+}  // namespace selvane

@@ -1,0 +1,252 @@
+// Loading one drawing into a slot without a window: the converter decisions,
+// the encoding, the arc preparation and the failures.
+#include "compare/load_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace selvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        path_ =
+            fs::temp_directory_path() /
+            ("selvane-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const fs::path p = path_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+// A DXF of one version whose LAYER table has "OFF" switched off, and the
+// given entities.
+std::string Dxf(const std::string& version, const std::string& entities,
+                const std::string& header = "") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n" + header +
+           "0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+           "0\nLAYER\n2\n0\n62\n7\n0\nLAYER\n2\nOFF\n62\n-7\n0\nENDTAB\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string ArcEntity(const std::string& layer, double st, double ed, double radius = 5,
+                      const std::string& extra = "") {
+    return "0\nARC\n8\n" + layer + "\n" + extra + "10\n0\n20\n0\n40\n" + std::to_string(radius) +
+           "\n50\n" + std::to_string(st) + "\n51\n" + std::to_string(ed) + "\n";
+}
+
+std::string LineEntity(double x1, double y1, double x2, double y2) {
+    return "0\nLINE\n8\n0\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n11\n" +
+           std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n";
+}
+
+std::string TextEntity(const std::string& content) {
+    return "0\nTEXT\n8\n0\n10\n1\n20\n2\n40\n2.5\n1\n" + content + "\n";
+}
+
+TEST(LoadDrawing, RaisesEndAngleOnlyOfArcsTheModelRendererDraws) {
+    TempDir dir;
+    const std::string file = dir.Write(
+        "arcs.dxf", Dxf("AC1015", ArcEntity("0", 350, 10) + ArcEntity("OFF", 350, 10) +
+                                      ArcEntity("0", 350, 10, 5, "67\n1\n") +
+                                      ArcEntity("0", 350, 10, 5, "60\n1\n") +
+                                      ArcEntity("0", 10, 350) + LineEntity(0, 0, 10, 10)));
+    DrawingSlot slot;
+    const LoadResult r = LoadDrawing(file, slot);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    ASSERT_EQ(slot.Arcs.size(), 5u);
+    EXPECT_EQ(slot.Arcs[0].ed, 370);  // drawn: raised
+    EXPECT_EQ(slot.Arcs[1].ed, 10);   // layer switched off: not drawn
+    EXPECT_EQ(slot.Arcs[2].ed, 10);   // paper space: not drawn
+    EXPECT_EQ(slot.Arcs[3].ed, 10);   // hidden (60): not drawn
+    EXPECT_EQ(slot.Arcs[4].ed, 350);  // st <= ed already
+    EXPECT_EQ(r.version, "AC1015");
+    EXPECT_EQ(slot.version, "AC1015");
+    EXPECT_EQ(slot.fileName, file);
+    EXPECT_EQ(slot.Extents.max.x, 10);
+    EXPECT_GE(slot.Layers.size(), 2u);
+}
+
+TEST(LoadDrawing, EmptyViewDrawsNothingSoNoArcIsPrepared) {
+    TempDir dir;
+    // A zero-radius arc is the whole drawing: its extents have no size.
+    const std::string file = dir.Write("dot.dxf", Dxf("AC1015", ArcEntity("0", 350, 10, 0)));
+    DrawingSlot slot;
+    ASSERT_EQ(LoadDrawing(file, slot).status, LoadStatus::Ok);
+    ASSERT_EQ(slot.Arcs.size(), 1u);
+    EXPECT_EQ(slot.Arcs[0].ed, 10);
+
+    DrawingModel model;
+    model.ModelArcs.resize(1);
+    model.ModelArcs[0].st = 350;
+    model.ModelArcs[0].ed = 10;
+    PrepareArcsForComparison(model, 10, 10, 0);  // a zero display scale draws nothing
+    EXPECT_EQ(model.ModelArcs[0].ed, 10);
+    PrepareArcsForComparison(model, 10, 0, 0.98);
+    EXPECT_EQ(model.ModelArcs[0].ed, 370);
+}
+
+TEST(LoadDrawing, MarksAreClearedAndTheModelIsEmptied) {
+    DrawingModel model;
+    model.ModelLines.resize(3);
+    model.ModelLines[1].checked = true;
+    model.ModelTexts.resize(1);
+    model.ModelTexts[0].checked = true;
+    model.LayerTable.resize(2);
+    model.ModelExtents.max = {5, 6, 0};
+    DrawingSlot slot;
+    slot.Circles.resize(4);  // a previous drawing's circles go
+    MoveIntoSlot(model, slot);
+    EXPECT_EQ(slot.Lines.size(), 3u);
+    EXPECT_FALSE(slot.Lines[1].checked);
+    EXPECT_FALSE(slot.Texts[0].checked);
+    EXPECT_TRUE(slot.Circles.empty());
+    EXPECT_TRUE(model.ModelLines.empty());
+    EXPECT_TRUE(model.ModelTexts.empty());
+    EXPECT_EQ(slot.Layers.size(), 2u);
+    EXPECT_EQ(slot.Extents.max.y, 6);
+}
+
+TEST(LoadDrawing, EncodingFollowsTheVersion) {
+    TempDir dir;
+    // "図面" in CP932, read as the header's code page before AC1021 ...
+    const std::string sjis = "\x90\x7D\x96\xCA";
+    const std::string old =
+        dir.Write("old.dxf", Dxf("AC1018", TextEntity(sjis), "9\n$DWGCODEPAGE\n3\nANSI_932\n"));
+    DrawingSlot slot;
+    ASSERT_EQ(LoadDrawing(old, slot).status, LoadStatus::Ok);
+    ASSERT_EQ(slot.Texts.size(), 1u);
+    EXPECT_EQ(slot.Texts[0].str, "図面");
+    // ... and as UTF-8 from AC1021 on.
+    const std::string utf8 = dir.Write("new.dxf", Dxf("AC1021", TextEntity("図面")));
+    ASSERT_EQ(LoadDrawing(utf8, slot).status, LoadStatus::Ok);
+    ASSERT_EQ(slot.Texts.size(), 1u);
+    EXPECT_EQ(slot.Texts[0].str, "図面");
+}
+
+TEST(LoadDrawing, HeadsThatNeedTheConverter) {
+    struct Case {
+        const char* name;
+        const char* head;
+        bool needs;
+    };
+    const Case cases[] = {
+        {"DwgData", "AC1032", true},           {"BinaryDxf", "AutoCA", true},
+        {"PaddedGroupCode", "  0\nSE", false}, {"ShortFile", "", false},
+        {"AC1Prefix5Chars", "AC103", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HeadNeedsConverter(c.head), c.needs) << c.name;
+}
+
+TEST(LoadDrawing, FilesThatCannotBeReadAsTheyAre) {
+    TempDir dir;
+    const std::string dwg = dir.Write("plan.DWG", std::string("AC1032\0\0\0\0", 10));
+    const std::string dwgAsDxf = dir.Write("plan.dxf", std::string("AC1027\0\0\0\0", 10));
+    const std::string binary =
+        dir.Write("bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "junk");
+    const std::string text = dir.Write("other.txt", Dxf("AC1015", LineEntity(0, 0, 1, 1)));
+    struct Case {
+        const char* name;
+        std::string file;
+        LoadStatus status;
+    };
+    const Case cases[] = {
+        {"Missing", dir.Path("nothing.dxf"), LoadStatus::Missing},
+        {"DwgByName", dwg, LoadStatus::NeedsConverter},
+        {"DwgUnderDxfName", dwgAsDxf, LoadStatus::NeedsConverter},
+        {"BinaryDxf", binary, LoadStatus::NeedsConverter},
+        {"OtherExtension", text, LoadStatus::NotADrawing},
+        {"Folder", dir.Path(""), LoadStatus::Unreadable},
+    };
+    for (const Case& c : cases) {
+        DrawingSlot slot;
+        slot.Lines.resize(2);  // kept on failure
+        const LoadResult r = LoadDrawing(c.file, slot);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.message;
+        EXPECT_FALSE(r.message.empty()) << c.name;
+        EXPECT_EQ(slot.Lines.size(), 2u) << c.name;
+    }
+}
+
+TEST(LoadDrawing, ConverterStepIsPluggedIn) {
+    TempDir dir;
+    const std::string dwg = dir.Write("plan.dwg", std::string("AC1032\0\0\0\0", 10));
+    const std::string copy = dir.Write("copy.dxf", Dxf("AC1032", LineEntity(0, 0, 3, 4)));
+    LoadOptions options;
+    std::string seen;
+    bool byName = false;
+    options.converter = [&](const std::string& source, bool dwgByName, std::string& out) {
+        seen = source;
+        byName = dwgByName;
+        out = copy;
+        return ConvertAnswer::Converted;
+    };
+    DrawingSlot slot;
+    LoadResult r = LoadDrawing(dwg, slot, options);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    EXPECT_TRUE(r.converted);
+    EXPECT_EQ(r.loadPath, copy);
+    EXPECT_EQ(seen, dwg);
+    EXPECT_TRUE(byName);
+    EXPECT_EQ(slot.Lines.size(), 1u);
+
+    // A converter that leaves nothing is a failure, not an empty drawing.
+    const std::string dwgAsDxf = dir.Write("plan2.dxf", std::string("AC1027\0\0\0\0", 10));
+    options.converter = [](const std::string&, bool, std::string& out) {
+        out = "/nonexistent/copy.dxf";
+        return ConvertAnswer::Converted;
+    };
+    r = LoadDrawing(dwgAsDxf, slot, options);
+    EXPECT_EQ(r.status, LoadStatus::ConverterFailed);
+    EXPECT_EQ(slot.Lines.size(), 1u);
+
+    // No converter set up: a .dwg is not read ...
+    options.converter = [](const std::string&, bool, std::string&) {
+        return ConvertAnswer::NotAvailable;
+    };
+    EXPECT_EQ(LoadDrawing(dwg, slot, options).status, LoadStatus::NeedsConverter);
+    // ... a DXF-named file is read as it is (and what the reader makes of it
+    // is no drawing, but no crash either).
+    r = LoadDrawing(dwgAsDxf, slot, options);
+    EXPECT_NE(r.status, LoadStatus::NeedsConverter);
+    EXPECT_FALSE(r.converted);
+}
+
+TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {
+    TempDir dir;
+    const std::string file =
+        dir.Write("bad.dxf", "0\nSECTION\n2\nENTITIES\n" + LineEntity(0, 0, 1, 1) +
+                                 "0\nLINE\n10\nabc\n0\nEOF\n");
+    DrawingSlot slot;
+    std::uint32_t tick = 1000;
+    LoadOptions options;
+    options.ticks = [&] { return tick += 1234; };
+    const LoadResult r = LoadDrawing(file, slot, options);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    EXPECT_TRUE(r.partial());
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_GE(slot.Lines.size(), 1u);
+    EXPECT_EQ(r.secondsText, "1.23");
+}
+
+}  // namespace
+}  // namespace selvane
