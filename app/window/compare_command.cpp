@@ -1,0 +1,60 @@
+#include "app/window/compare_command.h"
+
+#include "app/window/settings.h"
+#include "compare/diff_lists.h"
+
+namespace selvane {
+
+QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2) {
+    return QStringLiteral("図面１：") + QString::number(diffs1) + QChar(13) +
+           QStringLiteral("図面２：") + QString::number(diffs2);
+}
+
+void CompareCommand::Run(const QString& toleranceText) {
+    slots_.CompareRunning = true;
+    host_.SetCommandButtons(false, true);
+    host_.SetPickersEnabled(false);
+    host_.SetBusyCursor(true);
+
+    slots_.Drawing1Diffs.clear();
+    slots_.Drawing2Diffs.clear();
+
+    double tolerance = 1.0;
+    if (!ParseDecimal(toleranceText, tolerance)) tolerance = 1.0;
+    CompareDrawings(slots_, tolerance, this);
+
+    if (slots_.CompareRunning) host_.RedrawCompared();
+
+    BuildDiffList(slots_.Drawing1, slots_.Drawing1Diffs);
+    host_.SetSelector(1, 0);
+    host_.SetCounter(
+        1, QStringLiteral("0/") + QString::number(CountKind(slots_.Drawing1Diffs, kLineKind)));
+    BuildDiffList(slots_.Drawing2, slots_.Drawing2Diffs);
+    host_.SetSelector(2, 0);
+    host_.SetCounter(
+        2, QStringLiteral("0/") + QString::number(CountKind(slots_.Drawing2Diffs, kLineKind)));
+
+    const bool stopped = !slots_.CompareRunning;
+    if (stopped) {
+        slots_.Drawing1Diffs.clear();
+        slots_.Drawing2Diffs.clear();
+        if (!host_.Terminating())
+            host_.Inform(QStringLiteral("情報"), QStringLiteral("中止しました．"));
+    }
+
+    host_.ProgressReset();
+    host_.SetCommandButtons(true, false);
+    host_.SetBusyCursor(false);
+    if (!stopped && !host_.Terminating())
+        host_.Inform(QStringLiteral("比較結果"),
+                     ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size()));
+    slots_.CompareRunning = false;
+    host_.SetPickersEnabled(true);
+
+    host_.SetSelector(1, 0);
+    host_.SelectorChanged(1);
+    host_.SetSelector(2, 0);
+    host_.SelectorChanged(2);
+}
+
+}  // namespace selvane

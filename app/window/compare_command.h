@@ -1,0 +1,59 @@
+// The compare command (Button1) around the comparison engine: buttons and
+// pickers held back while it runs, the progress bar, the redraw in
+// comparison colours, the difference lists and their counters, the result or
+// "中止しました．" message, and the views centred on the first differences.
+#pragma once
+
+#include <QString>
+
+#include "compare/engine.h"
+#include "compare/slots.h"
+
+namespace selvane {
+
+// What the command needs from the window.
+class CompareHost {
+  public:
+    virtual ~CompareHost() = default;
+    virtual void SetCommandButtons(bool compareEnabled, bool stopEnabled) = 0;
+    // The drawing and converter pickers: no slot may change during a run.
+    virtual void SetPickersEnabled(bool enabled) = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+    virtual void ProgressStart(int max) = 0;
+    // Advances the bar and processes pending messages (the stop button).
+    virtual void ProgressStep() = 0;
+    virtual void ProgressReset() = 0;
+    virtual void SetPanel(int panel, const QString& text) = 0;
+    // Both views in comparison colours, view 1's state, nothing culled.
+    virtual void RedrawCompared() = 0;
+    // Sets a kind selector's item without running its change handler.
+    virtual void SetSelector(int view, int index) = 0;
+    virtual void SetCounter(int view, const QString& text) = 0;
+    virtual void Inform(const QString& caption, const QString& text) = 0;
+    // ComboBox1Change / ComboBox2Change.
+    virtual void SelectorChanged(int view) = 0;
+    // The window is closing: no more messages.
+    virtual bool Terminating() = 0;
+};
+
+class CompareCommand : private CompareObserver {
+  public:
+    CompareCommand(CompareSlots& drawings, CompareHost& host) : slots_(drawings), host_(host) {}
+    // toleranceText: the tolerance box; a text that is not a number gives 1.0.
+    void Run(const QString& toleranceText);
+
+    // "図面１：3\r図面２：12".
+    static QString ResultText(std::size_t diffs1, std::size_t diffs2);
+
+  private:
+    void ProgressStart(int max) override { host_.ProgressStart(max); }
+    void ProgressStep() override { host_.ProgressStep(); }
+    void ShowElapsed(const std::string& text) override {
+        host_.SetPanel(3, QString::fromStdString(text));
+    }
+
+    CompareSlots& slots_;
+    CompareHost& host_;
+};
+
+}  // namespace selvane

@@ -1,0 +1,247 @@
+#include "app/window/view_controller.h"
+
+#include <cstdio>
+
+namespace selvane {
+namespace {
+
+std::string Format2(const char* format, double a, double b) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+}  // namespace
+
+ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2)
+    : slots_(drawings), image1_(image1), image2_(image2) {
+    drawSlot = [this](int slot, Canvas& canvas, const ViewState& view, int w, int h, bool noCull,
+                      bool thin) {
+        DrawCompared(slots_, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas,
+                     CentrePixel(w, h), w, h, dispScale, kMatchedColour,
+                     slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, noCull, thin);
+    };
+}
+
+TAcadPoint ViewController::PointAt(int v, TPixel pixel) {
+    const ViewState& s = views[v - 1];
+    ViewImage& img = Image(v);
+    return ScreenToWorld(s.g_cadpt, pixel, s.g_cadw, s.g_cadH, img.Width(), img.Height(),
+                         dispScale);
+}
+
+void ViewController::DrawSlotInto(int v, Canvas& canvas, const ViewState& state, bool noCull,
+                                  bool thin) {
+    ViewImage& img = Image(v);
+    if (drawSlot) drawSlot(v, canvas, state, img.Width(), img.Height(), noCull, thin);
+}
+
+void ViewController::Redraw(int v, const ViewState& state, bool noCull, bool thin) {
+    ViewImage& img = Image(v);
+    Canvas& canvas = img.ImageCanvas();
+    FillCanvas(canvas, img.Width(), img.Height(), kBackgroundColour);
+    gesture_[v - 1].crosshairShown = false;
+    DrawSlotInto(v, canvas, state, noCull, thin);
+    img.Changed();
+}
+
+void ViewController::ResizeRedraw() {
+    gesture_[0].crosshairShown = false;
+    gesture_[1].crosshairShown = false;
+    const ViewState state = views[1];
+    Redraw(2, state);
+    Redraw(1, state);
+}
+
+void ViewController::RedrawBothCompared() {
+    const ViewState state = views[0];
+    Redraw(1, state, true);
+    Redraw(2, state, true);
+}
+
+void ViewController::DrawBand(int v, TPixel from, TPixel to) {
+    Canvas& canvas = Image(v).ImageCanvas();
+    canvas.SetPenWidth(3);
+    canvas.SetPenStyle(TPenStyle::DashDotDot);
+    canvas.SetPenColor(0x000000);
+    canvas.SetPenMode(TPenMode::NotXor);
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+    canvas.Rectangle(from.X, from.Y, to.X, to.Y);
+    canvas.SetPenMode(TPenMode::Copy);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(TPenStyle::Solid);
+}
+
+void ViewController::DrawCrosshairLines(int v, TPixel at) {
+    ViewImage& img = Image(v);
+    Canvas& canvas = img.ImageCanvas();
+    canvas.MoveTo(0, at.Y - 1);
+    canvas.LineTo(img.Width(), at.Y - 1);
+    canvas.MoveTo(at.X - 1, 0);
+    canvas.LineTo(at.X - 1, img.Height());
+}
+
+void ViewController::MouseDown(int v, MouseButton button, int x, int y) {
+    Gesture& g = gesture_[v - 1];
+    g.press = {x, y};
+    g.bandCorner = {x, y};
+    if (button == MouseButton::Middle) {
+        g.panDrag = true;
+    } else if (button == MouseButton::Left || button == MouseButton::Right) {
+        g.bandDrag = true;
+        DrawBand(v, g.press, {x, y});
+        Image(v).Changed();
+    }
+}
+
+void ViewController::MouseMove(int v, int x, int y) {
+    Gesture& g = gesture_[v - 1];
+    ViewImage& img = Image(v);
+    Canvas& canvas = img.ImageCanvas();
+
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(TPenStyle::Solid);
+    canvas.SetPenColor(kMarkerColour);
+    canvas.SetPenMode(TPenMode::Xor);
+    if (g.crosshairShown) DrawCrosshairLines(v, g.crosshair);
+    DrawCrosshairLines(v, {x, y});
+    canvas.SetPenColor(0xFFFFFF);
+    canvas.SetPenMode(TPenMode::Copy);
+    g.crosshair = {x, y};
+    g.crosshairShown = true;
+    img.Changed();
+
+    const ViewState& s = views[v - 1];
+    if (s.g_cadw == 0) return;
+
+    const int w = img.Width();
+    const int h = img.Height();
+    const double sc =
+        (static_cast<double>(h) / w >= s.g_cadH / s.g_cadw ? s.g_cadw / w : s.g_cadH / h) /
+        dispScale;
+    const TAcadPoint p = PointAt(v, {x, y});
+    if (status) {
+        status(1, Format2("W= %.2f , H= %.2f", w * sc, h * sc));
+        status(2, Format2("X= %.2f , Y= %.2f", static_cast<double>(p.x), static_cast<double>(p.y)));
+    }
+
+    if (g.bandDrag && x != g.bandCorner.X && y != g.bandCorner.Y) {
+        DrawBand(v, g.press, g.bandCorner);
+        DrawBand(v, g.press, {x, y});
+        g.bandCorner = {x, y};
+        img.Changed();
+    } else if (g.panDrag && x != g.bandCorner.X && y != g.bandCorner.Y && !g.panGuard) {
+        g.panGuard = true;
+        const TAcadPoint p0 = PointAt(v, g.bandCorner);
+        ViewState preview = s;
+        preview.g_cadpt.x = s.g_cadpt.x + (p0.x - p.x);
+        preview.g_cadpt.y = s.g_cadpt.y + (p0.y - p.y);
+        Redraw(v, preview, false, true);
+        views[2 - v] = views[v - 1];
+        g.panGuard = false;
+    }
+}
+
+void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
+    Gesture& g = gesture_[v - 1];
+    g.bandDrag = false;
+    g.panDrag = false;
+    const TAcadPoint p0 = PointAt(v, g.press);
+    const TAcadPoint p1 = PointAt(v, {x, y});
+    ViewState& view = views[v - 1];
+    SavedView& save = saved[v - 1];
+    bool noCull = false;
+    if (button == MouseButton::Middle) {
+        PanBy(view, p0, p1);
+    } else {
+        const int dx = x - g.press.X;
+        const int dy = y - g.press.Y;
+        const int t = kGestureThreshold;
+        if (dx > t && dy > t) {
+            ZoomWindow(view, save, p0, p1);
+        } else if (dx > t && -dy > t) {
+            const TExtents& e = v == 1 ? slots_.Drawing1.Extents : slots_.Drawing2.Extents;
+            ZoomToExtents(view, save, e.min, e.max);
+            noCull = true;
+        } else if (-dx > t && -dy > t) {
+            ZoomOut(view, save);
+        } else if (-dx > t && dy > t) {
+            RestoreView(view, save);
+        } else {
+            CentreOnMidpoint(view, p0, p1);
+        }
+    }
+    const ViewState state = view;
+    Redraw(v, state, noCull);
+    Redraw(3 - v, state, noCull);
+    views[2 - v] = state;
+}
+
+void ViewController::WheelStep(int v, int x, int y, double factor) {
+    Gesture& g = gesture_[v - 1];
+    const TAcadPoint p = PointAt(v, {x, y});
+    ZoomAbout(views[v - 1], saved[v - 1], p, factor);
+    if (g.wheelGuard) return;
+    g.wheelGuard = true;
+    const ViewState state = views[v - 1];
+    Redraw(1, state);
+    Redraw(2, state);
+    views[2 - v] = state;
+    g.wheelGuard = false;
+}
+
+void ViewController::Pan(const TAcadPoint& pt, const std::string& msg1, const std::string& msg2) {
+    const bool withBox = !msg1.empty() || !msg2.empty();
+    for (int v = 1; v <= 2; ++v) {
+        ViewImage& img = Image(v);
+        Canvas& canvas = img.ImageCanvas();
+        const int w = img.Width();
+        const int h = img.Height();
+        const int k = w / 20;
+        const int j = k / 2;
+        const int cx = w / 2;
+        const int cy = h / 2;
+
+        ViewState& view = views[v - 1];
+        ViewState centred = view;
+        centred.g_cadpt.x = pt.x;
+        centred.g_cadpt.y = pt.y;
+        Redraw(v, centred);
+        view.g_cadpt.x = pt.x;
+        view.g_cadpt.y = pt.y;
+
+        canvas.SetPenWidth(1);
+        canvas.SetPenStyle(TPenStyle::Solid);
+        canvas.SetPenColor(kMarkerColour);
+        canvas.SetPenMode(TPenMode::Xor);
+        if (withBox) {
+            const int x1 = j - 4, y1 = h - j - 26, x2 = w - j + 4, y2 = h - j;
+            // The black fill: pen and brush black, copy mode ...
+            canvas.SetPenMode(TPenMode::Copy);
+            canvas.SetPenColor(0x000000);
+            canvas.SetBrushStyle(TBrushStyle::Solid);
+            canvas.SetBrushColor(0x000000);
+            canvas.Rectangle(x1, y1, x2, y2);
+            // ... then the outline in the marker's xor pen.
+            canvas.SetPenColor(kMarkerColour);
+            canvas.SetPenMode(TPenMode::Xor);
+            canvas.SetBrushStyle(TBrushStyle::Clear);
+            canvas.Rectangle(x1, y1, x2, y2);
+            TFontSpec font = canvas.Font();
+            font.height = kBoxFontHeight;
+            font.width = 0;
+            font.escapement = 0;
+            canvas.SetFont(font);
+            canvas.SetFontColor(v == 1 ? kUnmatchedColour1 : kUnmatchedColour2);
+            canvas.TextOut(j + 2, h - j - 24, v == 1 ? msg1 : msg2);
+        }
+        canvas.MoveTo(cx, cy);
+        canvas.LineTo(cx - 2 * k, cy + k);
+        canvas.LineTo(cx - k, cy + 2 * k);
+        canvas.LineTo(cx, cy);
+        canvas.SetPenMode(TPenMode::Copy);
+        img.Changed();
+    }
+}
+
+}  // namespace selvane

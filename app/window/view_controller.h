@@ -1,0 +1,101 @@
+// The two interactive views: cross-hair and coordinate readouts, wheel zoom
+// about the pointer, middle-button pan with a thinned live preview, the rubber
+// band gestures, and Pan, which centres both views on a difference and marks
+// it. After every change both views show the same drawing area.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "compare/slots.h"
+#include "render/canvas.h"
+#include "render/renderer.h"
+#include "render/view.h"
+
+namespace selvane {
+
+// One view image as the controller sees it: a size and a canvas on its
+// picture. Changed() asks for the picture to be shown again.
+class ViewImage {
+  public:
+    virtual ~ViewImage() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual Canvas& ImageCanvas() = 0;
+    virtual void Changed() = 0;
+};
+
+enum class MouseButton { Left, Right, Middle, Other };
+
+inline constexpr TColor kMarkerColour = 0x008000;
+// A drag must exceed this many pixels along both axes to count as a gesture.
+inline constexpr int kGestureThreshold = 10;
+// The message box of Pan writes in a 10-point font: 16 pixels of cell height.
+inline constexpr int kBoxFontHeight = 16;
+
+class ViewController {
+  public:
+    // Draws one comparison slot into a canvas already filled black.
+    using DrawSlot = std::function<void(int slot, Canvas& canvas, const ViewState& view, int w,
+                                        int h, bool noCull, bool thin)>;
+
+    ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2);
+
+    // View states, index 0 for Image1 (g_cadpt1, g_cadw1, g_cadH1), 1 for Image2.
+    std::array<ViewState, 2> views;
+    std::array<SavedView, 2> saved;
+    double dispScale = kDefaultDispScale;
+
+    // Status panel texts (panel index, text).
+    std::function<void(int, const std::string&)> status;
+    // Draws a slot into a view; DrawCompared unless a test replaces it.
+    DrawSlot drawSlot;
+
+    // v is 1 or 2 throughout, as the handlers name their views.
+    void MouseDown(int v, MouseButton button, int x, int y);
+    void MouseMove(int v, int x, int y);
+    void MouseUp(int v, MouseButton button, int x, int y);
+    // One wheel step over view v at pixel (x, y): factor 2 zooms out, 0.5 in.
+    void WheelStep(int v, int x, int y, double factor);
+
+    // After the images were resized: both redrawn with view 2's state.
+    void ResizeRedraw();
+    // Fills view v black and draws its slot with the given state.
+    void Redraw(int v, const ViewState& state, bool noCull = false, bool thin = false);
+    // Both views with view 1's state, nothing culled (after a comparison).
+    void RedrawBothCompared();
+    // Centres both views on pt, marks it, and shows msg1 / msg2 in a box in
+    // view 1 / view 2 when either is not empty.
+    void Pan(const TAcadPoint& pt, const std::string& msg1, const std::string& msg2);
+
+    bool BandDragging(int v) const { return gesture_[v - 1].bandDrag; }
+    bool PanDragging(int v) const { return gesture_[v - 1].panDrag; }
+    bool CrosshairShown(int v) const { return gesture_[v - 1].crosshairShown; }
+    void ForgetCrosshair(int v) { gesture_[v - 1].crosshairShown = false; }
+
+  private:
+    struct Gesture {
+        TPixel press;
+        TPixel bandCorner;
+        bool bandDrag = false;
+        bool panDrag = false;
+        bool crosshairShown = false;
+        TPixel crosshair;
+        bool panGuard = false;
+        bool wheelGuard = false;
+    };
+
+    ViewImage& Image(int v) { return v == 1 ? image1_ : image2_; }
+    TAcadPoint PointAt(int v, TPixel pixel);
+    void DrawBand(int v, TPixel from, TPixel to);
+    void DrawCrosshairLines(int v, TPixel at);
+    void DrawSlotInto(int v, Canvas& canvas, const ViewState& state, bool noCull, bool thin);
+
+    CompareSlots& slots_;
+    ViewImage& image1_;
+    ViewImage& image2_;
+    std::array<Gesture, 2> gesture_{};
+};
+
+}  // namespace selvane
