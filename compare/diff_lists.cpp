@@ -57,7 +57,12 @@ void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs) {
         ArcDiffPoint);
     AddKind(
         slot.Texts, kTextKind, diffs,
-        [](const TTextBlk& r) { return !r.checked && r.code67 == 0 && r.color >= 0; },
+        [](const TTextBlk& r) {
+            // An invisible attribute is neither compared nor drawn in the
+            // compared views; listing it would point at nothing. (Whether it
+            // got a mark depends on how far the inner loops reached.)
+            return !r.checked && r.code67 == 0 && r.color >= 0 && !IsInvisibleText(r);
+        },
         TextDiffPoint);
     TrimTable(diffs);
 }

@@ -17,7 +17,7 @@ TAcadPoint TextDiffPoint(const TTextBlk& row);      // reference point of the ru
 
 // Replaces `diffs` with the differences of one slot. Lines are listed when
 // unmatched; circles and arcs only in model space (code67 0); texts only in
-// model space and not on a layer that is off.
+// model space, not on a layer that is off and not invisible attributes.
 void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs);
 
 // Drawing1Diffs from slot 1, Drawing2Diffs from slot 2.

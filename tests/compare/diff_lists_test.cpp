@@ -57,14 +57,16 @@ TEST(DiffList, WhichUnmatchedRowsAreListed) {
     offText.Texts = {Text(0, 0, "t")};
     offText.Texts[0].color = -7;
     invisibleText.Texts = {Text(0, 0, "t")};
-    invisibleText.Texts[0].code70 = 1;  // not marked unless the text kind ran
+    // Left unmarked when the text kind did not run or no inner loop reached
+    // it; never drawn in the compared views, so never listed.
+    invisibleText.Texts[0].code70 = 1;
     const Case cases[] = {
         {"PaperSpaceLineIsListed", paperLine, true},
         {"PaperSpaceCircleIsNot", paperCircle, false},
         {"PaperSpaceArcIsNot", paperArc, false},
         {"PaperSpaceTextIsNot", paperText, false},
         {"TextOnLayerThatIsOffIsNot", offText, false},
-        {"UnmarkedInvisibleAttributeIs", invisibleText, true},
+        {"UnmarkedInvisibleAttributeIsNot", invisibleText, false},
     };
     for (const Case& c : cases) {
         std::vector<TDiffAry> diffs;
