@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
 
 namespace selvane {
 
 // A progress indicator (the window's progress bar; tests record it).
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void SetMax(int max) = 0;
     virtual void SetPosition(int position) = 0;
@@ -20,22 +21,19 @@ public:
 
 // Shows a modal message box (title, text) to the user.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void Show(const std::string& title, const std::string& text) = 0;
 };
 
-// Text encoding of the file: UTF-8, or a legacy code page for iconv
-// ("CP932", "CP1252" ...).
-struct TextEncoding {
-    bool utf8 = true;
-    std::string codePage = "CP932";
-    static TextEncoding Utf8() { return {}; }
-    static TextEncoding Ansi(std::string cp) { return {false, std::move(cp)}; }
-};
-
-// Returns $ACADVER (empty when absent). status: empty on success or missing
-// file, "123:10/124:1,5" for a failing pair, "busy" or "error".
+// Empties every table of `model` and fills them from the file. Returns
+// $ACADVER (empty when absent). status: empty when the file was read to its
+// end or does not exist; "123:10/124:1,5" for a pair that failed (line
+// numbers and the two lines; the message box "DxfReport" says the same with
+// the file name); "busy" when the file cannot be opened or read; "error" for
+// anything else (not a regular file, a code page iconv does not know).
+// Whatever was read stays in the tables in every case. Message boxes are
+// shown only when `owner` is given.
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
                     MessageSink* owner, std::string& status, const TextEncoding& encoding);
 

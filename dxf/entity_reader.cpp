@@ -1,0 +1,360 @@
+#include "dxf/entity_reader.h"
+
+#include <bit>
+#include <type_traits>
+
+#include "dxf/row_growth.h"
+
+namespace selvane {
+namespace {
+
+using K = EntityKind;
+
+// Per kind: its record, its model table, its block-set table (none: skipped
+// inside block definitions) and its rules.
+template <K kind>
+struct Traits;
+
+#define SELVANE_KIND(KIND, RECORD, MODEL, BLOCK, RULES)                     \
+    template <>                                                             \
+    struct Traits<KIND> {                                                   \
+        using Record = RECORD;                                              \
+        static constexpr std::vector<RECORD> DrawingModel::*kModel = MODEL; \
+        static constexpr std::vector<RECORD> DrawingModel::*kBlock = BLOCK; \
+        static const KindRules<RECORD>& Rules(const RECORD&) {              \
+            static const KindRules<RECORD> rules = RULES();                 \
+            return rules;                                                   \
+        }                                                                   \
+    };
+
+SELVANE_KIND(K::Line, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines, LineRules)
+SELVANE_KIND(K::Circle, TCircleBlk, &DrawingModel::ModelCircles, &DrawingModel::BlockCircles,
+             CircleRules)
+SELVANE_KIND(K::Arc, TArcBlk, &DrawingModel::ModelArcs, &DrawingModel::BlockArcs, ArcRules)
+SELVANE_KIND(K::LwPolyline, TLwpBlk, &DrawingModel::ModelLwPolylines,
+             &DrawingModel::BlockLwPolylines, LwPolylineRules)
+SELVANE_KIND(K::Polyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingModel::BlockLwPolylines,
+             PolylineRules)
+// INSERT inside a block goes to that block's InsertAry (see TableOf).
+SELVANE_KIND(K::Insert, TInsertBlk, &DrawingModel::ModelInserts, nullptr, InsertRules)
+SELVANE_KIND(K::Face, TFaceBlk, &DrawingModel::ModelFaces, nullptr, FaceRules)
+SELVANE_KIND(K::Ellipse, TEllipseBlk, &DrawingModel::ModelEllipses, &DrawingModel::BlockEllipses,
+             EllipseRules)
+SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::BlockSolids,
+             SolidRules)
+SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, nullptr, LeaderRules)
+SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, nullptr, SplineRules)
+SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, nullptr, DimensionRules)
+#undef SELVANE_KIND
+
+// TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules.
+template <>
+struct Traits<K::Text> {
+    using Record = TTextBlk;
+    static constexpr std::vector<TTextBlk> DrawingModel::*kModel = &DrawingModel::ModelTexts;
+    static constexpr std::vector<TTextBlk> DrawingModel::*kBlock = &DrawingModel::BlockTexts;
+    static const KindRules<TTextBlk>& Rules(const TTextBlk& row) {
+        static const KindRules<TTextBlk> text = TextRules();
+        static const KindRules<TTextBlk> attrib = AttribRules();
+        return row.atflag ? attrib : text;
+    }
+};
+
+template <K kind>
+constexpr bool kSkippedInBlocks = kind != K::Insert&& Traits<kind>::kBlock == nullptr;
+
+template <class F>
+void VisitKind(K kind, F&& f) {
+    switch (kind) {
+        case K::Line:
+            return f(std::integral_constant<K, K::Line>{});
+        case K::Circle:
+            return f(std::integral_constant<K, K::Circle>{});
+        case K::Arc:
+            return f(std::integral_constant<K, K::Arc>{});
+        case K::LwPolyline:
+            return f(std::integral_constant<K, K::LwPolyline>{});
+        case K::Polyline:
+            return f(std::integral_constant<K, K::Polyline>{});
+        case K::Text:
+            return f(std::integral_constant<K, K::Text>{});
+        case K::Insert:
+            return f(std::integral_constant<K, K::Insert>{});
+        case K::Face:
+            return f(std::integral_constant<K, K::Face>{});
+        case K::Ellipse:
+            return f(std::integral_constant<K, K::Ellipse>{});
+        case K::Solid:
+            return f(std::integral_constant<K, K::Solid>{});
+        case K::Leader:
+            return f(std::integral_constant<K, K::Leader>{});
+        case K::Spline:
+            return f(std::integral_constant<K, K::Spline>{});
+        case K::Dimension:
+            return f(std::integral_constant<K, K::Dimension>{});
+    }
+}
+
+// Defaults of a starting entity beyond the zeroed row.
+template <class R>
+void LayerDefaults(R& row) {
+    row.layer = "0";
+    row.ltype = "BYLAYER";
+    row.color = 256;
+}
+
+template <K kind, class R>
+void SetDefaults(R& row) {
+    if constexpr (kind == K::Text) {
+        // A fresh row, so zero and empty are already there. A text without
+        // group 8 lies on layer "0" like every other entity.
+        row.layer = "0";
+        row.color = 256;
+        row.code41 = 1;
+        row.code44 = 1;
+        row.code210 = kDefaultExtrusion;
+    } else {
+        LayerDefaults(row);
+        if constexpr (kind == K::Insert) row.scale = TAcadPoint{1, 1, 1};
+        if constexpr (kind == K::Face) row.count = 3;
+        if constexpr (requires { row.code210; }) {
+            if constexpr (kind != K::Spline) row.code210 = kDefaultExtrusion;
+        }
+    }
+}
+
+bool LeaderKeepsOpen(int code) {
+    return code == 6 || code == 8 || code == 41 || code == 60 || code == 76;
+}
+
+}  // namespace
+
+template <K kind>
+auto& EntityReader::Row(const Open& o) {
+    using Tr = Traits<kind>;
+    if constexpr (kind == K::Insert) {
+        if (o.inBlock) return model_.BlockTable[o.blockRow].InsertAry[o.row];
+        return (model_.*Tr::kModel)[o.row];
+    } else if constexpr (kSkippedInBlocks<kind>) {
+        return (model_.*Tr::kModel)[o.row];
+    } else {
+        return (model_.*(o.inBlock ? Tr::kBlock : Tr::kModel))[o.row];
+    }
+}
+
+std::vector<TLwpVer>& EntityReader::Vertices(bool inBlock) {
+    return inBlock ? model_.BlockLwVertices : model_.ModelLwVertices;
+}
+
+void EntityReader::SetOpen(K kind, bool open) {
+    const auto k = static_cast<unsigned>(kind);
+    open_[k].open = open;
+    if (open) {
+        openMask_ |= 1u << k;
+    } else {
+        openMask_ &= ~(1u << k);
+    }
+}
+
+template <class R>
+void EntityReader::ApplyColourRule(R& row, bool inBlock) {
+    std::vector<TLayer>& layers = model_.LayerTable;
+    if (row.color == 256) row.color = LayerColor(layers, row.layer, layerMemo_);
+    // Inside a block, layer 0 and BYBLOCK entities take their layer's colour.
+    if (inBlock && (row.layer == "0" || row.color == 0)) {
+        row.color = LayerColor(layers, row.layer, layerMemo_);
+    }
+}
+
+template <K kind>
+void EntityReader::Start(const EntitySet& set) {
+    using Tr = Traits<kind>;
+    using R = typename Tr::Record;
+    Open o;
+    o.open = true;
+    o.inBlock = set.inBlock;
+    R* row;
+    if constexpr (kind == K::Insert) {
+        if (set.inBlock) {
+            if (set.blockRow >= model_.BlockTable.size()) return;
+            TBlockBlk& block = model_.BlockTable[set.blockRow];
+            row = &block.InsertAry.emplace_back();
+            o.row = block.InsertAry.size() - 1;
+            o.blockRow = set.blockRow;
+            if (set.blockName != nullptr) row->dimBlkName = *set.blockName;
+        } else {
+            row = &AppendReadRow(model_.*Tr::kModel);
+            o.row = (model_.*Tr::kModel).size() - 1;
+        }
+    } else {
+        std::vector<R>* table = &(model_.*Tr::kModel);
+        if constexpr (!kSkippedInBlocks<kind>) {
+            if (set.inBlock) table = &(model_.*Tr::kBlock);
+        }
+        row = &AppendReadRow(*table);
+        o.row = table->size() - 1;
+        if (set.inBlock && set.blockName != nullptr) row->bname = *set.blockName;
+    }
+    SetDefaults<kind>(*row);
+    if constexpr (kind == K::LwPolyline || kind == K::Polyline) {
+        row->ihand = static_cast<int32>(o.row);
+    }
+    if constexpr (kind == K::LwPolyline) lwHasVertex_ = false;
+    if constexpr (kind == K::Leader) leaderIndex_ = -1;
+    if constexpr (kind == K::Text) {
+        row->mtflag = startMText_;
+        row->atflag = startAttrib_;
+    }
+    open_[static_cast<unsigned>(kind)] = o;
+    SetOpen(kind, true);
+}
+
+template <K kind>
+void EntityReader::Close(std::string_view groupZero) {
+    Open& o = open_[static_cast<unsigned>(kind)];
+    auto& row = Row<kind>(o);
+    if constexpr (kind == K::Text) {
+        if (row.str.empty()) {
+            // Dropped: the next text of the set takes the row.
+            auto& table = o.inBlock ? model_.BlockTexts : model_.ModelTexts;
+            table.erase(table.begin() + static_cast<std::ptrdiff_t>(o.row));
+            SetOpen(kind, false);
+            return;
+        }
+    }
+    if constexpr (kind != K::LwPolyline) ApplyColourRule(row, o.inBlock);
+    if constexpr (kind == K::Polyline) {
+        // A POLYLINE ends at its first VERTEX or at SEQEND, nowhere else.
+        if (groupZero == "VERTEX") {
+            vertexMode_ = true;
+            vertexInBlock_ = o.inBlock;
+            vertexOwner_ = row.ihand;
+            vertexHasRow_ = false;
+        } else if (groupZero != "SEQEND") {
+            return;
+        }
+    }
+    SetOpen(kind, false);
+}
+
+template <K kind>
+void EntityReader::Take(int code, std::string_view value) {
+    if (code == 0) {
+        Close<kind>(value);
+        return;
+    }
+    auto& row = Row<kind>(open_[static_cast<unsigned>(kind)]);
+    if constexpr (kind == K::Leader) {
+        // After its last vertex a LEADER ends at the first group that is not
+        // one of its own settings.
+        if (leaderIndex_ >= 0 && leaderIndex_ >= row.code76 && !LeaderKeepsOpen(code)) {
+            Close<kind>({});
+            return;
+        }
+    }
+    if (const auto* rule = Traits<kind>::Rules(row).Find(code)) {
+        ApplyFieldRule(*rule, code, value, row, *this);
+    }
+}
+
+void EntityReader::StartKind(K kind, const EntitySet& set, std::string_view name) {
+    VisitKind(kind, [&](auto k) {
+        constexpr K kk = decltype(k)::value;
+        if constexpr (kSkippedInBlocks<kk>) {
+            if (set.inBlock) return;
+        }
+        // The same kind still open (its group-0 pair went to a kind before it):
+        // close it now so that it is not left half-done.
+        if (open_[static_cast<unsigned>(kk)].open) {
+            Close<kk>(name);
+            SetOpen(kk, false);
+        }
+        if constexpr (kk == K::Text) {
+            startMText_ = name == "MTEXT";
+            startAttrib_ = name == "ATTRIB";
+        }
+        Start<kk>(set);
+    });
+}
+
+void EntityReader::TakeByKind(K kind, int code, std::string_view value) {
+    VisitKind(kind, [&](auto k) { Take<decltype(k)::value>(code, value); });
+}
+
+void EntityReader::CloseKind(K kind, std::string_view groupZero) {
+    VisitKind(kind, [&](auto k) { Close<decltype(k)::value>(groupZero); });
+}
+
+void EntityReader::TakePair(int code, std::string_view value, const EntitySet& set) {
+    if (openMask_ != 0) {
+        TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
+    }
+    if (vertexMode_) TakeVertexMode(code, value);
+    if (code == 0) {
+        if (const auto kind = FindEntityKind(value)) StartKind(*kind, set, value);
+    }
+}
+
+void EntityReader::TakeVertexMode(int code, std::string_view value) {
+    std::vector<TLwpVer>& vertices = Vertices(vertexInBlock_);
+    switch (code) {
+        case 0:
+            if (value == "SEQEND") vertexMode_ = false;
+            return;
+        case 10: {
+            const long double x = RealValue(value);
+            TLwpVer& v = AppendReadRow(vertices);
+            v.ihand = vertexOwner_;
+            v.code10.x = x;
+            vertexHasRow_ = true;
+            vertexRow_ = vertices.size() - 1;
+            return;
+        }
+        case 20:
+        case 30: {
+            const long double c = RealValue(value);
+            if (vertexHasRow_) Axis(vertices[vertexRow_].code10, code - 10) = c;
+            return;
+        }
+        case 42: {
+            const double bulge = DoubleValue(value);
+            if (vertexHasRow_) vertices[vertexRow_].code42 = bulge;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void EntityReader::StartLwVertex(TLwpBlk& polyline, long double x) {
+    const Open& o = open_[static_cast<unsigned>(K::LwPolyline)];
+    // The polyline's colour is settled at its vertices.
+    ApplyColourRule(polyline, o.inBlock);
+    std::vector<TLwpVer>& vertices = Vertices(o.inBlock);
+    TLwpVer& v = AppendReadRow(vertices);
+    v.ihand = polyline.ihand;
+    v.code10 = TAcadPoint{x, 0, polyline.code38};
+    lwHasVertex_ = true;
+    lwVertexRow_ = vertices.size() - 1;
+}
+
+TLwpVer* EntityReader::CurrentLwVertex() {
+    if (!lwHasVertex_) return nullptr;
+    return &Vertices(open_[static_cast<unsigned>(K::LwPolyline)].inBlock)[lwVertexRow_];
+}
+
+void EntityReader::CloseAll() {
+    while (openMask_ != 0) {
+        const auto kind = static_cast<K>(std::countr_zero(openMask_));
+        CloseKind(kind, {});
+        SetOpen(kind, false);
+    }
+    vertexMode_ = false;
+}
+
+void EntityReader::Finish() {
+    Open& o = open_[static_cast<unsigned>(K::Text)];
+    if (o.open && Row<K::Text>(o).str.empty()) Close<K::Text>({});
+}
+
+}  // namespace selvane

@@ -1,0 +1,103 @@
+// The entity half of the reader: starts entities at their group-0 pairs, fills
+// their rows by the field rules, keeps the polyline vertices, and closes them
+// (colour from the layer, empty texts dropped).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dxf/entity_rules.h"
+#include "dxf/layers.h"
+#include "dxf/text_encoding.h"
+#include "model/drawing_model.h"
+
+namespace selvane {
+
+// Where the pairs being read belong: a block definition or ENTITIES.
+struct EntitySet {
+    bool inBlock = false;
+    std::size_t blockRow = 0;  // BlockTable row of the block being read
+    const std::string* blockName = nullptr;
+};
+
+class EntityReader final : public RuleContext {
+  public:
+    EntityReader(DrawingModel& model, TextConverter& text) : model_(model), text_(text) {}
+
+    // One pair inside a block definition or ENTITIES: the open entity takes
+    // it, then vertex mode, then a group-0 pair may start an entity.
+    // Throws BadValue.
+    void TakePair(int code, std::string_view value, const EntitySet& set);
+
+    // The block definition or section ends: every open entity closes as at a
+    // group-0 pair, and a POLYLINE whose vertices never came closes too.
+    void CloseAll();
+
+    // End of reading: an open text without content is dropped, so no table
+    // keeps an empty text; anything else open stays as it was read.
+    void Finish();
+
+    // The reader edited LayerTable rows itself: forget remembered lookups.
+    void LayersEdited() { layerMemo_ = {}; }
+
+    // RuleContext
+    void Text(std::string_view raw, std::string& out) override { text_.Assign(raw, out); }
+    void AppendText(std::string_view raw, std::string& out) override { text_.Append(raw, out); }
+    void StartLwVertex(TLwpBlk& polyline, long double x) override;
+    TLwpVer* CurrentLwVertex() override;
+    std::int64_t& LeaderIndex() override { return leaderIndex_; }
+
+  private:
+    struct Open {
+        bool open = false;
+        bool inBlock = false;
+        std::size_t row = 0;
+        std::size_t blockRow = 0;  // INSERT inside a block: the owning block
+    };
+
+    template <EntityKind K>
+    auto& Row(const Open& o);
+    template <EntityKind K>
+    void Start(const EntitySet& set);
+    template <EntityKind K>
+    void Take(int code, std::string_view value);
+    template <EntityKind K>
+    void Close(std::string_view groupZero);
+
+    void StartKind(EntityKind kind, const EntitySet& set, std::string_view name);
+    void TakeByKind(EntityKind kind, int code, std::string_view value);
+    void CloseKind(EntityKind kind, std::string_view groupZero);
+    void TakeVertexMode(int code, std::string_view value);
+    void SetOpen(EntityKind kind, bool open);
+    std::vector<TLwpVer>& Vertices(bool inBlock);
+
+    template <class R>
+    void ApplyColourRule(R& row, bool inBlock);
+
+    DrawingModel& model_;
+    TextConverter& text_;
+    LayerLookupMemo layerMemo_;
+
+    std::array<Open, kEntityKindCount> open_{};
+    unsigned openMask_ = 0;  // bit k: kind k is open
+
+    // LWPOLYLINE: its current vertex row (in the vertex table of its set).
+    bool lwHasVertex_ = false;
+    std::size_t lwVertexRow_ = 0;
+    // LEADER: index of the vertex being read.
+    std::int64_t leaderIndex_ = -1;
+    // Classic POLYLINE vertices (between VERTEX and SEQEND).
+    bool vertexMode_ = false;
+    bool vertexInBlock_ = false;
+    int32 vertexOwner_ = 0;
+    bool vertexHasRow_ = false;
+    std::size_t vertexRow_ = 0;
+    // The next TEXT-kind start: which name it had.
+    bool startMText_ = false;
+    bool startAttrib_ = false;
+};
+
+}  // namespace selvane

@@ -1,0 +1,147 @@
+#include "dxf/line_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace selvane {
+namespace {
+
+// Reads of 1 MiB into one reused buffer: fresh pages are costly to touch.
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+// Both lines of a pair must fit at once.
+constexpr std::size_t kMaxBuffer = 2 * LineSource::kMaxLine;
+
+}  // namespace
+
+LineSource::~LineSource() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+LineSource::OpenResult LineSource::Open(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused
+    // below anyway.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        return (errno == ENOENT || errno == ENOTDIR) ? OpenResult::Missing : OpenResult::IoError;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return OpenResult::IoError;
+    // Devices and pipes could stream forever; a directory is not a drawing.
+    if (!S_ISREG(st.st_mode)) return OpenResult::OtherError;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    cap_ = kBlock;
+    buf_.reset(new char[cap_]);
+    return OpenResult::Ok;
+}
+
+bool LineSource::ScanLine(std::size_t start, std::size_t& lineEnd, std::size_t& next) {
+    char* const b = buf_.get();
+    std::size_t lf;
+    bool haveLf;
+    if (start >= lfFrom_ && start <= lfAt_) {
+        lf = lfAt_;
+        haveLf = lfFound_;
+    } else {
+        const void* p = std::memchr(b + start, '\n', end_ - start);
+        haveLf = p != nullptr;
+        lf = haveLf ? static_cast<std::size_t>(static_cast<const char*>(p) - b) : end_;
+        lfFrom_ = start;
+        lfAt_ = lf;
+        lfFound_ = haveLf;
+    }
+    // A CR before the LF ends the line itself (CR alone or CR LF).
+    if (const void* c = std::memchr(b + start, '\r', lf - start)) {
+        const std::size_t r = static_cast<std::size_t>(static_cast<const char*>(c) - b);
+        if (r + 1 < end_) {
+            lineEnd = r;
+            next = b[r + 1] == '\n' ? r + 2 : r + 1;
+            return true;
+        }
+        if (!eof_) return false;  // an LF may follow in the next block
+        lineEnd = r;
+        next = end_;
+        return true;
+    }
+    if (haveLf) {
+        lineEnd = lf;
+        next = lf + 1;
+        return true;
+    }
+    if (!eof_) return false;
+    lineEnd = end_;
+    next = end_;
+    return true;
+}
+
+bool LineSource::Refill(PairResult& failure) {
+    char* b = buf_.get();
+    if (pos_ > 0) {
+        std::memmove(b, b + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == cap_) {
+        if (cap_ >= kMaxBuffer) {
+            failure = PairResult::TooLong;
+            return false;
+        }
+        const std::size_t bigger = cap_ * 2;
+        std::unique_ptr<char[]> grown(new char[bigger]);
+        std::memcpy(grown.get(), b, end_);
+        buf_ = std::move(grown);
+        cap_ = bigger;
+        b = buf_.get();
+    }
+    lfFrom_ = 1;  // empty cache: no start lies in [1, 0]
+    lfAt_ = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd_, b + end_, cap_ - end_);
+        if (got > 0) {
+            end_ += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            eof_ = true;
+            return true;
+        }
+        if (errno != EINTR) {
+            failure = PairResult::Failed;
+            return false;
+        }
+    }
+}
+
+LineSource::PairResult LineSource::NextPair(std::string_view& code, std::string_view& value) {
+    for (;;) {
+        if (pos_ == end_ && eof_) return PairResult::End;
+        std::size_t e1 = 0, n1 = 0, e2 = 0, n2 = 0;
+        if (pos_ < end_ && ScanLine(pos_, e1, n1) && ScanLine(n1, e2, n2)) {
+            code = std::string_view(buf_.get() + pos_, e1 - pos_);
+            value = std::string_view(buf_.get() + n1, e2 - n1);
+            pos_ = n2;
+            return PairResult::Ok;
+        }
+        PairResult failure = PairResult::Failed;
+        if (!Refill(failure)) {
+            // Hand out what there is, cut to the buffer, and read no more.
+            // (Refill may have moved the data, so look for the line end again.)
+            const std::string_view rest(buf_.get() + pos_, end_ - pos_);
+            const std::size_t cut = std::min(rest.find_first_of("\r\n"), rest.size());
+            code = rest.substr(0, cut);
+            value = rest.substr(std::min(cut + 1, rest.size()));
+            pos_ = end_;
+            eof_ = true;
+            return failure;
+        }
+    }
+}
+
+}  // namespace selvane

@@ -1,0 +1,69 @@
+// Reads a DXF text file as pairs of lines (group code line, value line).
+//
+// The file is read in 1 MiB blocks into one reused buffer and split with
+// memchr; a line may end with CR, LF or CR LF, and the last line may lack an
+// end. The lines handed out point into the buffer and stay valid until the
+// next call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace selvane {
+
+class LineSource {
+  public:
+    enum class OpenResult {
+        Ok,
+        Missing,     // no such file: nothing to read
+        IoError,     // the file is there but cannot be opened or read now
+        OtherError,  // not a regular file, or anything else
+    };
+    enum class PairResult {
+        Ok,
+        End,      // no code line left
+        Failed,   // read error; the partial lines are still handed out
+        TooLong,  // a line beyond kMaxLine; the lines are cut
+    };
+
+    // A pair needs both its lines in the buffer at once; this bounds it.
+    static constexpr std::size_t kMaxLine = std::size_t{64} << 20;
+
+    LineSource() = default;
+    ~LineSource();
+    LineSource(const LineSource&) = delete;
+    LineSource& operator=(const LineSource&) = delete;
+
+    OpenResult Open(const std::string& path);
+    std::uint64_t Size() const { return size_; }
+
+    // The next code and value line, untrimmed. At the end of the file after a
+    // code line the value is empty.
+    PairResult NextPair(std::string_view& code, std::string_view& value);
+
+  private:
+    // Finds the end of the line starting at `start`: its last byte + 1 and
+    // where the next line begins. False when more data is needed first.
+    bool ScanLine(std::size_t start, std::size_t& lineEnd, std::size_t& next);
+    // Moves the unread tail to the front and reads more; false on error or
+    // when the buffer may not grow further.
+    bool Refill(PairResult& failure);
+
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::unique_ptr<char[]> buf_;
+    std::size_t cap_ = 0;
+    std::size_t pos_ = 0;  // start of the unread data
+    std::size_t end_ = 0;  // end of the valid data
+    bool eof_ = false;
+    // Cached search for '\n': no LF lies in [lfFrom_, lfAt_), and lfAt_ is
+    // an LF or end_ when lfFound_ is false.
+    std::size_t lfFrom_ = 1;  // starts empty: no start lies in [1, 0]
+    std::size_t lfAt_ = 0;
+    bool lfFound_ = false;
+};
+
+}  // namespace selvane

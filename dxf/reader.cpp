@@ -1,0 +1,190 @@
+#include "dxf/reader.h"
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <string_view>
+
+#include "dxf/line_source.h"
+#include "dxf/number_parse.h"
+#include "dxf/reader_frame.h"
+#include "dxf/reader_report.h"
+#include "dxf/row_growth.h"
+#include "dxf/text_decode.h"
+
+namespace selvane {
+namespace {
+
+constexpr int kNoCode = -999;  // a code line that is not an integer
+constexpr int kProgressMax = 50;
+
+// Leading and trailing blanks and control characters go.
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+    return s;
+}
+
+int GroupCode(std::string_view line) {
+    std::int64_t code = 0;
+    if (!ParseDxfInteger(line, code)) return kNoCode;
+    if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) {
+        return kNoCode;
+    }
+    return static_cast<int>(code);
+}
+
+void TrimEverything(DrawingModel& m) {
+    TrimReadTable(m.LayerTable);
+    TrimReadTable(m.ViewTable);
+    TrimReadTable(m.BlockTable);
+    for (TBlockBlk& block : m.BlockTable) block.InsertAry.shrink_to_fit();
+    TrimReadTable(m.BlockLines);
+    TrimReadTable(m.BlockCircles);
+    TrimReadTable(m.BlockArcs);
+    TrimReadTable(m.BlockTexts);
+    TrimReadTable(m.BlockLwPolylines);
+    TrimReadTable(m.BlockLwVertices);
+    TrimReadTable(m.BlockEllipses);
+    TrimReadTable(m.BlockSolids);
+    TrimReadTable(m.BlockInserts);
+    TrimReadTable(m.ModelLines);
+    TrimReadTable(m.ModelCircles);
+    TrimReadTable(m.ModelArcs);
+    TrimReadTable(m.ModelTexts);
+    TrimReadTable(m.ModelInserts);
+    TrimReadTable(m.ModelLwPolylines);
+    TrimReadTable(m.ModelLwVertices);
+    TrimReadTable(m.ModelFaces);
+    TrimReadTable(m.ModelEllipses);
+    TrimReadTable(m.ModelSolids);
+    TrimReadTable(m.ModelLeaders);
+    TrimReadTable(m.ModelSplines);
+    for (TSplineBlk& s : m.ModelSplines) {
+        s.code10Ary.shrink_to_fit();
+        s.code40Ary.shrink_to_fit();
+        s.code41Ary.shrink_to_fit();
+    }
+    TrimReadTable(m.ModelDimensions);
+}
+
+// Done after every read, also a failed or missing one.
+void EndSteps(DrawingModel& model, ProgressSink* progress) {
+    if (model.LayerTable.empty()) {
+        TLayer layer;  // colour 7, CONTINUOUS, visible
+        layer.Name = "0";
+        model.LayerTable.push_back(std::move(layer));
+    }
+    TrimEverything(model);
+    if (!model.BlockTexts.empty()) DecodeUnicodeEscapes(model.BlockTexts);
+    if (!model.ModelTexts.empty()) DecodeUnicodeEscapes(model.ModelTexts);
+    if (progress != nullptr) progress->SetPosition(0);
+}
+
+class PairLoop {
+  public:
+    PairLoop(const std::string& fileName, LineSource& source, ReaderFrame& frame,
+             TextConverter& text, ProgressSink* progress, MessageSink* owner, std::string& status)
+        : fileName_(fileName),
+          source_(source),
+          frame_(frame),
+          text_(text),
+          progress_(progress),
+          owner_(owner),
+          status_(status) {}
+
+    void Run() {
+        // About 65 pairs per KiB of file; about kProgressMax steps in all.
+        const std::uint64_t estimate = source_.Size() * 65 / 1024;
+        const std::uint64_t step = estimate / kProgressMax + 1;
+        std::uint64_t untilStep = step;
+        std::uint64_t n = 0;
+        std::string_view codeLine, valueLine;
+        for (;;) {
+            const LineSource::PairResult got = source_.NextPair(codeLine, valueLine);
+            if (got == LineSource::PairResult::End) return;
+            codeLine = Trim(codeLine);
+            valueLine = Trim(valueLine);
+            ++n;
+            if (got != LineSource::PairResult::Ok) {
+                Fail(n, codeLine, valueLine);
+                return;
+            }
+            if (progress_ != nullptr && --untilStep == 0) {
+                progress_->StepIt();
+                untilStep = step;
+            }
+            try {
+                frame_.TakePair(GroupCode(codeLine), valueLine);
+            } catch (const std::exception&) {
+                // A value its group cannot take, or no memory left for it.
+                Fail(n, codeLine, valueLine);
+                return;
+            }
+        }
+    }
+
+  private:
+    void Fail(std::uint64_t n, std::string_view codeLine, std::string_view valueLine) {
+        const std::string code = text_.Convert(codeLine);
+        const std::string value = text_.Convert(valueLine);
+        status_ = PairFailureStatus(n, code, value);
+        if (owner_ != nullptr) {
+            owner_->Show(kReportTitle, PairFailureMessage(fileName_, n, code, value));
+        }
+    }
+
+    const std::string& fileName_;
+    LineSource& source_;
+    ReaderFrame& frame_;
+    TextConverter& text_;
+    ProgressSink* progress_;
+    MessageSink* owner_;
+    std::string& status_;
+};
+
+void Report(MessageSink* owner, std::string& status, const char* text, const char* code) {
+    status = code;
+    if (owner != nullptr) owner->Show(kReportTitle, text);
+}
+
+}  // namespace
+
+std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
+                    MessageSink* owner, std::string& status, const TextEncoding& encoding) {
+    model.Clear();
+    status.clear();
+    TextConverter text(encoding);
+    ReaderFrame frame(model, text);
+    try {
+        LineSource source;
+        switch (source.Open(fileName)) {
+            case LineSource::OpenResult::Missing:
+                break;
+            case LineSource::OpenResult::IoError:
+                Report(owner, status, kFileBusyText, kBusyStatus);
+                break;
+            case LineSource::OpenResult::OtherError:
+                Report(owner, status, kReadFailedText, kErrorStatus);
+                break;
+            case LineSource::OpenResult::Ok:
+                if (!text.ok()) {
+                    Report(owner, status, kReadFailedText, kErrorStatus);
+                    break;
+                }
+                if (progress != nullptr) {
+                    progress->SetPosition(0);
+                    progress->SetMax(kProgressMax);
+                }
+                PairLoop(fileName, source, frame, text, progress, owner, status).Run();
+                break;
+        }
+    } catch (const std::exception&) {
+        Report(owner, status, kReadFailedText, kErrorStatus);
+    }
+    frame.Finish();
+    EndSteps(model, progress);
+    return frame.Version();
+}
+
+}  // namespace selvane

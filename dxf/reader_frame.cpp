@@ -1,0 +1,170 @@
+#include "dxf/reader_frame.h"
+
+#include "dxf/row_growth.h"
+
+namespace selvane {
+
+void ReaderFrame::TakePair(int code, std::string_view value) {
+    // The version: the first group 1 after $ACADVER in the header.
+    if (code == 2 && value == "HEADER") header_ = true;
+    if (header_ && code == 9 && value == "$ACADVER") versionVariable_ = true;
+    if (versionVariable_ && !versionTaken_ && code == 1) {
+        text_.Assign(value, version_);
+        versionTaken_ = true;
+    }
+
+    if (layerTable_) {
+        if (layerRow_) TakeLayerRow(code, value);
+        if (code == 0 && value == "ENDTAB") {
+            layerTable_ = layerRow_ = table_ = false;
+        } else if (code == 0 && value == "LAYER") {
+            model_.LayerTable.push_back(TLayer{});  // colour 7, CONTINUOUS, visible
+            layerRow_ = true;
+            layerRowIndex_ = model_.LayerTable.size() - 1;
+            entities_.LayersEdited();
+        }
+    }
+
+    if (viewTable_) {
+        if (viewRow_) TakeViewRow(code, value);
+        if (code == 0 && value == "VIEW") {
+            AppendReadRow(model_.ViewTable);  // centre z and flags 0
+            viewRow_ = true;
+        } else if (code == 0 && value == "ENDTAB") {
+            viewTable_ = viewRow_ = false;
+        }
+    }
+
+    if (table_ && code == 2) {
+        if (value == "LAYER") {
+            layerTable_ = true;
+        } else if (value == "VIEW") {
+            viewTable_ = true;
+        }
+    }
+
+    if (code == 0) {
+        if (value == "TABLE") {
+            table_ = true;
+        } else if (value == "ENDBLK") {
+            if (inBlock_) entities_.CloseAll();
+            inBlock_ = false;
+        } else if (value == "ENDSEC") {
+            if (inBlock_ || entitiesSection_) entities_.CloseAll();
+            blocks_ = entitiesSection_ = inBlock_ = viewRow_ = false;
+        }
+    }
+
+    if (blocks_ && blockHeader_) TakeBlockHeader(code, value);
+
+    if (inBlock_ || entitiesSection_) {
+        EntitySet set;
+        set.inBlock = inBlock_;
+        set.blockRow = model_.BlockTable.empty() ? 0 : model_.BlockTable.size() - 1;
+        set.blockName = &blockName_;
+        entities_.TakePair(code, value, set);
+    }
+
+    if (code == 0 && blocks_ && value == "BLOCK") {
+        AppendReadRow(model_.BlockTable);
+        // A header without group 2 leaves the block unnamed, not named
+        // after the block before it.
+        blockName_.clear();
+        blockHeader_ = true;
+    }
+
+    // Sections are known by their group-2 name alone.
+    if (code == 2) {
+        if (!blocks_ && value == "BLOCKS") {
+            blocks_ = true;
+            blockHeader_ = false;
+        } else if (!entitiesSection_ && value == "ENTITIES") {
+            entitiesSection_ = true;
+        }
+    }
+}
+
+void ReaderFrame::TakeLayerRow(int code, std::string_view value) {
+    TLayer& row = model_.LayerTable[layerRowIndex_];
+    switch (code) {
+        case 0:
+            layerRow_ = false;
+            return;
+        case 2:
+            text_.Assign(value, row.Name);
+            break;
+        case 6:
+            text_.Assign(value, row.ltype);
+            AsciiUpper(row.ltype);
+            break;
+        case 70:
+            row.code70 = Int16Value(value);
+            if (row.code70 & 1) row.visible = false;  // frozen
+            break;
+        case 62:
+            row.color = Int16Value(value);
+            if (row.color < 0) row.visible = false;  // switched off
+            break;
+        default:
+            return;
+    }
+    entities_.LayersEdited();
+}
+
+void ReaderFrame::TakeViewRow(int code, std::string_view value) {
+    if (model_.ViewTable.empty()) return;
+    TViewTbl& row = model_.ViewTable.back();
+    switch (code) {
+        case 2:
+            text_.Assign(value, row.name);
+            return;
+        case 10:
+            row.center.x = RealValue(value);
+            return;
+        case 20:
+            row.center.y = RealValue(value);
+            return;
+        case 40:
+            row.height = DoubleValue(value);
+            return;
+        case 41:
+            row.width = DoubleValue(value);
+            return;
+        case 70:
+            row.code70 = Int16Value(value);
+            return;
+        default:
+            return;
+    }
+}
+
+void ReaderFrame::TakeBlockHeader(int code, std::string_view value) {
+    TBlockBlk& row = model_.BlockTable.back();
+    switch (code) {
+        case 0:
+            // The same pair starts the block's first entity.
+            blockHeader_ = false;
+            inBlock_ = true;
+            return;
+        case 2:
+            text_.Assign(value, row.name);
+            blockName_ = row.name;
+            return;
+        case 8:
+            text_.Assign(value, row.layer);
+            return;
+        case 6:
+            text_.Assign(value, row.ltype);
+            AsciiUpper(row.ltype);
+            return;
+        case 10:
+        case 20:
+        case 30:
+            Axis(row.base, code - 10) = RealValue(value);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace selvane

@@ -1,0 +1,57 @@
+// The frame of the reader: sections, the HEADER version, the LAYER and VIEW
+// tables, block headers, and which set of tables the entity pairs go to.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dxf/entity_reader.h"
+#include "dxf/text_encoding.h"
+#include "model/drawing_model.h"
+
+namespace selvane {
+
+class ReaderFrame {
+  public:
+    ReaderFrame(DrawingModel& model, TextConverter& text)
+        : model_(model), text_(text), entities_(model, text) {}
+
+    // One trimmed pair; the code is -999 for a code line that is not an
+    // integer. Throws BadValue for a value its group cannot take.
+    void TakePair(int code, std::string_view value);
+
+    // End of reading (also after a failure).
+    void Finish() { entities_.Finish(); }
+
+    const std::string& Version() const { return version_; }
+
+  private:
+    void TakeLayerRow(int code, std::string_view value);
+    void TakeViewRow(int code, std::string_view value);
+    void TakeBlockHeader(int code, std::string_view value);
+
+    DrawingModel& model_;
+    TextConverter& text_;
+    EntityReader entities_;
+
+    bool header_ = false;
+    bool versionVariable_ = false;
+    bool versionTaken_ = false;
+    std::string version_;
+
+    bool table_ = false;
+    bool layerTable_ = false;
+    bool layerRow_ = false;
+    std::size_t layerRowIndex_ = 0;
+    bool viewTable_ = false;
+    bool viewRow_ = false;
+
+    bool blocks_ = false;
+    bool blockHeader_ = false;
+    bool inBlock_ = false;
+    std::string blockName_;
+    bool entitiesSection_ = false;
+};
+
+}  // namespace selvane

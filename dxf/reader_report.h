@@ -1,0 +1,33 @@
+// The texts with which the reader reports a file it could not read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace selvane {
+
+inline constexpr char kReportTitle[] = "DxfReport";
+inline constexpr char kFileBusyText[] = "DXFファイルは使用中です．";
+inline constexpr char kReadFailedText[] = "DXFファイル読み込み失敗．";
+inline constexpr char kBusyStatus[] = "busy";
+inline constexpr char kErrorStatus[] = "error";
+
+// A line longer than this is cut (at a character boundary) and marked with
+// "…" in the report: a failing multi-megabyte line must not become a
+// multi-megabyte message box.
+inline constexpr std::size_t kReportedLineBytes = 256;
+
+// The file name without its folder.
+std::string_view FileNameOnly(std::string_view path);
+
+// Lines are UTF-8 already. pair is the number n of the failing pair, whose
+// lines are 2n - 1 and 2n.
+// "2n-1:code/2n:value"
+std::string PairFailureStatus(std::uint64_t pair, std::string_view codeLine,
+                              std::string_view valueLine);
+// "file\n2n-1 行=code\n2n 行=value"
+std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,
+                               std::string_view codeLine, std::string_view valueLine);
+
+}  // namespace selvane

@@ -1,0 +1,20 @@
+#include "dxf/row_growth.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace selvane {
+
+void AdviseHugePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (data == nullptr || bytes < 2 * kHuge) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last <= first) return;
+    // Only advice: where the kernel cannot follow it nothing changes.
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace selvane

@@ -1,0 +1,197 @@
+// Files the reader must survive: missing, empty, binary, unreadable, cut off,
+// huge lines, bad numbers. Nothing read before the fault is lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "dxf/reader.h"
+#include "reader_fixture.h"
+
+namespace selvane {
+namespace {
+
+using testing::InEntities;
+using testing::Loaded;
+using testing::LoadFile;
+using testing::LoadText;
+using testing::TempFile;
+
+void ExpectSoundTables(const DrawingModel& m) {
+    EXPECT_GE(m.LayerTable.size(), 1u);
+    for (const TTextBlk& t : m.ModelTexts) EXPECT_FALSE(t.str.empty());
+    for (const TTextBlk& t : m.BlockTexts) EXPECT_FALSE(t.str.empty());
+    EXPECT_EQ(m.ModelLines.capacity(), m.ModelLines.size());
+    for (const TLwpVer& v : m.ModelLwVertices) {
+        ASSERT_GE(v.ihand, 0);
+        ASSERT_LT(static_cast<std::size_t>(v.ihand), m.ModelLwPolylines.size());
+    }
+}
+
+TEST(ReaderFailures, BadNumbersStopAtTheirPair) {
+    struct Case {
+        const char* name;
+        const char* body;  // pairs 3 and 4 of the file
+        const char* status;
+    };
+    const Case cases[] = {
+        {"comma decimal", "0\nLINE\n10\n1,5\n", "7:10/8:1,5"},
+        {"nan", "0\nLINE\n10\nnan\n", "7:10/8:nan"},
+        {"inf", "0\nLINE\n10\n-inf\n", "7:10/8:-inf"},
+        {"beyond long double", "0\nLINE\n10\n1e99999\n", "7:10/8:1e99999"},
+        {"radius beyond double", "0\nCIRCLE\n40\n1e400\n", "7:40/8:1e400"},
+        {"real in an integer group", "0\nLINE\n62\n7.0\n", "7:62/8:7.0"},
+        {"integer beyond 16 bits", "0\nLINE\n62\n70000\n", "7:62/8:70000"},
+        {"empty value", "0\nLINE\n10\n\n", "7:10/8:"},
+        {"exponent without digits", "0\nLINE\n10\n1e\n", "7:10/8:1e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded r;
+        LoadText(r, InEntities(c.body));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.messages.shown.size(), r.status.empty() ? 0u : 1u);
+        ExpectSoundTables(r.model);
+    }
+}
+
+TEST(ReaderFailures, IntegerGroupsTakeSixteenBitPatterns) {
+    Loaded r;
+    LoadText(r, InEntities("0\nLINE\n62\n+5\n0\nLINE\n60\n65535\n62\n-32768\n"));
+    ASSERT_EQ(r.model.ModelLines.size(), 2u);
+    EXPECT_EQ(r.model.ModelLines[0].color, 5);
+    EXPECT_EQ(r.model.ModelLines[1].code60, -1);  // unsigned 16-bit writers
+    EXPECT_EQ(r.model.ModelLines[1].color, -32768);
+}
+
+TEST(ReaderFailures, EmptyFile) {
+    Loaded r;
+    LoadText(r, "");
+    EXPECT_TRUE(r.status.empty());
+    EXPECT_TRUE(r.messages.shown.empty());
+    EXPECT_EQ(r.model.LayerTable.size(), 1u);
+}
+
+TEST(ReaderFailures, BinaryGarbageIsSkippedPairByPair) {
+    std::mt19937 random(7);
+    std::string bytes(200000, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    const std::string binaryDxf = std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + bytes;
+    for (const std::string& content : {bytes, binaryDxf}) {
+        Loaded r;
+        LoadText(r, content);
+        ExpectSoundTables(r.model);
+        EXPECT_TRUE(r.model.ModelLines.empty());
+    }
+}
+
+TEST(ReaderFailures, FileCutOffKeepsWhatWasRead) {
+    struct Case {
+        const char* name;
+        const char* dxf;
+        const char* status;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        // The last value has no line end; the open line is not closed.
+        {"inside a value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nLINE\n10\n1.5", "", 2},
+        // The file ends after a code line: its value is empty, not a number.
+        {"after a code line", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "7:10/8:", 1},
+        {"after a CR", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded r;
+        LoadText(r, c.dxf);
+        EXPECT_EQ(r.status, c.status);
+        ASSERT_EQ(r.model.ModelLines.size(), c.lines);
+        EXPECT_EQ(r.model.ModelLines.back().color, 256);  // still open
+    }
+}
+
+TEST(ReaderFailures, MultiMegabyteLines) {
+    const std::string big(5 << 20, 'x');
+    Loaded r;
+    LoadText(r, InEntities("0\nMTEXT\n1\n" + big + "\n" + big + "\nLINE\n0\nCIRCLE\n40\n2\n"));
+    EXPECT_TRUE(r.status.empty());
+    ASSERT_EQ(r.model.ModelTexts.size(), 1u);
+    EXPECT_EQ(r.model.ModelTexts[0].str.size(), big.size());
+    ASSERT_EQ(r.model.ModelCircles.size(), 1u);
+    EXPECT_EQ(r.model.ModelCircles[0].hankei, 2);
+}
+
+TEST(ReaderFailures, LongFailingLineIsCutInTheReport) {
+    const std::string big(3 << 20, '7');
+    Loaded r;
+    LoadText(r, InEntities("0\nLINE\n10\n1," + big + "\n"));
+    ASSERT_EQ(r.messages.shown.size(), 1u);
+    EXPECT_LT(r.messages.shown[0].second.size(), 1000u);
+    EXPECT_LT(r.status.size(), 1000u);
+    EXPECT_EQ(r.status.rfind("7:10/8:1,777", 0), 0u);
+    EXPECT_EQ(r.status.substr(r.status.size() - 3), "…");
+}
+
+TEST(ReaderFailures, HugeCountsReserveNothing) {
+    Loaded r;
+    LoadText(r, InEntities("0\nSPLINE\n72\n32767\n73\n32767\n40\n1\n"
+                           "0\nLEADER\n76\n32767\n10\n1\n20\n2\n30\n3\n"
+                           "0\nPOLYLINE\n71\n32767\n72\n-32768\n0\nSEQEND\n"));
+    EXPECT_TRUE(r.status.empty());
+    ASSERT_EQ(r.model.ModelSplines.size(), 1u);
+    EXPECT_EQ(r.model.ModelSplines[0].code40Ary.capacity(), 1u);
+    EXPECT_EQ(r.model.ModelLeaders.at(0).p1, (TAcadPoint{1, 2, 3}));
+    EXPECT_EQ(r.model.ModelLwPolylines.at(0).code71, 32767);
+}
+
+TEST(ReaderFailures, FileThatCannotBeOpenedIsBusy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    TempFile file(InEntities("0\nLINE\n"));
+    ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
+    Loaded r;
+    LoadFile(r, file.path());
+    EXPECT_EQ(r.status, "busy");
+    ASSERT_EQ(r.messages.shown.size(), 1u);
+    EXPECT_EQ(r.messages.shown[0].first, "DxfReport");
+    EXPECT_EQ(r.messages.shown[0].second, "DXFファイルは使用中です．");
+    EXPECT_EQ(r.model.LayerTable.size(), 1u);
+}
+
+TEST(ReaderFailures, ReadErrorStopsAtThePair) {
+    // Reading /proc/self/mem at offset 0 fails with an I/O error.
+    Loaded r;
+    LoadFile(r, "/proc/self/mem");
+    EXPECT_EQ(r.status, "1:/2:");
+    EXPECT_EQ(r.messages.shown.size(), 1u);
+    EXPECT_EQ(r.model.LayerTable.size(), 1u);
+}
+
+TEST(ReaderFailures, NotARegularFileIsAnError) {
+    TempFile file("");
+    const std::string fifo = (file.dir() / "pipe.dxf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {file.dir().string(), fifo}) {
+        SCOPED_TRACE(path);
+        Loaded r;
+        LoadFile(r, path);  // must not wait for a writer
+        EXPECT_EQ(r.status, "error");
+        ASSERT_EQ(r.messages.shown.size(), 1u);
+        EXPECT_EQ(r.messages.shown[0].second, "DXFファイル読み込み失敗．");
+    }
+}
+
+TEST(ReaderFailures, WithoutAnOwnerNothingIsShown) {
+    TempFile file(InEntities("0\nLINE\n10\nbad\n"));
+    DrawingModel model;
+    std::string status;
+    LoadDxf(model, file.path(), nullptr, nullptr, status, TextEncoding::Utf8());
+    EXPECT_EQ(status, "7:10/8:bad");
+    LoadDxf(model, file.dir().string(), nullptr, nullptr, status, TextEncoding::Utf8());
+    EXPECT_EQ(status, "error");
+}
+
+}  // namespace
+}  // namespace selvane

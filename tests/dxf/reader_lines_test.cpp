@@ -1,0 +1,83 @@
+// Splitting a file into code and value lines: CR, LF, CR LF, and lines that
+// straddle the 1 MiB read blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dxf/line_source.h"
+#include "reader_fixture.h"
+
+namespace selvane {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs ReadPairs(const std::string& content) {
+    testing::TempFile file(content);
+    LineSource source;
+    EXPECT_EQ(source.Open(file.path()), LineSource::OpenResult::Ok);
+    EXPECT_EQ(source.Size(), content.size());
+    Pairs pairs;
+    std::string_view code, value;
+    while (source.NextPair(code, value) == LineSource::PairResult::Ok) {
+        pairs.emplace_back(code, value);
+    }
+    return pairs;
+}
+
+TEST(LineSource, LineEnds) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Pairs pairs;
+    };
+    const Case cases[] = {
+        {"LF", "0\nA\n1\nB\n", {{"0", "A"}, {"1", "B"}}},
+        {"CR LF", "0\r\nA\r\n1\r\nB\r\n", {{"0", "A"}, {"1", "B"}}},
+        {"CR", "0\rA\r1\rB\r", {{"0", "A"}, {"1", "B"}}},
+        {"mixed", "0\rA\r\n1\nB", {{"0", "A"}, {"1", "B"}}},
+        {"LF CR is two ends", "0\n\rA\n", {{"0", ""}, {"A", ""}}},
+        {"no end on the last line", "0\nA", {{"0", "A"}}},
+        {"code line last", "0\nA\n1\n", {{"0", "A"}, {"1", ""}}},
+        {"blank line at the end", "0\nA\n\n", {{"0", "A"}, {"", ""}}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadPairs(c.content), c.pairs);
+    }
+}
+
+TEST(LineSource, LinesAcrossReadBlocks) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        for (std::size_t shift = 0; shift < 4; ++shift) {
+            SCOPED_TRACE(std::string("ending ") +
+                         (ending[0] == '\n' ? "LF"
+                          : ending[1]       ? "CRLF"
+                                            : "CR") +
+                         " shift " + std::to_string(shift));
+            // The first value ends just around the block boundary.
+            const std::size_t first = kBlock - 3 + shift;
+            std::string content = "0" + std::string(ending) + std::string(first, 'v') + ending;
+            content += "1" + std::string(ending) + "B" + ending;
+            const Pairs pairs = ReadPairs(content);
+            ASSERT_EQ(pairs.size(), 2u);
+            EXPECT_EQ(pairs[0].second.size(), first);
+            EXPECT_EQ(pairs[1], (std::pair<std::string, std::string>("1", "B")));
+        }
+    }
+}
+
+TEST(LineSource, ManyShortLinesWithOnlyCarriageReturns) {
+    std::string content;
+    for (int i = 0; i < 300000; ++i) content += "10\r1.5\r";
+    const Pairs pairs = ReadPairs(content);
+    ASSERT_EQ(pairs.size(), 300000u);
+    EXPECT_EQ(pairs.back(), (std::pair<std::string, std::string>("10", "1.5")));
+}
+
+}  // namespace
+}  // namespace selvane
