@@ -28,13 +28,34 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
     ClearPicture();
 }
 
+DrawingView::~DrawingView() {
+    ReleaseCanvas();
+}
+
+void DrawingView::ReleaseCanvas() {
+    if (canvas_) canvas_->Flush();
+    canvas_.reset();
+}
+
+const QImage& DrawingView::Picture() {
+    if (canvas_) canvas_->Flush();
+    return picture_;
+}
+
+Canvas& DrawingView::ImageCanvas() {
+    if (!canvas_) canvas_ = std::make_unique<QtCanvas>(picture_);
+    return *canvas_;
+}
+
 void DrawingView::ClearPicture() {
+    ReleaseCanvas();
     picture_ = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
     picture_.fill(Qt::black);
     update();
 }
 
 void DrawingView::SetPicture(const QImage& image) {
+    ReleaseCanvas();
     picture_ = image.convertToFormat(QImage::Format_RGB32);
     update();
 }
@@ -47,7 +68,7 @@ void DrawingView::FitPictureToSize() {
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, Picture());
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
+
+#include "app/qtcanvas/qt_canvas.h"
 
 namespace selvane {
 
@@ -13,9 +16,12 @@ class DrawingView : public QWidget {
   public:
     explicit DrawingView(QWidget* parent = nullptr);
 
-    // The picture the view shows; it always has the widget's size.
-    QImage& Picture() { return picture_; }
-    const QImage& Picture() const { return picture_; }
+    ~DrawingView() override;
+
+    // The picture the view shows, with everything drawn so far.
+    const QImage& Picture();
+    // A canvas on the picture; valid until the picture is replaced.
+    Canvas& ImageCanvas();
     // A new picture of the widget's size, all black.
     void ClearPicture();
     // Takes a copy of an off-screen bitmap as the picture.
@@ -38,7 +44,10 @@ class DrawingView : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void ReleaseCanvas();
+
     QImage picture_;
+    std::unique_ptr<QtCanvas> canvas_;
 };
 
 }  // namespace selvane

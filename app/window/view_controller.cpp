@@ -160,7 +160,7 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
         if (dx > t && dy > t) {
             ZoomWindow(view, save, p0, p1);
         } else if (dx > t && -dy > t) {
-            const TExtents& e = v == 1 ? slots_.Drawing1.Extents : slots_.Drawing2.Extents;
+            const TExtents& e = extents[v - 1];
             ZoomToExtents(view, save, e.min, e.max);
             noCull = true;
         } else if (-dx > t && -dy > t) {

@@ -45,6 +45,9 @@ class ViewController {
     // View states, index 0 for Image1 (g_cadpt1, g_cadw1, g_cadH1), 1 for Image2.
     std::array<ViewState, 2> views;
     std::array<SavedView, 2> saved;
+    // What the "fit" gesture of each view fits (Drawing1Extents,
+    // Drawing2Extents). Loading drawing 2 sets both, as it sets both views.
+    std::array<TExtents, 2> extents{};
     double dispScale = kDefaultDispScale;
 
     // Status panel texts (panel index, text).

@@ -1,0 +1,151 @@
+#include "app/window/drawing_loader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/qtcanvas/qt_canvas.h"
+#include "app/window/converter_call.h"
+#include "app/window/pickers.h"
+#include "render/renderer.h"
+
+namespace selvane {
+namespace {
+
+// The reader's "DxfReport" boxes go through the window's prompts.
+class PromptMessages : public MessageSink {
+  public:
+    explicit PromptMessages(UserPrompts& prompts) : prompts_(prompts) {}
+    void Show(const std::string& title, const std::string& text) override {
+        prompts_.MessageBox(QString::fromStdString(title), QString::fromStdString(text),
+                            BoxIcon::Information);
+    }
+
+  private:
+    UserPrompts& prompts_;
+};
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+DrawingLoader::DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& views,
+                             std::array<TExtents, 2>& extents, LoaderHost& host,
+                             UserPrompts& prompts, const AppPaths& paths)
+    : slots_(drawings),
+      views_(views),
+      extents_(extents),
+      host_(host),
+      prompts_(&prompts),
+      paths_(paths) {}
+
+ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
+                                     std::string& convertedPath) {
+    if (!ConverterAvailable(converterPath)) return ConvertAnswer::NotAvailable;
+    const QString src = QString::fromStdString(source);
+    const QString copy = ConvertedCopyPath(src, paths_.outputFolder, dwgByName);
+    // A DXF-named file in the output folder itself would be its own copy:
+    // the converter must not write over the user's file.
+    if (SameFile(copy, src)) return ConvertAnswer::NotAvailable;
+
+    host_.SetPanel(0, dwgByName ? QStringLiteral("DWG->DXF変換中 ... ")
+                                : QStringLiteral("DXF->DXF 変換中 ... "));
+    if (!QFileInfo::exists(copy)) {
+        const ConverterOutcome run = DwgToDxf(converterPath, src, paths_.outputFolder, *prompts_,
+                                              [this] { return host_.Terminating(); });
+        // Only a copy that appeared after its converter ended is ours to delete.
+        if (QFileInfo::exists(copy)) {
+            converted_ << copy;
+        } else if (run.started && run.finished) {
+            converterFailed_ = true;
+            converterExit_ = run.exitCode;
+        }
+    }
+    host_.SetPanel(0, QString());
+    convertedPath = copy.toStdString();
+    return QFileInfo::exists(copy) ? ConvertAnswer::Converted : ConvertAnswer::Failed;
+}
+
+bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
+    const int slotNo = no == 1 ? 1 : 2;
+    converterFailed_ = false;
+    converterExit_ = 0;
+
+    PromptMessages messages(*prompts_);
+    LoadOptions options;
+    options.progress = host_.Progress();
+    options.messages = &messages;
+    options.dispScale = dispScale;
+    options.converter = [this](const std::string& source, bool dwgByName, std::string& path) {
+        return Convert(source, dwgByName, path);
+    };
+
+    DrawingModel model;
+    const LoadResult result = LoadModel(dxfname.toStdString(), model, options);
+    if (result.status == LoadStatus::Failed) {
+        host_.EmptyPicture(slotNo);
+        prompts_->MessageBox(QStringLiteral("情報"),
+                             dxfname + QChar(13) + QStringLiteral(" 読み込みエラーです"),
+                             BoxIcon::Information);
+        return false;
+    }
+    if (result.status != LoadStatus::Ok) {
+        // Nothing was read: a black picture; the slot keeps what it held.
+        host_.PaintBlack(slotNo);
+        if (converterFailed_)
+            host_.SetPanel(
+                0, QStringLiteral("変換できませんでした（終了コード %1）").arg(converterExit_));
+        return true;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        const TExtents extents = model.ModelExtents;
+        const ViewState view = ViewOfExtents(extents.min, extents.max);
+        views_[slotNo - 1] = view;
+        extents_[slotNo - 1] = extents;
+        if (slotNo == 2) {
+            // Both views show drawing 2's area after it is loaded.
+            views_[0] = view;
+            extents_[0] = extents;
+        }
+
+        const QSize size = host_.ImageSize(slotNo);
+        QImage bitmap(qMax(1, size.width()), qMax(1, size.height()), QImage::Format_RGB32);
+        {
+            QtCanvas canvas(bitmap);
+            FillCanvas(canvas, bitmap.width(), bitmap.height(), kBackgroundColour);
+            DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
+                      CentrePixel(bitmap.width(), bitmap.height()), bitmap.width(), bitmap.height(),
+                      dispScale);
+        }
+        host_.SetPicture(slotNo, bitmap);
+
+        DrawingSlot& slot = slotNo == 1 ? slots_.Drawing1 : slots_.Drawing2;
+        MoveIntoSlot(model, slot);
+        slot.fileName = dxfname.toStdString();
+        slot.version = result.version;
+    } catch (...) {
+        host_.EmptyPicture(slotNo);
+        prompts_->MessageBox(QStringLiteral("情報"),
+                             dxfname + QChar(13) + QStringLiteral(" 読み込みエラーです"),
+                             BoxIcon::Information);
+        return false;
+    }
+    const double seconds = (result.milliseconds + static_cast<double>(clock.elapsed())) / 1000.0;
+    host_.SetPanel(3, QString::asprintf("%.2f", seconds));
+    return true;
+}
+
+void DrawingLoader::DeleteTempDxf() {
+    for (const QString& copy : std::as_const(converted_))
+        if (QFileInfo::exists(copy)) QFile::remove(copy);
+    converted_.clear();
+}
+
+}  // namespace selvane

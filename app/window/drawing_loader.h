@@ -1,0 +1,80 @@
+// Loading one picked drawing into a slot and a picture: the converter
+// decisions, reading and normalising, the view states, the rendering and the
+// load time (MakeDxfZoomer), and removing the converted copies (DeleteTempDxf).
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "app/window/prompts.h"
+#include "app/window/settings.h"
+#include "compare/load_drawing.h"
+#include "compare/slots.h"
+#include "dxf/reader.h"
+#include "render/view.h"
+
+namespace selvane {
+
+// What the loader needs from the window.
+class LoaderHost {
+  public:
+    virtual ~LoaderHost() = default;
+    virtual void SetPanel(int panel, const QString& text) = 0;
+    virtual QSize ImageSize(int slot) = 0;
+    // The picture of the slot's image becomes a copy of the bitmap.
+    virtual void SetPicture(int slot, const QImage& bitmap) = 0;
+    // The picture is emptied (a failed load).
+    virtual void EmptyPicture(int slot) = 0;
+    // The picture is painted black (nothing could be read).
+    virtual void PaintBlack(int slot) = 0;
+    // The progress bar while the file is read (may be null).
+    virtual ProgressSink* Progress() = 0;
+    // Whether the window is closing (ends a converter wait).
+    virtual bool Terminating() = 0;
+};
+
+class DrawingLoader {
+  public:
+    DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& views,
+                  std::array<TExtents, 2>& extents, LoaderHost& host, UserPrompts& prompts,
+                  const AppPaths& paths);
+
+    // The converter executable ("Teigha"/"ExePath", or the bundled one).
+    QString converterPath;
+    double dispScale = kDefaultDispScale;
+    int coSw = 0;
+    void SetPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
+
+    // Loads dxfname into slot no (1, anything else 2). Returns false when the
+    // load failed: the message is shown and the caller's command ends there.
+    bool MakeDxfZoomer(const QString& dxfname, int no);
+    // Deletes the converted copies this loader made, nothing else.
+    void DeleteTempDxf();
+
+    const QStringList& ConvertedFiles() const { return converted_; }
+    // Whether the last load's converter ran and left no copy, and its exit
+    // status (-1 when it crashed).
+    bool ConverterFailed() const { return converterFailed_; }
+    int ConverterExitCode() const { return converterExit_; }
+
+  private:
+    // The converter step of a load: runs the converter unless its copy is
+    // there already, and records a copy it made.
+    ConvertAnswer Convert(const std::string& source, bool dwgByName, std::string& convertedPath);
+
+    CompareSlots& slots_;
+    std::array<ViewState, 2>& views_;
+    std::array<TExtents, 2>& extents_;
+    LoaderHost& host_;
+    UserPrompts* prompts_;
+    AppPaths paths_;
+    QStringList converted_;
+    bool converterFailed_ = false;
+    int converterExit_ = 0;
+};
+
+}  // namespace selvane

@@ -1,0 +1,573 @@
+#include "app/window/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/window/compare_command.h"
+#include "app/window/converter_call.h"
+#include "app/window/drawing_view.h"
+#include "app/window/pickers.h"
+#include "app/window/qt_view_image.h"
+#include "compare/navigation.h"
+
+namespace selvane {
+namespace {
+
+constexpr int kDesignWidth = 659;
+constexpr int kDesignHeight = 429;
+constexpr int kPageTop = 86;
+constexpr int kProgressHeight = 10;
+constexpr int kStatusHeight = 19;
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::Other;
+    }
+}
+
+QToolButton* SmallButton(const QString& text, QWidget* parent, int x, int y, int w, int h) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setGeometry(x, y, w, h);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* EditBox(QWidget* parent, int x, int y, int w, int h) {
+    auto* e = new QLineEdit(parent);
+    e->setGeometry(x, y, w, h);
+    return e;
+}
+
+QLabel* Counter(QWidget* parent, int x, int y, int w, int h) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(x, y, w, h);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return l;
+}
+
+QComboBox* KindSelector(QWidget* parent, int x, int y, int w, int h) {
+    auto* c = new QComboBox(parent);
+    c->addItems({QStringLiteral("LINE"), QStringLiteral("CIRCLE"), QStringLiteral("ARC"),
+                 QStringLiteral("TEXT")});
+    c->setCurrentIndex(0);
+    c->setFocusPolicy(Qt::NoFocus);
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+}  // namespace
+
+// The window as the loader sees it.
+class FormLoaderHost : public LoaderHost, public ProgressSink {
+  public:
+    explicit FormLoaderHost(TForm1& form) : form_(form) {}
+    void SetPanel(int panel, const QString& text) override {
+        form_.SetPanelText(panel, text);
+        form_.StatusBar1->repaint();
+    }
+    QSize ImageSize(int slot) override { return View(slot)->size(); }
+    void SetPicture(int slot, const QImage& bitmap) override { View(slot)->SetPicture(bitmap); }
+    void EmptyPicture(int slot) override { View(slot)->ClearPicture(); }
+    void PaintBlack(int slot) override { View(slot)->ClearPicture(); }
+    ProgressSink* Progress() override { return this; }
+    bool Terminating() override { return form_.Terminating(); }
+
+    void SetMax(int max) override { form_.ProgressBar1->setMaximum(max); }
+    void SetPosition(int position) override {
+        form_.ProgressBar1->setValue(position);
+        // Show the bar moving, but take no user command in the middle of a read.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    int Position() const override { return form_.ProgressBar1->value(); }
+
+  private:
+    DrawingView* View(int slot) { return slot == 1 ? form_.Image1 : form_.Image2; }
+    TForm1& form_;
+};
+
+// The window as the compare command sees it.
+class FormCompareHost : public CompareHost {
+  public:
+    explicit FormCompareHost(TForm1& form) : form_(form) {}
+    void SetCommandButtons(bool compareEnabled, bool stopEnabled) override {
+        form_.Button1->setEnabled(compareEnabled);
+        form_.Button2->setEnabled(stopEnabled);
+    }
+    void SetPickersEnabled(bool enabled) override {
+        form_.SpeedButton1->setEnabled(enabled);
+        form_.SpeedButton2->setEnabled(enabled);
+        form_.SpeedButton3->setEnabled(enabled);
+    }
+    void SetBusyCursor(bool busy) override {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+    void ProgressStart(int max) override {
+        form_.ProgressBar1->setRange(0, max);
+        form_.ProgressBar1->setValue(0);
+    }
+    void ProgressStep() override {
+        form_.ProgressBar1->setValue(form_.ProgressBar1->value() + 1);
+        // The stop button is handled here.
+        QCoreApplication::processEvents();
+    }
+    void ProgressReset() override { form_.ProgressBar1->setValue(0); }
+    void SetPanel(int panel, const QString& text) override { form_.SetPanelText(panel, text); }
+    void RedrawCompared() override { form_.Views().RedrawBothCompared(); }
+    void SetSelector(int view, int index) override {
+        (view == 1 ? form_.ComboBox1 : form_.ComboBox2)->setCurrentIndex(index);
+    }
+    void SetCounter(int view, const QString& text) override {
+        (view == 1 ? form_.StaticText1 : form_.StaticText2)->setText(text);
+    }
+    void Inform(const QString& caption, const QString& text) override {
+        form_.Prompts().MessageBox(caption, text, BoxIcon::Information);
+    }
+    void SelectorChanged(int view) override {
+        if (view == 1)
+            form_.ComboBox1Change();
+        else
+            form_.ComboBox2Change();
+    }
+    bool Terminating() override { return form_.Terminating(); }
+
+  private:
+    TForm1& form_;
+};
+
+TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), paths(appPaths) {
+    ownPrompts_ = std::make_unique<QtUserPrompts>(this);
+    prompts_ = ownPrompts_.get();
+    BuildControls();
+    viewImage1_ = std::make_unique<QtViewImage>(Image1);
+    viewImage2_ = std::make_unique<QtViewImage>(Image2);
+    views_ = std::make_unique<ViewController>(drawings, *viewImage1_, *viewImage2_);
+    views_->status = [this](int panel, const std::string& text) {
+        SetPanelText(panel, QString::fromStdString(text));
+    };
+    loaderHost_ = std::make_unique<FormLoaderHost>(*this);
+    compareHost_ = std::make_unique<FormCompareHost>(*this);
+    loader_ = std::make_unique<DrawingLoader>(drawings, views_->views, views_->extents,
+                                              *loaderHost_, *prompts_, paths);
+    bundledConverter_ = BundledConverterPath(paths.programFolder);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
+    // One handler per drawing; it tells "<" from ">" by the sender.
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    connect(Image1, &DrawingView::MouseDown, this, &TForm1::Image1MouseDown);
+    connect(Image1, &DrawingView::MouseMove, this, &TForm1::Image1MouseMove);
+    connect(Image1, &DrawingView::MouseUp, this, &TForm1::Image1MouseUp);
+    connect(Image2, &DrawingView::MouseDown, this, &TForm1::Image2MouseDown);
+    connect(Image2, &DrawingView::MouseMove, this, &TForm1::Image2MouseMove);
+    connect(Image2, &DrawingView::MouseUp, this, &TForm1::Image2MouseUp);
+    connect(Image1, &DrawingView::FilesDropped, this,
+            [this](const QStringList& files) { DropFiles(1, files); });
+    connect(Image2, &DrawingView::FilesDropped, this,
+            [this](const QStringList& files) { DropFiles(2, files); });
+
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (!destroyed_) FormDestroy();
+}
+
+void TForm1::BuildControls() {
+    setWindowTitle(QStringLiteral("Selvane Ver.2024.03.17"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(8);
+    setFont(font);
+    resize(kDesignWidth, kDesignHeight);
+
+    Label1 = new QLabel(QStringLiteral("DWG->DXF"), this);
+    Label1->move(8, 8);
+    Edit3 = EditBox(this, 70, 3, 471, 21);
+    SpeedButton3 = SmallButton(QStringLiteral("..."), this, 547, 3, 23, 22);
+    Label2 = new QLabel(QStringLiteral("File: 1"), this);
+    Label2->move(34, 33);
+    Edit1 = EditBox(this, 69, 30, 472, 21);
+    SpeedButton1 = SmallButton(QStringLiteral("..."), this, 547, 29, 23, 22);
+    Label3 = new QLabel(QStringLiteral("File: 2"), this);
+    Label3->move(34, 60);
+    Edit2 = EditBox(this, 69, 57, 472, 21);
+    SpeedButton2 = SmallButton(QStringLiteral("..."), this, 547, 57, 23, 22);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setGeometry(575, 46, 80, 34);
+    Label4 = new QLabel(QStringLiteral("±"), GroupBox1);
+    QFont big = font;
+    big.setPointSize(10);
+    Label4->setFont(big);
+    Label4->move(12, 11);
+    Edit4 = EditBox(GroupBox1, 22, 10, 41, 21);
+    Edit4->setAlignment(Qt::AlignRight);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(0, kPageTop, kDesignWidth, 314);
+    TabSheet1 = new QWidget;
+    PageControl1->addTab(TabSheet1, QStringLiteral("Compare"));
+    auto* sheetLayout = new QVBoxLayout(TabSheet1);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(TabSheet1);
+    sheetLayout->addWidget(Panel1);
+    Panel1->installEventFilter(this);
+
+    Button1 = new QPushButton(QStringLiteral("比較"), Panel1);
+    Button1->setGeometry(1, -1, 67, 25);
+    Button2 = new QPushButton(QStringLiteral("中止"), Panel1);
+    Button2->setGeometry(74, -1, 64, 25);
+    Image1 = new DrawingView(Panel1);
+    Image1->setGeometry(0, 34, 321, 250);
+    Image2 = new DrawingView(Panel1);
+    Image2->setGeometry(327, 34, 330, 250);
+    StaticText1 = Counter(Panel1, 144, 1, 60, 22);
+    ComboBox1 = KindSelector(Panel1, 210, 1, 60, 21);
+    SpeedButton4 = SmallButton(QStringLiteral("<"), Panel1, 272, 1, 23, 22);
+    SpeedButton5 = SmallButton(QStringLiteral(">"), Panel1, 296, 2, 23, 22);
+    StaticText2 = Counter(Panel1, 473, 2, 60, 22);
+    ComboBox2 = KindSelector(Panel1, 539, 1, 60, 21);
+    SpeedButton6 = SmallButton(QStringLiteral("<"), Panel1, 603, 1, 23, 22);
+    SpeedButton7 = SmallButton(QStringLiteral(">"), Panel1, 627, 1, 23, 22);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[4] = {200, 200, 200, 50};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setMinimumWidth(widths[i]);
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusBar1->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+    }
+    LayoutWindow();
+}
+
+void TForm1::LayoutWindow() {
+    // The page control is anchored on all sides; the bar and status bar
+    // keep to the bottom.
+    const int w = width();
+    const int h = height();
+    StatusBar1->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+    ProgressBar1->setGeometry(0, h - kStatusHeight - kProgressHeight, w, kProgressHeight);
+    PageControl1->setGeometry(0, kPageTop, w,
+                              qMax(0, h - kPageTop - kStatusHeight - kProgressHeight));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutWindow();
+}
+
+QString TForm1::PanelText(int panel) const {
+    return StatusPanels.at(panel)->text();
+}
+
+void TForm1::SetPanelText(int panel, const QString& text) {
+    StatusPanels.at(panel)->setText(text);
+}
+
+QString TForm1::EffectiveConverter() const {
+    return ConverterPath.isEmpty() ? bundledConverter_ : ConverterPath;
+}
+
+// ---------------------------------------------------------------- start, close
+
+void TForm1::FormCreate() {
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    StaticText1->clear();
+    StaticText2->clear();
+    drawings.CompareTolerance = 0.1;
+    g_DispScale = kDefaultDispScale;
+    g_CoSw = 0;
+
+    QSize screen(1024, 768);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
+    const WindowSettings settings = ReadSettings(paths.settingsFile, screen, size());
+    move(settings.topLeft);
+    drawings.CompareTolerance = settings.tolerance;
+    Edit4->setText(FormatTolerance(settings.tolerance));
+    ConverterPath = settings.converterPath;
+    Edit3->setText(ConverterPath);
+    if (!bundledConverter_.isEmpty()) Edit3->setPlaceholderText(bundledConverter_);
+
+    views_->dispScale = g_DispScale;
+    loader_->dispScale = g_DispScale;
+    loader_->coSw = g_CoSw;
+    Panel1Resize();
+}
+
+void TForm1::FormDestroy() {
+    destroyed_ = true;
+    WindowSettings settings;
+    settings.topLeft = pos();
+    settings.converterPath = ConverterPath;
+    double tol = 0;
+    if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
+    settings.tolerance = drawings.CompareTolerance;
+    WriteSettings(paths.settingsFile, settings);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A running comparison or converter wait ends here; the settings are
+    // written once.
+    terminating_ = true;
+    drawings.CompareRunning = false;
+    if (!destroyed_) FormDestroy();
+    event->accept();
+}
+
+// ---------------------------------------------------------------- pickers
+
+void TForm1::SetPickersEnabled(bool enabled) {
+    SpeedButton1->setEnabled(enabled);
+    SpeedButton2->setEnabled(enabled);
+    SpeedButton3->setEnabled(enabled);
+}
+
+bool TForm1::PickDrawing(int slot, const QString& file) {
+    QLineEdit* edit = slot == 1 ? Edit1 : Edit2;
+    if (!file.isEmpty()) {
+        edit->setText(file);
+        loader_->converterPath = EffectiveConverter();
+        loader_->SetPrompts(*prompts_);
+        if (!loader_->MakeDxfZoomer(edit->text(), slot)) return false;
+        if (slot == 1) {
+            StaticText1->clear();
+            ComboBox1->setCurrentIndex(0);
+            Edit2->clear();
+            StaticText2->clear();
+            ComboBox2->setCurrentIndex(0);
+        } else {
+            StaticText2->clear();
+            ComboBox2->setCurrentIndex(0);
+        }
+        loader_->DeleteTempDxf();
+    }
+    Button1->setEnabled(CompareEnabled(Edit1->text(), Edit2->text()));
+    // A conversion that produced nothing keeps its notice in panel 0.
+    if (file.isEmpty() || !loader_->ConverterFailed()) SetPanelText(0, QString());
+    return true;
+}
+
+void TForm1::SpeedButton1Click() {
+    if (drawings.CompareRunning) return;
+    PickDrawing(1, prompts_->OpenFile(DrawingFilter(EffectiveConverter()), Edit1->text()));
+}
+
+void TForm1::SpeedButton2Click() {
+    if (drawings.CompareRunning) return;
+    PickDrawing(2, prompts_->OpenFile(DrawingFilter(EffectiveConverter()), Edit2->text()));
+}
+
+void TForm1::SpeedButton3Click() {
+    if (drawings.CompareRunning) return;
+    const QString file = prompts_->OpenFile(ConverterFilter(), Edit3->text());
+    if (file.isEmpty()) return;
+    Edit3->setText(file);
+    ConverterPath = Edit3->text();
+}
+
+bool TForm1::OpenDrawing(int slot, const QString& file) {
+    if (drawings.CompareRunning || file.isEmpty()) return false;
+    return PickDrawing(slot == 1 ? 1 : 2, QFileInfo(file).absoluteFilePath());
+}
+
+void TForm1::DropFiles(int view, const QStringList& files) {
+    if (files.size() >= 2) {
+        if (OpenDrawing(1, files[0])) OpenDrawing(2, files[1]);
+    } else if (!files.isEmpty()) {
+        OpenDrawing(view, files[0]);
+    }
+}
+
+void TForm1::OpenFromCommandLine(const QStringList& files, bool compare) {
+    if (!files.isEmpty() && !OpenDrawing(1, files[0])) return;
+    if (files.size() >= 2 && !OpenDrawing(2, files[1])) return;
+    if (compare && Button1->isEnabled()) Button1Click();
+}
+
+// ---------------------------------------------------------------- compare, stop
+
+void TForm1::Button1Click() {
+    if (drawings.CompareRunning) return;
+    CompareCommand command(drawings, *compareHost_);
+    command.Run(Edit4->text());
+}
+
+void TForm1::Button2Click() {
+    drawings.CompareRunning = false;
+    QCoreApplication::processEvents();
+    Button2->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TForm1::ComboBox1Change() {
+    SelectorChanged(1);
+}
+void TForm1::ComboBox2Change() {
+    SelectorChanged(2);
+}
+void TForm1::SpeedButton5Click() {
+    StepDifference(1, sender() != SpeedButton4);
+}
+void TForm1::SpeedButton7Click() {
+    StepDifference(2, sender() != SpeedButton6);
+}
+
+void TForm1::ApplyNavigation(int view, const NavigationUpdate& update) {
+    if (update.setCounter)
+        (view == 1 ? StaticText1 : StaticText2)->setText(QString::fromStdString(update.counter));
+    if (!update.showDifference) return;
+    SetPanelText(0, QString::fromStdString(update.status0));
+    SetPanelText(3, QString::fromStdString(update.status3));
+    if (update.setStatus2) SetPanelText(2, QString::fromStdString(update.status2));
+    Pan(update.panPt, update.msg1, update.msg2);
+}
+
+void TForm1::SelectorChanged(int view) {
+    const QComboBox* box = view == 1 ? ComboBox1 : ComboBox2;
+    ApplyNavigation(view, SelectKind(drawings, view, box->currentIndex()));
+}
+
+void TForm1::StepDifference(int view, bool forward) {
+    const QComboBox* box = view == 1 ? ComboBox1 : ComboBox2;
+    const QLabel* counter = view == 1 ? StaticText1 : StaticText2;
+    ApplyNavigation(view, selvane::StepDifference(drawings, view, box->currentIndex(),
+                                                  counter->text().toStdString(), forward));
+}
+
+// ---------------------------------------------------------------- views
+
+void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
+    views_->MouseDown(1, ButtonOf(button), x, y);
+}
+void TForm1::Image1MouseMove(int x, int y) {
+    views_->MouseMove(1, x, y);
+}
+void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
+    views_->MouseUp(1, ButtonOf(button), x, y);
+}
+void TForm1::Image2MouseDown(Qt::MouseButton button, int x, int y) {
+    views_->MouseDown(2, ButtonOf(button), x, y);
+}
+void TForm1::Image2MouseMove(int x, int y) {
+    views_->MouseMove(2, x, y);
+}
+void TForm1::Image2MouseUp(Qt::MouseButton button, int x, int y) {
+    views_->MouseUp(2, ButtonOf(button), x, y);
+}
+
+void TForm1::Panel1Resize() {
+    views_->ForgetCrosshair(1);
+    views_->ForgetCrosshair(2);
+    const int iw = qMax(1, Panel1->width() / 2 - 2);
+    const int ih = qMax(1, Panel1->height() - 24);
+    Image1->setGeometry(0, 30, iw, ih);
+    Image2->setGeometry(iw + 4, 30, iw, ih);
+    const int r1 = Image1->width();
+    const int r2 = Image2->x() + Image2->width();
+    SpeedButton4->move(r1 - 60, 0);
+    SpeedButton5->move(r1 - 30, 0);
+    ComboBox1->move(r1 - 210, 2);
+    StaticText1->setGeometry(r1 - 130, 2, 65, 25);
+    SpeedButton6->move(r2 - 60, 0);
+    SpeedButton7->move(r2 - 30, 0);
+    ComboBox2->move(r2 - 210, 2);
+    StaticText2->setGeometry(r2 - 130, 2, 65, 25);
+    Image1->FitPictureToSize();
+    Image2->FitPictureToSize();
+    views_->ResizeRedraw();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::Resize) Panel1Resize();
+    return QWidget::eventFilter(watched, event);
+}
+
+int TForm1::ViewAtScreen(const QPoint& globalPos) const {
+    for (int v = 1; v <= 2; ++v) {
+        const DrawingView* image = v == 1 ? Image1 : Image2;
+        const QPoint p = image->mapFromGlobal(globalPos);
+        if (p.x() >= 0 && p.x() < image->width() && p.y() >= 0 && p.y() < image->height()) return v;
+    }
+    return 0;
+}
+
+bool TForm1::FormMouseWheel(const QPoint& globalPos, double factor) {
+    const int v = ViewAtScreen(globalPos);
+    if (v == 0) return false;
+    const QPoint p = (v == 1 ? Image1 : Image2)->mapFromGlobal(globalPos);
+    views_->WheelStep(v, p.x(), p.y(), factor);
+    return true;
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    if (ViewAtScreen(global) == 0) {
+        wheelRemainder_ = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // One step per notch; a smooth wheel adds up to a notch first.
+    wheelRemainder_ += event->angleDelta().y();
+    while (wheelRemainder_ >= 120 || wheelRemainder_ <= -120) {
+        if (wheelRemainder_ > 0) {
+            wheelRemainder_ -= 120;
+            FormMouseWheelUp(global);
+        } else {
+            wheelRemainder_ += 120;
+            FormMouseWheelDown(global);
+        }
+    }
+}
+
+void TForm1::Pan(const TAcadPoint& PanPt, const std::string& msg1, const std::string& msg2) {
+    views_->Pan(PanPt, msg1, msg2);
+}
+
+}  // namespace selvane

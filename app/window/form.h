@@ -1,0 +1,153 @@
+// The main window. Its handlers keep the names the window has always had
+// (FormCreate, Button1Click, Image1MouseDown ...) and stay thin: each hands
+// its work to a unit that tests drive without a window.
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/window/drawing_loader.h"
+#include "app/window/prompts.h"
+#include "app/window/settings.h"
+#include "app/window/view_controller.h"
+#include "compare/slots.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace selvane {
+
+class DrawingView;
+class QtViewImage;
+class FormLoaderHost;
+class FormCompareHost;
+struct NavigationUpdate;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm1(const AppPaths& paths, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Tests answer the message boxes and dialogs; the window owns the real ones.
+    void SetPrompts(UserPrompts* prompts) { prompts_ = prompts ? prompts : ownPrompts_.get(); }
+    UserPrompts& Prompts() { return *prompts_; }
+
+    // Loads a drawing as if picked into slot 1 or 2 (command line, drops).
+    bool OpenDrawing(int slot, const QString& file);
+    // The command line: selvane [DRAWING1 [DRAWING2]] [--compare].
+    void OpenFromCommandLine(const QStringList& files, bool compare);
+
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString& text);
+
+    // Controls, under the names the window declares.
+    QLabel* Label1;
+    QLineEdit* Edit3;
+    QToolButton* SpeedButton3;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QToolButton* SpeedButton1;
+    QLabel* Label3;
+    QLineEdit* Edit2;
+    QToolButton* SpeedButton2;
+    QGroupBox* GroupBox1;
+    QLabel* Label4;
+    QLineEdit* Edit4;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QLabel* StaticText1;
+    QComboBox* ComboBox1;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton5;
+    QLabel* StaticText2;
+    QComboBox* ComboBox2;
+    QToolButton* SpeedButton6;
+    QToolButton* SpeedButton7;
+    DrawingView* Image1;
+    DrawingView* Image2;
+    QProgressBar* ProgressBar1;
+    QStatusBar* StatusBar1;
+    std::array<QLabel*, 4> StatusPanels{};
+
+    // State the handlers share.
+    CompareSlots drawings;  // the two comparison slots and the difference lists
+    QString ConverterPath;
+    double g_DispScale = kDefaultDispScale;
+    int g_CoSw = 0;
+    AppPaths paths;
+    ViewController& Views() { return *views_; }
+    DrawingLoader& Loader() { return *loader_; }
+    bool Terminating() const { return terminating_; }
+
+  public Q_SLOTS:
+    void FormCreate();
+    void FormDestroy();
+    void Button1Click();
+    void Button2Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void SpeedButton5Click();  // "<" and ">" of drawing 1
+    void SpeedButton7Click();  // "<" and ">" of drawing 2
+    void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    void Image2MouseDown(Qt::MouseButton button, int x, int y);
+    void Image2MouseMove(int x, int y);
+    void Image2MouseUp(Qt::MouseButton button, int x, int y);
+    void Panel1Resize();
+    // factor 2: a step toward the user (FormMouseWheelDown), 0.5 away (Up).
+    bool FormMouseWheel(const QPoint& globalPos, double factor);
+    bool FormMouseWheelDown(const QPoint& globalPos) { return FormMouseWheel(globalPos, 2.0); }
+    bool FormMouseWheelUp(const QPoint& globalPos) { return FormMouseWheel(globalPos, 0.5); }
+    void Pan(const TAcadPoint& PanPt, const std::string& msg1, const std::string& msg2);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void LayoutWindow();
+    bool PickDrawing(int slot, const QString& file);
+    void DropFiles(int view, const QStringList& files);
+    // The view (1, 2) whose image holds the screen point, or 0.
+    int ViewAtScreen(const QPoint& globalPos) const;
+    QString EffectiveConverter() const;
+    void SetPickersEnabled(bool enabled);
+    void StepDifference(int view, bool forward);
+    void SelectorChanged(int view);
+    void ApplyNavigation(int view, const NavigationUpdate& update);
+
+    std::unique_ptr<UserPrompts> ownPrompts_;
+    UserPrompts* prompts_ = nullptr;
+    std::unique_ptr<QtViewImage> viewImage1_;
+    std::unique_ptr<QtViewImage> viewImage2_;
+    std::unique_ptr<ViewController> views_;
+    std::unique_ptr<FormLoaderHost> loaderHost_;
+    std::unique_ptr<FormCompareHost> compareHost_;
+    std::unique_ptr<DrawingLoader> loader_;
+    QString bundledConverter_;
+    bool terminating_ = false;
+    bool destroyed_ = false;
+    int wheelRemainder_ = 0;
+};
+
+}  // namespace selvane
