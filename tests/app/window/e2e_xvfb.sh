@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Starts the real program in a virtual X server with two drawings, runs the
+# comparison from the command line, and checks a screenshot: both views show
+# the drawings in grey, drawing 1's differences red and drawing 2's yellow.
+# Usage: e2e_xvfb.sh SELVANE SOURCE_DIR WORK_DIR   (exit 77: skipped)
+set -uo pipefail
+selvane=$1 source_dir=$2 work=$3
+
+for tool in Xvfb xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# The bundled examples differ on both sides; the corpus pair used when they
+# are missing has differences in drawing 1 only.
+a="$source_dir/examples/plan_rev_a.dxf" b="$source_dir/examples/plan_rev_b.dxf"
+both_sides=1
+if [[ ! -f $a || ! -f $b ]]; then
+  pair="$source_dir/../shared/corpus/pairs/qcad_flange"
+  a="$pair/a.dxf" b="$pair/b.dxf" both_sides=0
+  [[ -f $a && -f $b ]] || { echo "SKIP: no example drawings"; exit 77; }
+fi
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+# A copy of the program, so that its settings file lands in the work folder.
+cp "$selvane" "$work/selvane" || exit 1
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+
+# Xvfb picks a free display number and writes it to fd 3.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+app=
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$work/selvane" "$a" "$b" --compare >"$work/selvane.log" 2>&1 &
+app=$!
+
+# The comparison ends with its result message.
+box=
+for _ in $(seq 600); do
+  box=$(xdotool search --name '比較結果' 2>/dev/null | head -n1)
+  [[ -n $box ]] && break
+  kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended"; cat "$work/selvane.log"; exit 1; }
+  sleep 0.1
+done
+[[ -n $box ]] || { echo "FAIL: no result message"; exit 1; }
+sleep 1
+xwd -root -silent | convert xwd:- "$work/compared.png" || exit 1
+
+# Where the window and the two views are: the views fill the lower part of the
+# window, one per half.
+eval "$(xdotool search --name 'Selvane Ver' getwindowgeometry --shell | head -n5)"
+view_top=$((Y + 130)) view_h=$((HEIGHT - 130 - 40)) half=$((WIDTH / 2))
+
+count() {  # count PNG X-OFFSET COLOUR: pixels of exactly that colour in one view
+  convert "$1" -crop "$((half - 4))x${view_h}+$2+${view_top}" +repage -fill black \
+    +opaque "$3" -fill white -opaque "$3" -format '%[fx:round(mean*w*h)]' info:
+}
+fail=0
+check() {  # check NAME COUNT
+  echo "$1: $2 pixels"
+  [[ $2 -gt 0 ]] || { echo "FAIL: no $1"; fail=1; }
+}
+check "grey in view 1" "$(count "$work/compared.png" "$X" '#808080')"
+check "red in view 1" "$(count "$work/compared.png" "$X" '#FF0000')"
+check "grey in view 2" "$(count "$work/compared.png" "$((X + half))" '#808080')"
+if ((both_sides)); then
+  check "yellow in view 2" "$(count "$work/compared.png" "$((X + half))" '#FFFF00')"
+fi
+[[ $(count "$work/compared.png" "$((X + half))" '#FF0000') -eq 0 ]] ||
+  { echo "FAIL: red in view 2"; fail=1; }
+
+# Closing the message centres both views on the first difference.
+xdotool key --window "$box" Return 2>/dev/null
+sleep 1
+xwd -root -silent | convert xwd:- "$work/navigated.png" || exit 1
+check "difference marker (green) in view 1" "$(count "$work/navigated.png" "$X" '#008000')"
+
+echo "screenshots: $work/compared.png $work/navigated.png"
+exit $fail
