@@ -1,6 +1,7 @@
 #include "render/arc_points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -25,7 +26,9 @@ double RadialParameter(const ScreenEllipse& e, double px, double py) {
 }
 
 void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, double y0, double x1,
-                  double y1, double tolerance, std::vector<std::vector<TPointF>>& out) {
+                  double y1, double tolerance, ArcPolylineBuffer& out) {
+    out.points.clear();
+    out.starts.clear();
     if (!std::isfinite(e.cx) || !std::isfinite(e.cy) || !std::isfinite(e.a) ||
         !std::isfinite(e.b) || !std::isfinite(t0) || !(sweep > 0) || !(tolerance > 0)) {
         return;
@@ -34,10 +37,11 @@ void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, do
     const double t1 = t0 + sweep;
 
     // Where the ellipse crosses the window's edge lines, within the sweep.
-    std::vector<double> cuts{t0, t1};
+    std::array<double, 10> cuts{t0, t1};
+    std::size_t count = 2;
     auto addCut = [&](double t) {
         t -= std::floor((t - t0) / kFullTurn) * kFullTurn;
-        if (t > t0 && t < t1) cuts.push_back(t);
+        if (t > t0 && t < t1 && count < cuts.size()) cuts[count++] = t;
     };
     if (e.a > 0) {
         for (double X : {x0, x1}) {
@@ -57,7 +61,7 @@ void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, do
             }
         }
     }
-    std::sort(cuts.begin(), cuts.end());
+    std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
 
     // Chord error r (1 - cos(step / 2)) <= tolerance; at least eight steps a turn.
     const double r = std::max(e.a, e.b);
@@ -66,7 +70,7 @@ void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, do
 
     const double eps = 1e-6;
     bool open = false;  // the last polyline in `out` ends where this piece starts
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         const double ta = cuts[i];
         const double tb = cuts[i + 1];
         if (!(tb > ta)) continue;
@@ -77,13 +81,15 @@ void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, do
             open = false;
             continue;
         }
-        if (!open) out.push_back({PointAt(e, ta)});
+        if (!open) {
+            out.starts.push_back(out.points.size());
+            out.points.push_back(PointAt(e, ta));
+        }
         open = true;
         const double n = std::ceil((tb - ta) / step);
         const long steps = n < 1 ? 1 : static_cast<long>(std::min(n, 1e6));
-        std::vector<TPointF>& line = out.back();
         for (long k = 1; k <= steps; ++k) {
-            line.push_back(PointAt(e, k == steps ? tb : ta + (tb - ta) * k / steps));
+            out.points.push_back(PointAt(e, k == steps ? tb : ta + (tb - ta) * k / steps));
         }
     }
 }

@@ -3,6 +3,7 @@
 // renderer uses it for arcs too large for integer pixel boxes.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace selvane {
@@ -26,11 +27,22 @@ struct ScreenEllipse {
 // 0 when the point is the centre.
 double RadialParameter(const ScreenEllipse& e, double px, double py);
 
-// Appends to `out` the polylines that follow the arc from parameter t0 over
-// `sweep` (0 < sweep <= 2 pi) inside the window [x0, x1] x [y0, y1], with a
-// chord error of at most `tolerance` pixels. The arc's own end points are
-// exact; pieces outside the window are left out.
+// The polylines that follow the arc from parameter t0 over `sweep`
+// (0 < sweep <= 2 pi) inside the window [x0, x1] x [y0, y1], with a chord
+// error of at most `tolerance` pixels; pieces outside the window are left
+// out. The arc's own end points are exact. Both lists are emptied first;
+// polyline i is points[starts[i]] up to (not including) points[starts[i + 1]]
+// or the end, so that a caller can reuse the buffers from arc to arc.
+struct ArcPolylineBuffer {
+    std::vector<TPointF> points;
+    std::vector<std::size_t> starts;
+    std::size_t Count() const { return starts.size(); }
+    std::size_t End(std::size_t i) const {
+        return i + 1 < starts.size() ? starts[i + 1] : points.size();
+    }
+};
+
 void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, double y0, double x1,
-                  double y1, double tolerance, std::vector<std::vector<TPointF>>& out);
+                  double y1, double tolerance, ArcPolylineBuffer& out);
 
 }  // namespace selvane

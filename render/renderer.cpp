@@ -95,14 +95,15 @@ void DrawHugeArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, d
     const ScreenEllipse e{static_cast<double>(centrePixel.X + centre.x / s),
                           static_cast<double>(centrePixel.Y - centre.y / s), static_cast<double>(r),
                           static_cast<double>(r)};
-    std::vector<std::vector<TPointF>> pieces;
+    ArcPolylineBuffer pieces;
     const double margin = 2;
     ArcPolylines(e, start, sweep, -margin, -margin, 2.0 * centrePixel.X + 1 + margin,
                  2.0 * centrePixel.Y + 1 + margin, 0.25, pieces);
-    for (const auto& piece : pieces) {
-        canvas.MoveTo(RoundPixel(piece.front().x), RoundPixel(piece.front().y));
-        for (std::size_t i = 1; i < piece.size(); ++i) {
-            canvas.LineTo(RoundPixel(piece[i].x), RoundPixel(piece[i].y));
+    for (std::size_t i = 0; i < pieces.Count(); ++i) {
+        const std::size_t first = pieces.starts[i];
+        canvas.MoveTo(RoundPixel(pieces.points[first].x), RoundPixel(pieces.points[first].y));
+        for (std::size_t k = first + 1; k < pieces.End(i); ++k) {
+            canvas.LineTo(RoundPixel(pieces.points[k].x), RoundPixel(pieces.points[k].y));
         }
     }
 }

@@ -1,0 +1,62 @@
+#include "app/qtcanvas/comparison_picture.h"
+
+#include <QImageWriter>
+#include <QPainter>
+
+#include "app/qtcanvas/qt_canvas.h"
+#include "render/renderer.h"
+#include "render/view.h"
+
+namespace selvane {
+
+namespace {
+
+QImage DrawView(const CompareSlots& slots, int slot, const ViewState& view, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QtCanvas canvas(image);
+    FillCanvas(canvas, w, h, kBackgroundColour);
+    DrawCompared(slots, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas, CentrePixel(w, h),
+                 w, h, kDefaultDispScale, kMatchedColour,
+                 slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, true, false);
+    canvas.Flush();
+    return image;
+}
+
+}  // namespace
+
+QImage ComparisonPicture(const CompareSlots& slots, QSize size) {
+    const int viewWidth = std::max(1, (size.width() - kViewGap) / 2);
+    const int height = std::max(1, size.height());
+    // Both views show drawing 2's fitted view; an empty drawing 2 would show
+    // nothing at all, so drawing 1's is taken then.
+    const DrawingSlot& fit = (slots.Drawing2.Extents.min == slots.Drawing2.Extents.max)
+                                 ? slots.Drawing1
+                                 : slots.Drawing2;
+    const ViewState view = ViewOfExtents(fit.Extents.min, fit.Extents.max);
+
+    QImage picture(2 * viewWidth + kViewGap, height, QImage::Format_RGB32);
+    picture.fill(QColor(0x40, 0x40, 0x40));
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, DrawView(slots, 1, view, viewWidth, height));
+    painter.drawImage(viewWidth + kViewGap, 0, DrawView(slots, 2, view, viewWidth, height));
+    painter.end();
+    return picture;
+}
+
+bool WriteComparisonPicture(const CompareSlots& slots, QSize size, const std::string& path,
+                            std::string& error) {
+    if (size.width() < kViewGap + 2 || size.height() < 1 || size.width() > 20000 ||
+        size.height() > 20000) {
+        error = "picture size out of range (from " + std::to_string(kViewGap + 2) +
+                "x1 to 20000x20000)";
+        return false;
+    }
+    QImageWriter writer(QString::fromStdString(path), "png");
+    if (!writer.write(ComparisonPicture(slots, size))) {
+        error = writer.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace selvane

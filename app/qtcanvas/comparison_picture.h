@@ -1,0 +1,24 @@
+// A picture of a comparison as the window shows it right after comparing:
+// drawing 1's view on the left, drawing 2's on the right, both over the view
+// that fits drawing 2, matched rows grey and the others red (left) or yellow
+// (right) on black.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <string>
+
+#include "compare/slots.h"
+
+namespace selvane {
+
+// Gap between the two views, as between the window's images.
+inline constexpr int kViewGap = 4;
+
+QImage ComparisonPicture(const CompareSlots& slots, QSize size);
+
+// Writes the picture as PNG. On failure returns false and says why in `error`.
+bool WriteComparisonPicture(const CompareSlots& slots, QSize size, const std::string& path,
+                            std::string& error);
+
+}  // namespace selvane
