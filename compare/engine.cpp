@@ -19,25 +19,32 @@ std::uint32_t SystemTicks() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
 
-double ReadTolerance(std::string_view text) {
-    constexpr double kFallback = 1.0;
+bool ParseDecimal(std::string_view text, double& value) {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     // from_chars takes no '+' and, in general format, also "inf" and "nan",
     // which are not numbers a user types.
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return kFallback;
-    const std::size_t digitAt = text.front() == '-' ? 1 : 0;
-    if (digitAt >= text.size()) return kFallback;
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
+    const std::size_t digitAt = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (digitAt >= text.size()) return false;
     const char first = text[digitAt];
-    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.')) return kFallback;
-    double value = 0;
+    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.')) return false;
+    double parsed = 0;
     const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return kFallback;
-    return value;
+        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+double ReadTolerance(std::string_view text) {
+    double value = 1.0;
+    return ParseDecimal(text, value) ? value : 1.0;
 }
 
 std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t end) {

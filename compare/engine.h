@@ -33,9 +33,11 @@ class CompareObserver {
 using TickSource = std::function<std::uint32_t()>;
 std::uint32_t SystemTicks();
 
-// The tolerance box's text as a decimal number with '.'; surrounding blanks
-// are allowed, an exponent too. Anything else (empty, "abc", "1,5", "inf",
-// out of range) gives 1.0.
+// A decimal number with '.' as a user types it: surrounding blanks, a sign
+// and an exponent are allowed. False for anything else (empty, "abc", "1,5",
+// "inf", "nan", hexadecimal, out of range).
+bool ParseDecimal(std::string_view text, double& value);
+// The tolerance box's text as a number; a text that is not one gives 1.0.
 double ReadTolerance(std::string_view text);
 
 // (end - start) as an unsigned 32-bit difference, so a wrapped counter still

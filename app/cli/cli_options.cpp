@@ -1,0 +1,113 @@
+#include "app/cli/cli_options.h"
+
+#include <functional>
+
+#include "compare/engine.h"
+
+namespace selvane {
+namespace {
+
+struct OptionRule {
+    const char* name;   // without the leading "--"
+    const char* value;  // the value's name in the usage; null for a switch
+    const char* help;
+    // Takes the value (empty for a switch); false with a message when it is bad.
+    std::function<bool(CliOptions&, const std::string&, std::string&)> apply;
+};
+
+const std::vector<OptionRule>& Rules() {
+    static const std::vector<OptionRule> rules = {
+        {"tolerance", "T", "match within T drawing units (default: the window's setting, else 0.1)",
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             double t = 0;
+             if (!ParseDecimal(v, t)) {
+                 error = "--tolerance needs a decimal number, not \"" + v + "\"";
+                 return false;
+             }
+             o.tolerance = t;
+             return true;
+         }},
+        {"json", nullptr, "write one JSON document instead of text",
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.json = true;
+             return true;
+         }},
+        {"help", nullptr, "show this help",
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.help = true;
+             return true;
+         }},
+    };
+    return rules;
+}
+
+}  // namespace
+
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
+                     std::string& error) {
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+                error = "unknown option " + arg;
+                return false;
+            }
+            files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name =
+            arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& r : Rules())
+            if (name == r.name) rule = &r;
+        if (!rule) {
+            error = "unknown option --" + name;
+            return false;
+        }
+        std::string value;
+        if (rule->value) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = "--" + name + " needs a value";
+                return false;
+            }
+        } else if (eq != std::string::npos) {
+            error = "--" + name + " takes no value";
+            return false;
+        }
+        if (!rule->apply(options, value, error)) return false;
+    }
+    if (options.help) return true;
+    if (files.size() != 2) {
+        error = files.size() < 2 ? "two drawings are needed" : "only two drawings can be compared";
+        return false;
+    }
+    options.drawing1 = files[0];
+    options.drawing2 = files[1];
+    return true;
+}
+
+std::string CliUsage() {
+    std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n\n";
+    text += "Compares two revisions of a drawing (DXF) and lists what differs.\n";
+    text += "Exit status: 0 no differences, 1 differences, 2 trouble.\n\noptions:\n";
+    for (const OptionRule& r : Rules()) {
+        std::string left =
+            std::string("  --") + r.name + (r.value ? std::string(" ") + r.value : "");
+        if (left.size() < 18) left.resize(18, ' ');
+        text += left + "  " + r.help + "\n";
+    }
+    return text;
+}
+
+}  // namespace selvane

@@ -1,0 +1,168 @@
+#include "app/cli/run_diff.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/cli/json_text.h"
+#include "compare/diff_lists.h"
+#include "compare/engine.h"
+#include "compare/load_drawing.h"
+
+namespace selvane {
+namespace {
+
+const char* const kKindNames[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
+
+// "Loading drawing 1: 40%" on one terminal line, rewritten in place.
+class TerminalProgress : public ProgressSink, public CompareObserver {
+  public:
+    TerminalProgress(std::ostream& err, bool enabled) : err_(err), enabled_(enabled) {}
+    ~TerminalProgress() override { Clear(); }
+
+    void Begin(std::string label) {
+        label_ = std::move(label);
+        max_ = 100;
+        position_ = 0;
+        shown_ = -1;
+        Show();
+    }
+    void Clear() {
+        if (enabled_ && shown_ >= 0) err_ << "\r\033[K" << std::flush;
+        shown_ = -1;
+    }
+
+    // The reader's progress.
+    void SetMax(int max) override { max_ = max > 0 ? max : 1; }
+    void SetPosition(int position) override {
+        position_ = position;
+        Show();
+    }
+    int Position() const override { return position_; }
+    // The comparison's progress.
+    void ProgressStart(int max) override { SetMax(max); }
+    void ProgressStep() override { SetPosition(position_ + 1); }
+
+  private:
+    void Show() {
+        if (!enabled_) return;
+        int percent = static_cast<int>(100LL * position_ / max_);
+        percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+        if (percent == shown_) return;
+        shown_ = percent;
+        err_ << '\r' << label_ << ' ' << percent << '%' << std::flush;
+    }
+
+    std::ostream& err_;
+    bool enabled_;
+    std::string label_;
+    int max_ = 100;
+    int position_ = 0;
+    int shown_ = -1;
+};
+
+std::string Coordinate(long double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.10Lg", v);
+    return buffer;
+}
+
+std::string Seconds(std::uint32_t milliseconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", milliseconds / 1000.0);
+    return buffer;
+}
+
+void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
+               const std::vector<TDiffAry>& diffs) {
+    out << "drawing " << which << ": " << slot.fileName;
+    if (!slot.version.empty()) out << " (" << slot.version << ")";
+    out << "\n ";
+    for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << CountKind(diffs, k);
+    out << "  total " << diffs.size() << "\n";
+    for (const TDiffAry& d : diffs) {
+        out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
+            << Coordinate(d.pt.y);
+        if (d.typ == kTextKind) out << ' ' << JsonString(d.mes);
+        out << "\n";
+    }
+}
+
+void WriteJsonDrawing(std::ostream& out, const DrawingSlot& slot,
+                      const std::vector<TDiffAry>& diffs) {
+    const std::size_t rows[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
+                                slot.Texts.size()};
+    out << "{\"file\": " << JsonString(slot.fileName)
+        << ", \"version\": " << JsonString(slot.version) << ",\n   \"primitives\": {";
+    for (int k = 0; k < 4; ++k) out << (k ? ", " : "") << '"' << kKindNames[k] << "\": " << rows[k];
+    out << "},\n   \"differences\": {";
+    for (int k = 0; k < 4; ++k)
+        out << '"' << kKindNames[k] << "\": " << CountKind(diffs, k) << ", ";
+    out << "\"total\": " << diffs.size() << "},\n   \"list\": [";
+    for (std::size_t i = 0; i < diffs.size(); ++i) {
+        const TDiffAry& d = diffs[i];
+        out << (i ? ",\n    " : "\n    ") << "{\"kind\": \"" << kKindNames[d.typ]
+            << "\", \"idx\": " << d.idx << ", \"x\": " << JsonNumber(d.pt.x)
+            << ", \"y\": " << JsonNumber(d.pt.y) << ", \"text\": " << JsonString(d.mes) << "}";
+    }
+    out << (diffs.empty() ? "]}" : "\n   ]}");
+}
+
+}  // namespace
+
+int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
+            std::ostream& err, bool showProgress) {
+    const double tolerance = options.tolerance.value_or(defaultTolerance);
+    CompareSlots slots;
+    TerminalProgress progress(err, showProgress);
+    LoadOptions loadOptions;
+    loadOptions.progress = &progress;
+
+    bool trouble = false;
+    LoadResult loads[2];
+    const std::string* files[2] = {&options.drawing1, &options.drawing2};
+    DrawingSlot* targets[2] = {&slots.Drawing1, &slots.Drawing2};
+    for (int i = 0; i < 2; ++i) {
+        progress.Begin("Loading drawing " + std::to_string(i + 1) + ":");
+        loads[i] = LoadDrawing(*files[i], *targets[i], loadOptions);
+        progress.Clear();
+        if (loads[i].status != LoadStatus::Ok) {
+            err << "selvane-diff: " << loads[i].message << "\n";
+            trouble = true;
+        } else if (loads[i].partial()) {
+            err << "selvane-diff: warning: " << loads[i].message << "\n";
+        }
+    }
+    if (trouble) return kExitTrouble;
+
+    progress.Begin("Comparing:");
+    slots.CompareRunning = true;
+    const CompareOutcome outcome = CompareDrawings(slots, tolerance, &progress);
+    slots.CompareRunning = false;
+    BuildDiffLists(slots);
+    progress.Clear();
+
+    if (options.json) {
+        out << "{\"tolerance\": " << JsonNumber(tolerance) << ",\n \"drawing1\": ";
+        WriteJsonDrawing(out, slots.Drawing1, slots.Drawing1Diffs);
+        out << ",\n \"drawing2\": ";
+        WriteJsonDrawing(out, slots.Drawing2, slots.Drawing2Diffs);
+        out << ",\n \"seconds\": {\"load1\": " << Seconds(loads[0].milliseconds)
+            << ", \"load2\": " << Seconds(loads[1].milliseconds)
+            << ", \"compare\": " << Seconds(outcome.milliseconds) << "}}\n";
+    } else {
+        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs);
+        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs);
+        out << "tolerance " << tolerance << "; loaded in " << Seconds(loads[0].milliseconds)
+            << " s and " << Seconds(loads[1].milliseconds) << " s; compared in "
+            << Seconds(outcome.milliseconds) << " s\n";
+    }
+    out.flush();
+    if (!out) {
+        err << "selvane-diff: cannot write the results\n";
+        return kExitTrouble;
+    }
+    if (loads[0].partial() || loads[1].partial()) return kExitTrouble;
+    return slots.Drawing1Diffs.empty() && slots.Drawing2Diffs.empty() ? kExitSame : kExitDifferent;
+}
+
+}  // namespace selvane

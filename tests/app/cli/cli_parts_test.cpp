@@ -1,0 +1,148 @@
+// The parts of selvane-diff run in-process: the option table, JSON text and
+// the settings file location.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+#include "app/cli/cli_options.h"
+#include "app/cli/json_text.h"
+#include "app/cli/settings_file.h"
+
+namespace selvane {
+namespace {
+
+TEST(CliOptions, CommandLines) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool ok;
+        double tolerance;  // NaN: none given
+        bool json;
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"TwoFiles", {"a.dxf", "b.dxf"}, true, none, false},
+        {"ToleranceAndJson", {"--tolerance", "0.5", "--json", "a", "b"}, true, 0.5, true},
+        {"ToleranceWithEquals", {"a", "--tolerance=2", "b"}, true, 2, false},
+        {"NegativeTolerance", {"--tolerance", "-1", "a", "b"}, true, -1, false},
+        {"DashDashEndsOptions", {"--", "--json", "b"}, true, none, false},
+        {"OneFile", {"a.dxf"}, false, none, false},
+        {"ThreeFiles", {"a", "b", "c"}, false, none, false},
+        {"UnknownOption", {"--png", "x", "a", "b"}, false, none, false},
+        {"ShortOption", {"-j", "a", "b"}, false, none, false},
+        {"ToleranceNotANumber", {"--tolerance", "abc", "a", "b"}, false, none, false},
+        {"ToleranceComma", {"--tolerance", "0,5", "a", "b"}, false, none, false},
+        {"ToleranceMissingValue", {"a", "b", "--tolerance"}, false, none, false},
+        {"SwitchWithValue", {"--json=yes", "a", "b"}, false, none, false},
+    };
+    for (const Case& c : cases) {
+        CliOptions o;
+        std::string error;
+        const bool ok = ParseCliOptions(c.args, o, error);
+        EXPECT_EQ(ok, c.ok) << c.name << ": " << error;
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(o.json, c.json) << c.name;
+        EXPECT_EQ(o.tolerance.has_value(), !std::isnan(c.tolerance)) << c.name;
+        if (o.tolerance) {
+            EXPECT_EQ(*o.tolerance, c.tolerance) << c.name;
+        }
+    }
+    CliOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"--", "--json", "b"}, o, error));
+    EXPECT_EQ(o.drawing1, "--json");
+    ASSERT_TRUE(ParseCliOptions({"--help"}, o, error));
+    EXPECT_TRUE(o.help);
+}
+
+TEST(JsonText, StringsReadBackWhateverTheBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Plain", "ABC", "ABC"},
+        {"QuoteAndBackslash", "say \"\\P\"", "say \"\\P\""},
+        {"ControlCharacters", std::string("a\tb\nc\x01\x1f\x7f", 9),
+         QString::fromUtf8("a\tb\nc\x01\x1f\x7f", 9)},
+        {"Japanese", "居間 ドア", QString::fromUtf8("居間 ドア")},
+        {"Emoji", "\xF0\x9F\x93\x90", QString::fromUtf8("\xF0\x9F\x93\x90")},
+        {"StrayByte",
+         "a\xFF"
+         "b",
+         QString::fromUtf8("a\xEF\xBF\xBD"
+                           "b")},
+        {"CutSequence", "\xE5\xB1", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"Surrogate", "\xED\xA0\x80", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"NulByte", std::string("a\0b", 3), QString::fromUtf8("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        const std::string doc = "[" + JsonString(c.bytes) + "]";
+        QJsonParseError error;
+        const QJsonDocument parsed =
+            QJsonDocument::fromJson(QByteArray::fromStdString(doc), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << c.name << ": " << doc;
+        EXPECT_EQ(parsed.array().at(0).toString(), c.expected) << c.name;
+    }
+}
+
+TEST(JsonText, NumbersStayValid) {
+    EXPECT_EQ(JsonNumber(0.1), "0.1");
+    EXPECT_EQ(JsonNumber(-12.5L), "-12.5");
+    EXPECT_EQ(JsonNumber(std::numeric_limits<long double>::quiet_NaN()), "null");
+    EXPECT_EQ(JsonNumber(std::numeric_limits<long double>::infinity()), "null");
+    EXPECT_EQ(JsonNumber(1e4000L), "null");  // beyond a double
+    const std::string doc = "[" + JsonNumber(1e300) + "]";
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(doc)).isNull()) << doc;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(SettingsFile, BesideTheWindowElseInTheUsersConfigFolder) {
+    QTemporaryDir program, config;
+    ASSERT_TRUE(program.isValid() && config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const QString beside = QDir(program.path()).filePath("selvane.ini");
+    const QString perUser = QDir(config.path()).filePath("selvane/selvane.ini");
+    // No window here: the user's folder.
+    EXPECT_EQ(SettingsFilePath(program.path()), perUser);
+    // The window lives here and may write: beside it.
+    WriteFile(QDir(program.path()).filePath("selvane"), "");
+    EXPECT_EQ(SettingsFilePath(program.path()), beside);
+    // A file already beside always wins.
+    QFile::remove(QDir(program.path()).filePath("selvane"));
+    WriteFile(beside, "[Param]\ng_faz=0.5\n");
+    EXPECT_EQ(SettingsFilePath(program.path()), beside);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsFile, ToleranceOrItsDefault) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("selvane.ini");
+    EXPECT_EQ(SettingsTolerance(file), 0.1);  // no file
+    WriteFile(file, "[Form]\nLeft=10\n");
+    EXPECT_EQ(SettingsTolerance(file), 0.1);  // no key
+    WriteFile(file, "[Param]\ng_faz=abc\n");
+    EXPECT_EQ(SettingsTolerance(file), 0.1);  // not a number
+    WriteFile(file, "[Param]\ng_faz=0.5\n");
+    EXPECT_EQ(SettingsTolerance(file), 0.5);
+    WriteFile(file, "[Param]\ng_faz=2\n");
+    EXPECT_EQ(SettingsTolerance(file, 0.1), 2);
+}
+
+}  // namespace
+}  // namespace selvane

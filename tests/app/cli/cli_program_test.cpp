@@ -1,0 +1,232 @@
+// The built selvane-diff run as a program: exit statuses, messages, the JSON
+// document read back, the settings file, and the corpus pairs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <iostream>
+
+namespace {
+
+const QString kProgram = QStringLiteral(SELVANE_DIFF_EXE);
+
+struct RunResult {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// Runs a program with a private configuration folder, so that no settings
+// file of the user or of the build tree changes the outcome.
+RunResult RunProgram(const QString& program, const QStringList& args, const QString& configHome) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    RunResult r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "selvane-diff did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray Dxf(const QByteArray& version, const QByteArray& entities) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+QByteArray Line(double x1, double y1, double x2, double y2) {
+    return "0\nLINE\n8\n0\n10\n" + QByteArray::number(x1) + "\n20\n" + QByteArray::number(y1) +
+           "\n11\n" + QByteArray::number(x2) + "\n21\n" + QByteArray::number(y2) + "\n";
+}
+
+QByteArray Text(double x, double y, const QByteArray& content) {
+    return "0\nTEXT\n8\n0\n10\n" + QByteArray::number(x) + "\n20\n" + QByteArray::number(y) +
+           "\n40\n2.5\n1\n" + content + "\n";
+}
+
+const QByteArray kCircle = "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n40\n10\n";
+// A text that JSON has to escape: quotes, a backslash code, a tab, a control
+// character, and Japanese.
+const QByteArray kAwkwardText = "say \"\\P\"\tnow\x01 \xE5\xB1\x85\xE9\x96\x93";
+
+class Program : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid() && config_.isValid());
+        a_ = Write("a.dxf", Dxf("AC1021", Line(0, 0, 100, 0) + kCircle +
+                                              Text(10, 10, "\xE3\x83\x89\xE3\x82\xA2") +
+                                              Text(30, 30, kAwkwardText)));
+        b_ = Write("b.dxf", Dxf("AC1021", Line(0.5, 0, 100.5, 0) + kCircle +
+                                              Text(10, 10, "\xE3\x83\x89\xE3\x82\xA2")));
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(dir_.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    RunResult Diff(const QStringList& args) { return RunProgram(kProgram, args, config_.path()); }
+
+    QTemporaryDir dir_, config_;
+    QString a_, b_;
+};
+
+TEST_F(Program, ExitStatusesAsDiff) {
+    const QString dwg = Write("plan.dwg", QByteArray("AC1032\0\0\0\0", 10));
+    const QString binary = Write("bin.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
+    const QString missing = QDir(dir_.path()).filePath("missing.dxf");
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* errHas;  // empty: standard error stays empty
+    };
+    const Case cases[] = {
+        {"SameDrawing", {"--tolerance", "0.1", a_, a_}, 0, ""},
+        {"Differences", {"--tolerance", "0.1", a_, b_}, 1, ""},
+        {"MovedWithinTolerance", {"--tolerance", "1", b_, b_}, 0, ""},
+        {"MissingFile", {missing, a_}, 2, "missing.dxf: no such file"},
+        {"MissingSecondFile", {a_, missing}, 2, "missing.dxf"},
+        {"DwgNeedsConverter", {dwg, a_}, 2, "converter"},
+        {"BinaryDxfNeedsConverter", {a_, binary}, 2, "binary DXF"},
+        {"NotADrawing", {a_, QDir(dir_.path()).filePath("")}, 2, "folder"},
+        {"UnknownOption", {"--fast", a_, b_}, 2, "unknown option --fast"},
+        {"BadTolerance", {"--tolerance", "x", a_, b_}, 2, "--tolerance"},
+        {"OneDrawing", {a_}, 2, "two drawings"},
+        {"Help", {"--help"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Diff(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err.toStdString();
+        if (*c.errHas)
+            EXPECT_TRUE(r.err.contains(c.errHas)) << c.name << ": " << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.isEmpty()) << c.name << ": " << r.err.toStdString();
+    }
+    const RunResult help = Diff({"--help"});
+    EXPECT_TRUE(help.out.contains("usage: selvane-diff"));
+}
+
+TEST_F(Program, TextOutputListsEachDifference) {
+    const RunResult r = Diff({"--tolerance", "0.1", a_, b_});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QString out = QString::fromUtf8(r.out);
+    EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 1  total 2")) << out.toStdString();
+    EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 0  total 1")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  LINE 0 50 0\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  LINE 0 50.5 0\n")) << out.toStdString();
+    // One line per difference: the awkward text is quoted and escaped.
+    EXPECT_TRUE(out.contains("  TEXT 0 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\"\n"))
+        << out.toStdString();
+}
+
+TEST_F(Program, JsonDocumentReadsBack) {
+    const RunResult r = Diff({"--json", "--tolerance", "0.25", a_, b_});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root["tolerance"].toDouble(), 0.25);
+    const QJsonObject d1 = root["drawing1"].toObject();
+    EXPECT_EQ(d1["file"].toString(), a_);
+    EXPECT_EQ(d1["version"].toString(), "AC1021");
+    EXPECT_EQ(d1["primitives"].toObject()["LINE"].toInt(), 1);
+    EXPECT_EQ(d1["primitives"].toObject()["CIRCLE"].toInt(), 1);
+    EXPECT_EQ(d1["primitives"].toObject()["TEXT"].toInt(), 2);
+    const QJsonObject counts = d1["differences"].toObject();
+    EXPECT_EQ(counts["LINE"].toInt(), 1);
+    EXPECT_EQ(counts["TEXT"].toInt(), 1);
+    EXPECT_EQ(counts["total"].toInt(), 2);
+    const QJsonArray list = d1["list"].toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].toObject()["kind"].toString(), "LINE");
+    EXPECT_EQ(list[0].toObject()["x"].toDouble(), 50);
+    EXPECT_EQ(list[0].toObject()["text"].toString(), "");
+    const QJsonObject text = list[1].toObject();
+    EXPECT_EQ(text["kind"].toString(), "TEXT");
+    EXPECT_EQ(text["idx"].toInt(), 0);
+    EXPECT_EQ(text["text"].toString(), QString::fromUtf8(kAwkwardText));
+    EXPECT_EQ(root["drawing2"].toObject()["differences"].toObject()["total"].toInt(), 1);
+    const QJsonObject seconds = root["seconds"].toObject();
+    for (const char* key : {"load1", "load2", "compare"})
+        EXPECT_TRUE(seconds[key].isDouble()) << key;
+}
+
+TEST_F(Program, PartlyReadDrawingStillReportsButIsTrouble) {
+    const QString bad = Write(
+        "bad.dxf", "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 100, 0) + "0\nLINE\n10\nabc\n0\nEOF\n");
+    const RunResult r = Diff({"--tolerance", "0.1", bad, a_});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("reading stopped")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("drawing 1:")) << r.out.toStdString();
+}
+
+TEST_F(Program, ToleranceComesFromTheWindowsSettingsFile) {
+    // A copy of the program in a folder of its own, so that the settings
+    // beside it are ours.
+    QTemporaryDir install;
+    const QString copy = QDir(install.path()).filePath("selvane-diff");
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    QFile::setPermissions(copy, QFile::permissions(kProgram));
+    // Nothing beside and nothing in the user's folder: 0.1, the line moved by
+    // 0.5 differs.
+    EXPECT_EQ(RunProgram(copy, {b_, a_}, config_.path()).exitCode, 1);
+    // The user's folder says 1.
+    QDir(config_.path()).mkpath("selvane");
+    QFile user(QDir(config_.path()).filePath("selvane/selvane.ini"));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("[Param]\ng_faz=1\n");
+    user.close();
+    RunResult r = RunProgram(copy, {"--json", a_, a_}, config_.path());
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 1);
+    // A file beside the program wins; the command line beats both.
+    QFile beside(QDir(install.path()).filePath("selvane.ini"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.write("[Form]\nLeft=3\n[Param]\ng_faz=0.75\n");
+    beside.close();
+    r = RunProgram(copy, {"--json", a_, a_}, config_.path());
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 0.75);
+    r = RunProgram(copy, {"--json", "--tolerance", "3", a_, a_}, config_.path());
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 3);
+}
+
+TEST(CorpusPairs, EveryPairRunsAndItsJsonAddsUp) {
+    const QDir pairs(QStringLiteral(SELVANE_CORPUS_DIR) + "/pairs");
+    if (!pairs.exists()) GTEST_SKIP() << "no corpus";
+    QTemporaryDir config;
+    for (const QString& name : pairs.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const RunResult r =
+            RunProgram(kProgram,
+                       {"--json", "--tolerance", "0.1", pairs.filePath(name + "/a.dxf"),
+                        pairs.filePath(name + "/b.dxf")},
+                       config.path());
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1)
+            << name.toStdString() << r.err.toStdString();
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        int total = 0;
+        for (const char* d : {"drawing1", "drawing2"}) {
+            const QJsonObject drawing = root[d].toObject();
+            const int n = drawing["differences"].toObject()["total"].toInt(-1);
+            EXPECT_EQ(n, drawing["list"].toArray().size()) << name.toStdString();
+            total += n;
+        }
+        EXPECT_EQ(r.exitCode, total > 0 ? 1 : 0) << name.toStdString();
+        std::cout << name.toStdString() << ": " << total << " differences\n";
+    }
+}
+
+}  // namespace
