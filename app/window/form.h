@@ -42,6 +42,12 @@ class TForm1 : public QWidget {
     void SetPrompts(UserPrompts* prompts) { prompts_ = prompts ? prompts : ownPrompts_.get(); }
     UserPrompts& Prompts() { return *prompts_; }
 
+    // The converter used when the settings name none (selvane-convert).
+    QString BundledConverter() const { return bundledConverter_; }
+    void SetBundledConverter(const QString& path) { bundledConverter_ = path; }
+    // The settings' converter, else the bundled one.
+    QString EffectiveConverter() const;
+
     // Loads a drawing as if picked into slot 1 or 2 (command line, drops).
     bool OpenDrawing(int slot, const QString& file);
     // The command line: selvane [DRAWING1 [DRAWING2]] [--compare].
@@ -130,7 +136,6 @@ class TForm1 : public QWidget {
     void DropFiles(int view, const QStringList& files);
     // The view (1, 2) whose image holds the screen point, or 0.
     int ViewAtScreen(const QPoint& globalPos) const;
-    QString EffectiveConverter() const;
     void SetPickersEnabled(bool enabled);
     void StepDifference(int view, bool forward);
     void SelectorChanged(int view);
