@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -245,20 +245,33 @@ TEST(NeedsUtf8, OrdinalComparisonWithAC1021) {
     for (const Case& c : cases) EXPECT_EQ(NeedsUtf8(c.version), c.utf8) << c.version;
 }
 
+bool Plausible(const std::string& version) {
+    return version.size() == 6 && version.starts_with("AC10") &&
+           std::isdigit(static_cast<unsigned char>(version[4])) &&
+           std::isdigit(static_cast<unsigned char>(version[5]));
+}
+
 // file -> {version, code page or "?" when the manifest does not say}
 std::map<std::string, std::pair<std::string, std::string>> ReadManifest(const fs::path& path) {
     std::map<std::string, std::pair<std::string, std::string>> rows;
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);  // column names
-    const std::regex codePage("codepage ([A-Za-z0-9_-]+)");
     while (std::getline(in, line)) {
         std::vector<std::string> cols;
         std::stringstream ss(line);
         for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
         if (cols.size() < 8) continue;
-        std::smatch m;
-        const std::string page = std::regex_search(cols[7], m, codePage) ? m[1].str() : "?";
+        std::string page = "?";
+        if (const std::size_t at = cols[7].find("codepage "); at != std::string::npos) {
+            const std::size_t from = at + 9;
+            std::size_t to = from;
+            while (to < cols[7].size() && (std::isalnum(static_cast<unsigned char>(cols[7][to])) ||
+                                           cols[7][to] == '_' || cols[7][to] == '-')) {
+                ++to;
+            }
+            page = cols[7].substr(from, to - from);
+        }
         rows[cols[0]] = {cols[5] == "none" ? "" : cols[5], page};
     }
     return rows;
@@ -268,14 +281,13 @@ TEST(CorpusProbes, EveryTextDxfGivesItsVersion) {
     const fs::path corpus = SELVANE_CORPUS_DIR;
     if (!fs::is_directory(corpus / "dxf")) GTEST_SKIP() << "no corpus at " << corpus;
     const auto manifest = ReadManifest(corpus / "MANIFEST.tsv");
-    const std::regex plausible("AC10[0-9][0-9]");
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(corpus / "dxf")) {
         const std::string file = "dxf/" + entry.path().filename().string();
         std::string version;
         std::string codePage;
         ASSERT_TRUE(ProbeDxfVersion(entry.path().string(), version, codePage)) << file;
-        EXPECT_TRUE(version.empty() || std::regex_match(version, plausible)) << file << version;
+        EXPECT_TRUE(version.empty() || Plausible(version)) << file << version;
         std::string head;
         ASSERT_TRUE(ProbeFileHead(entry.path().string(), head)) << file;
         EXPECT_FALSE(head.size() == 6 && head.starts_with("AC1")) << file;
