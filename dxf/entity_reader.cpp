@@ -3,8 +3,6 @@
 #include <bit>
 #include <type_traits>
 
-#include "dxf/row_growth.h"
-
 namespace selvane {
 namespace {
 
@@ -15,44 +13,44 @@ using K = EntityKind;
 template <K kind>
 struct Traits;
 
-#define SELVANE_KIND(KIND, RECORD, MODEL, BLOCK, RULES)                     \
-    template <>                                                             \
-    struct Traits<KIND> {                                                   \
-        using Record = RECORD;                                              \
-        static constexpr std::vector<RECORD> DrawingModel::*kModel = MODEL; \
-        static constexpr std::vector<RECORD> DrawingModel::*kBlock = BLOCK; \
-        static const KindRules<RECORD>& Rules(const RECORD&) {              \
-            static const KindRules<RECORD> rules = RULES();                 \
-            return rules;                                                   \
-        }                                                                   \
+#define SELVANE_KIND(KIND, RECORD, MODEL, BLOCK, RULES)                      \
+    template <>                                                              \
+    struct Traits<KIND> {                                                    \
+        using Record = RECORD;                                               \
+        static constexpr StagingTable<RECORD> StagedTables::*kModel = MODEL; \
+        static constexpr StagingTable<RECORD> StagedTables::*kBlock = BLOCK; \
+        static const KindRules<RECORD>& Rules(const RECORD&) {               \
+            static const KindRules<RECORD> rules = RULES();                  \
+            return rules;                                                    \
+        }                                                                    \
     };
 
-SELVANE_KIND(K::Line, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines, LineRules)
-SELVANE_KIND(K::Circle, TCircleBlk, &DrawingModel::ModelCircles, &DrawingModel::BlockCircles,
+SELVANE_KIND(K::Line, TAcadLineBlk, &StagedTables::ModelLines, &StagedTables::BlockLines, LineRules)
+SELVANE_KIND(K::Circle, TCircleBlk, &StagedTables::ModelCircles, &StagedTables::BlockCircles,
              CircleRules)
-SELVANE_KIND(K::Arc, TArcBlk, &DrawingModel::ModelArcs, &DrawingModel::BlockArcs, ArcRules)
-SELVANE_KIND(K::LwPolyline, TLwpBlk, &DrawingModel::ModelLwPolylines,
-             &DrawingModel::BlockLwPolylines, LwPolylineRules)
-SELVANE_KIND(K::Polyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingModel::BlockLwPolylines,
+SELVANE_KIND(K::Arc, TArcBlk, &StagedTables::ModelArcs, &StagedTables::BlockArcs, ArcRules)
+SELVANE_KIND(K::LwPolyline, TLwpBlk, &StagedTables::ModelLwPolylines,
+             &StagedTables::BlockLwPolylines, LwPolylineRules)
+SELVANE_KIND(K::Polyline, TLwpBlk, &StagedTables::ModelLwPolylines, &StagedTables::BlockLwPolylines,
              PolylineRules)
 // INSERT inside a block goes to that block's InsertAry (see TableOf).
-SELVANE_KIND(K::Insert, TInsertBlk, &DrawingModel::ModelInserts, nullptr, InsertRules)
-SELVANE_KIND(K::Face, TFaceBlk, &DrawingModel::ModelFaces, nullptr, FaceRules)
-SELVANE_KIND(K::Ellipse, TEllipseBlk, &DrawingModel::ModelEllipses, &DrawingModel::BlockEllipses,
+SELVANE_KIND(K::Insert, TInsertBlk, &StagedTables::ModelInserts, nullptr, InsertRules)
+SELVANE_KIND(K::Face, TFaceBlk, &StagedTables::ModelFaces, nullptr, FaceRules)
+SELVANE_KIND(K::Ellipse, TEllipseBlk, &StagedTables::ModelEllipses, &StagedTables::BlockEllipses,
              EllipseRules)
-SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::BlockSolids,
+SELVANE_KIND(K::Solid, TSolidBlk, &StagedTables::ModelSolids, &StagedTables::BlockSolids,
              SolidRules)
-SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, nullptr, LeaderRules)
-SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, nullptr, SplineRules)
-SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, nullptr, DimensionRules)
+SELVANE_KIND(K::Leader, TLeaderBlk, &StagedTables::ModelLeaders, nullptr, LeaderRules)
+SELVANE_KIND(K::Spline, TSplineBlk, &StagedTables::ModelSplines, nullptr, SplineRules)
+SELVANE_KIND(K::Dimension, TDimensionBlk, &StagedTables::ModelDimensions, nullptr, DimensionRules)
 #undef SELVANE_KIND
 
 // TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules.
 template <>
 struct Traits<K::Text> {
     using Record = TTextBlk;
-    static constexpr std::vector<TTextBlk> DrawingModel::*kModel = &DrawingModel::ModelTexts;
-    static constexpr std::vector<TTextBlk> DrawingModel::*kBlock = &DrawingModel::BlockTexts;
+    static constexpr StagingTable<TTextBlk> StagedTables::*kModel = &StagedTables::ModelTexts;
+    static constexpr StagingTable<TTextBlk> StagedTables::*kBlock = &StagedTables::BlockTexts;
     static const KindRules<TTextBlk>& Rules(const TTextBlk& row) {
         static const KindRules<TTextBlk> text = TextRules();
         static const KindRules<TTextBlk> attrib = AttribRules();
@@ -131,19 +129,15 @@ bool LeaderKeepsOpen(int code) {
 
 template <K kind>
 auto& EntityReader::Row(const Open& o) {
-    using Tr = Traits<kind>;
+    using R = typename Traits<kind>::Record;
     if constexpr (kind == K::Insert) {
-        if (o.inBlock) return model_.BlockTable[o.blockRow].InsertAry[o.row];
-        return (model_.*Tr::kModel)[o.row];
-    } else if constexpr (kSkippedInBlocks<kind>) {
-        return (model_.*Tr::kModel)[o.row];
-    } else {
-        return (model_.*(o.inBlock ? Tr::kBlock : Tr::kModel))[o.row];
+        if (o.inBlock) return model_.BlockTable[o.blockRow].InsertAry[o.insert];
     }
+    return *static_cast<R*>(o.row);
 }
 
-std::vector<TLwpVer>& EntityReader::Vertices(bool inBlock) {
-    return inBlock ? model_.BlockLwVertices : model_.ModelLwVertices;
+StagingTable<TLwpVer>& EntityReader::Vertices(bool inBlock) {
+    return inBlock ? staged_.BlockLwVertices : staged_.ModelLwVertices;
 }
 
 void EntityReader::SetOpen(K kind, bool open) {
@@ -156,13 +150,19 @@ void EntityReader::SetOpen(K kind, bool open) {
     }
 }
 
+LayerLookupMemo& EntityReader::MemoFor(std::string_view layer) {
+    std::size_t h = layer.size();
+    for (const char c : layer) h = h * 31 + static_cast<unsigned char>(c);
+    return layerMemos_[h % layerMemos_.size()];
+}
+
 template <class R>
 void EntityReader::ApplyColourRule(R& row, bool inBlock) {
     std::vector<TLayer>& layers = model_.LayerTable;
-    if (row.color == 256) row.color = LayerColor(layers, row.layer, layerMemo_);
+    if (row.color == 256) row.color = LayerColor(layers, row.layer, MemoFor(row.layer));
     // Inside a block, layer 0 and BYBLOCK entities take their layer's colour.
     if (inBlock && (row.layer == "0" || row.color == 0)) {
-        row.color = LayerColor(layers, row.layer, layerMemo_);
+        row.color = LayerColor(layers, row.layer, MemoFor(row.layer));
     }
 }
 
@@ -174,37 +174,41 @@ void EntityReader::Start(const EntitySet& set) {
     o.open = true;
     o.inBlock = set.inBlock;
     R* row;
+    std::size_t index;
     if constexpr (kind == K::Insert) {
         if (set.inBlock) {
+            // A reference inside a block belongs to the block's row.
             if (set.blockRow >= model_.BlockTable.size()) return;
-            TBlockBlk& block = model_.BlockTable[set.blockRow];
-            row = &block.InsertAry.emplace_back();
-            o.row = block.InsertAry.size() - 1;
+            std::vector<TInsertBlk>& inserts = model_.BlockTable[set.blockRow].InsertAry;
+            row = &inserts.emplace_back();
             o.blockRow = set.blockRow;
+            o.insert = inserts.size() - 1;
             if (set.blockName != nullptr) row->dimBlkName = *set.blockName;
         } else {
-            row = &AppendReadRow(model_.*Tr::kModel);
-            o.row = (model_.*Tr::kModel).size() - 1;
+            row = &(staged_.*Tr::kModel).Append();
         }
+        index = 0;
     } else {
-        std::vector<R>* table = &(model_.*Tr::kModel);
+        StagingTable<R>* table = &(staged_.*Tr::kModel);
         if constexpr (!kSkippedInBlocks<kind>) {
-            if (set.inBlock) table = &(model_.*Tr::kBlock);
+            if (set.inBlock) table = &(staged_.*Tr::kBlock);
         }
-        row = &AppendReadRow(*table);
-        o.row = table->size() - 1;
+        row = &table->Append();
+        index = table->size() - 1;
         if (set.inBlock && set.blockName != nullptr) row->bname = *set.blockName;
     }
+    o.row = row;
     SetDefaults<kind>(*row);
     if constexpr (kind == K::LwPolyline || kind == K::Polyline) {
-        row->ihand = static_cast<int32>(o.row);
+        row->ihand = static_cast<int32>(index);
     }
-    if constexpr (kind == K::LwPolyline) lwHasVertex_ = false;
+    if constexpr (kind == K::LwPolyline) lwVertex_ = nullptr;
     if constexpr (kind == K::Leader) leaderIndex_ = -1;
     if constexpr (kind == K::Text) {
         row->mtflag = startMText_;
         row->atflag = startAttrib_;
     }
+    (void)index;
     open_[static_cast<unsigned>(kind)] = o;
     SetOpen(kind, true);
 }
@@ -215,9 +219,9 @@ void EntityReader::Close(std::string_view groupZero) {
     auto& row = Row<kind>(o);
     if constexpr (kind == K::Text) {
         if (row.str.empty()) {
-            // Dropped: the next text of the set takes the row.
-            auto& table = o.inBlock ? model_.BlockTexts : model_.ModelTexts;
-            table.erase(table.begin() + static_cast<std::ptrdiff_t>(o.row));
+            // Dropped: the next text of the set takes the row. An open text
+            // is always the last one of its set.
+            (o.inBlock ? staged_.BlockTexts : staged_.ModelTexts).DropLast();
             SetOpen(kind, false);
             return;
         }
@@ -229,7 +233,7 @@ void EntityReader::Close(std::string_view groupZero) {
             vertexMode_ = true;
             vertexInBlock_ = o.inBlock;
             vertexOwner_ = row.ihand;
-            vertexHasRow_ = false;
+            vertex_ = nullptr;
         } else if (groupZero != "SEQEND") {
             return;
         }
@@ -296,29 +300,26 @@ void EntityReader::TakePair(int code, std::string_view value, const EntitySet& s
 }
 
 void EntityReader::TakeVertexMode(int code, std::string_view value) {
-    std::vector<TLwpVer>& vertices = Vertices(vertexInBlock_);
     switch (code) {
         case 0:
             if (value == "SEQEND") vertexMode_ = false;
             return;
         case 10: {
             const long double x = RealValue(value);
-            TLwpVer& v = AppendReadRow(vertices);
-            v.ihand = vertexOwner_;
-            v.code10.x = x;
-            vertexHasRow_ = true;
-            vertexRow_ = vertices.size() - 1;
+            vertex_ = &Vertices(vertexInBlock_).Append();
+            vertex_->ihand = vertexOwner_;
+            vertex_->code10.x = x;
             return;
         }
         case 20:
         case 30: {
             const long double c = RealValue(value);
-            if (vertexHasRow_) Axis(vertices[vertexRow_].code10, code - 10) = c;
+            if (vertex_ != nullptr) Axis(vertex_->code10, code - 10) = c;
             return;
         }
         case 42: {
             const double bulge = DoubleValue(value);
-            if (vertexHasRow_) vertices[vertexRow_].code42 = bulge;
+            if (vertex_ != nullptr) vertex_->code42 = bulge;
             return;
         }
         default:
@@ -330,17 +331,13 @@ void EntityReader::StartLwVertex(TLwpBlk& polyline, long double x) {
     const Open& o = open_[static_cast<unsigned>(K::LwPolyline)];
     // The polyline's colour is settled at its vertices.
     ApplyColourRule(polyline, o.inBlock);
-    std::vector<TLwpVer>& vertices = Vertices(o.inBlock);
-    TLwpVer& v = AppendReadRow(vertices);
-    v.ihand = polyline.ihand;
-    v.code10 = TAcadPoint{x, 0, polyline.code38};
-    lwHasVertex_ = true;
-    lwVertexRow_ = vertices.size() - 1;
+    lwVertex_ = &Vertices(o.inBlock).Append();
+    lwVertex_->ihand = polyline.ihand;
+    lwVertex_->code10 = TAcadPoint{x, 0, polyline.code38};
 }
 
 TLwpVer* EntityReader::CurrentLwVertex() {
-    if (!lwHasVertex_) return nullptr;
-    return &Vertices(open_[static_cast<unsigned>(K::LwPolyline)].inBlock)[lwVertexRow_];
+    return lwVertex_;
 }
 
 void EntityReader::CloseAll() {
@@ -355,6 +352,35 @@ void EntityReader::CloseAll() {
 void EntityReader::Finish() {
     Open& o = open_[static_cast<unsigned>(K::Text)];
     if (o.open && Row<K::Text>(o).str.empty()) Close<K::Text>({});
+    openMask_ = 0;
+    open_ = {};
+    lwVertex_ = vertex_ = nullptr;
+    vertexMode_ = false;
+    staged_.MoveInto(model_);
+}
+
+void StagedTables::MoveInto(DrawingModel& m) {
+    BlockLines.MoveInto(m.BlockLines);
+    BlockCircles.MoveInto(m.BlockCircles);
+    BlockArcs.MoveInto(m.BlockArcs);
+    BlockTexts.MoveInto(m.BlockTexts);
+    BlockLwPolylines.MoveInto(m.BlockLwPolylines);
+    BlockLwVertices.MoveInto(m.BlockLwVertices);
+    BlockEllipses.MoveInto(m.BlockEllipses);
+    BlockSolids.MoveInto(m.BlockSolids);
+    ModelLines.MoveInto(m.ModelLines);
+    ModelCircles.MoveInto(m.ModelCircles);
+    ModelArcs.MoveInto(m.ModelArcs);
+    ModelTexts.MoveInto(m.ModelTexts);
+    ModelInserts.MoveInto(m.ModelInserts);
+    ModelLwPolylines.MoveInto(m.ModelLwPolylines);
+    ModelLwVertices.MoveInto(m.ModelLwVertices);
+    ModelFaces.MoveInto(m.ModelFaces);
+    ModelEllipses.MoveInto(m.ModelEllipses);
+    ModelSolids.MoveInto(m.ModelSolids);
+    ModelLeaders.MoveInto(m.ModelLeaders);
+    ModelSplines.MoveInto(m.ModelSplines);
+    ModelDimensions.MoveInto(m.ModelDimensions);
 }
 
 }  // namespace selvane

@@ -11,10 +11,31 @@
 
 #include "dxf/entity_rules.h"
 #include "dxf/layers.h"
+#include "dxf/staging_table.h"
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
 
 namespace selvane {
+
+// The entity tables while they are filled; the model gets them at the end.
+struct StagedTables {
+    StagingTable<TAcadLineBlk> BlockLines, ModelLines;
+    StagingTable<TCircleBlk> BlockCircles, ModelCircles;
+    StagingTable<TArcBlk> BlockArcs, ModelArcs;
+    StagingTable<TTextBlk> BlockTexts, ModelTexts;
+    StagingTable<TLwpBlk> BlockLwPolylines, ModelLwPolylines;
+    StagingTable<TLwpVer> BlockLwVertices, ModelLwVertices;
+    StagingTable<TEllipseBlk> BlockEllipses, ModelEllipses;
+    StagingTable<TSolidBlk> BlockSolids, ModelSolids;
+    StagingTable<TInsertBlk> ModelInserts;
+    StagingTable<TFaceBlk> ModelFaces;
+    StagingTable<TLeaderBlk> ModelLeaders;
+    StagingTable<TSplineBlk> ModelSplines;
+    StagingTable<TDimensionBlk> ModelDimensions;
+
+    // Every table of the model gets exactly its rows.
+    void MoveInto(DrawingModel& model);
+};
 
 // Where the pairs being read belong: a block definition or ENTITIES.
 struct EntitySet {
@@ -37,11 +58,12 @@ class EntityReader final : public RuleContext {
     void CloseAll();
 
     // End of reading: an open text without content is dropped, so no table
-    // keeps an empty text; anything else open stays as it was read.
+    // keeps an empty text; anything else open stays as it was read. Then the
+    // rows go to the model's tables.
     void Finish();
 
     // The reader edited LayerTable rows itself: forget remembered lookups.
-    void LayersEdited() { layerMemo_ = {}; }
+    void LayersEdited() { layerMemos_ = {}; }
 
     // RuleContext
     void Text(std::string_view raw, std::string& out) override { text_.Assign(raw, out); }
@@ -54,8 +76,9 @@ class EntityReader final : public RuleContext {
     struct Open {
         bool open = false;
         bool inBlock = false;
-        std::size_t row = 0;
+        void* row = nullptr;       // the record; stable while staged
         std::size_t blockRow = 0;  // INSERT inside a block: the owning block
+        std::size_t insert = 0;    // and its place in the block's InsertAry
     };
 
     template <EntityKind K>
@@ -72,29 +95,31 @@ class EntityReader final : public RuleContext {
     void CloseKind(EntityKind kind, std::string_view groupZero);
     void TakeVertexMode(int code, std::string_view value);
     void SetOpen(EntityKind kind, bool open);
-    std::vector<TLwpVer>& Vertices(bool inBlock);
+    StagingTable<TLwpVer>& Vertices(bool inBlock);
 
     template <class R>
     void ApplyColourRule(R& row, bool inBlock);
 
     DrawingModel& model_;
+    StagedTables staged_;
     TextConverter& text_;
-    LayerLookupMemo layerMemo_;
+    // Remembered layer rows, one per hash slot of the name: drawings switch
+    // between a few dozen layers all the time.
+    std::array<LayerLookupMemo, 64> layerMemos_{};
+    LayerLookupMemo& MemoFor(std::string_view layer);
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open
 
-    // LWPOLYLINE: its current vertex row (in the vertex table of its set).
-    bool lwHasVertex_ = false;
-    std::size_t lwVertexRow_ = 0;
+    // LWPOLYLINE: its current vertex, if it has one yet.
+    TLwpVer* lwVertex_ = nullptr;
     // LEADER: index of the vertex being read.
     std::int64_t leaderIndex_ = -1;
     // Classic POLYLINE vertices (between VERTEX and SEQEND).
     bool vertexMode_ = false;
     bool vertexInBlock_ = false;
     int32 vertexOwner_ = 0;
-    bool vertexHasRow_ = false;
-    std::size_t vertexRow_ = 0;
+    TLwpVer* vertex_ = nullptr;
     // The next TEXT-kind start: which name it had.
     bool startMText_ = false;
     bool startAttrib_ = false;

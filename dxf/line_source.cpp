@@ -38,45 +38,33 @@ LineSource::OpenResult LineSource::Open(const std::string& path) {
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     size_ = static_cast<std::uint64_t>(st.st_size);
     cap_ = kBlock;
-    buf_.reset(new char[cap_]);
+    buf_.reset(new char[cap_ + 1]);  // + the sentinel
+    buf_[0] = '\n';
     return OpenResult::Ok;
 }
 
 bool LineSource::ScanLine(std::size_t start, std::size_t& lineEnd, std::size_t& next) {
-    char* const b = buf_.get();
-    std::size_t lf;
-    bool haveLf;
-    if (start >= lfFrom_ && start <= lfAt_) {
-        lf = lfAt_;
-        haveLf = lfFound_;
-    } else {
-        const void* p = std::memchr(b + start, '\n', end_ - start);
-        haveLf = p != nullptr;
-        lf = haveLf ? static_cast<std::size_t>(static_cast<const char*>(p) - b) : end_;
-        lfFrom_ = start;
-        lfAt_ = lf;
-        lfFound_ = haveLf;
-    }
-    // A CR before the LF ends the line itself (CR alone or CR LF).
-    if (const void* c = std::memchr(b + start, '\r', lf - start)) {
-        const std::size_t r = static_cast<std::size_t>(static_cast<const char*>(c) - b);
-        if (r + 1 < end_) {
-            lineEnd = r;
-            next = b[r + 1] == '\n' ? r + 2 : r + 1;
-            return true;
-        }
-        if (!eof_) return false;  // an LF may follow in the next block
-        lineEnd = r;
-        next = end_;
+    const char* const b = buf_.get();
+    const char* p = b + start;
+    // Lines are a few bytes long on average: a plain loop up to the '\n'
+    // sentinel at end_ beats library calls. Most bytes are above CR.
+    while (static_cast<unsigned char>(*p) > '\r' || (*p != '\n' && *p != '\r')) ++p;
+    const std::size_t r = static_cast<std::size_t>(p - b);
+    if (r == end_) {
+        if (!eof_) return false;
+        lineEnd = next = end_;
         return true;
     }
-    if (haveLf) {
-        lineEnd = lf;
-        next = lf + 1;
+    lineEnd = r;
+    if (*p == '\n') {
+        next = r + 1;
         return true;
     }
-    if (!eof_) return false;
-    lineEnd = end_;
+    if (r + 1 < end_) {  // CR alone or CR LF
+        next = p[1] == '\n' ? r + 2 : r + 1;
+        return true;
+    }
+    if (!eof_) return false;  // an LF may follow in the next block
     next = end_;
     return true;
 }
@@ -94,26 +82,27 @@ bool LineSource::Refill(PairResult& failure) {
             return false;
         }
         const std::size_t bigger = cap_ * 2;
-        std::unique_ptr<char[]> grown(new char[bigger]);
+        std::unique_ptr<char[]> grown(new char[bigger + 1]);
         std::memcpy(grown.get(), b, end_);
         buf_ = std::move(grown);
         cap_ = bigger;
         b = buf_.get();
     }
-    lfFrom_ = 1;  // empty cache: no start lies in [1, 0]
-    lfAt_ = 0;
     for (;;) {
         const ssize_t got = ::read(fd_, b + end_, cap_ - end_);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
+            b[end_] = '\n';  // sentinel for ScanLine
             return true;
         }
         if (got == 0) {
             eof_ = true;
+            b[end_] = '\n';
             return true;
         }
         if (errno != EINTR) {
             failure = PairResult::Failed;
+            b[end_] = '\n';
             return false;
         }
     }

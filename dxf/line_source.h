@@ -1,9 +1,8 @@
 // Reads a DXF text file as pairs of lines (group code line, value line).
 //
-// The file is read in 1 MiB blocks into one reused buffer and split with
-// memchr; a line may end with CR, LF or CR LF, and the last line may lack an
-// end. The lines handed out point into the buffer and stay valid until the
-// next call.
+// The file is read in 1 MiB blocks into one reused buffer; a line may end with CR, LF or CR LF, and
+// the last line may lack an end. The lines handed out point into the buffer and stay valid until
+// the next call.
 #pragma once
 
 #include <cstddef>
@@ -54,16 +53,11 @@ class LineSource {
 
     int fd_ = -1;
     std::uint64_t size_ = 0;
-    std::unique_ptr<char[]> buf_;
+    std::unique_ptr<char[]> buf_;  // cap_ bytes and a '\n' sentinel after end_
     std::size_t cap_ = 0;
     std::size_t pos_ = 0;  // start of the unread data
     std::size_t end_ = 0;  // end of the valid data
     bool eof_ = false;
-    // Cached search for '\n': no LF lies in [lfFrom_, lfAt_), and lfAt_ is
-    // an LF or end_ when lfFound_ is false.
-    std::size_t lfFrom_ = 1;  // starts empty: no start lies in [1, 0]
-    std::size_t lfAt_ = 0;
-    bool lfFound_ = false;
 };
 
 }  // namespace selvane

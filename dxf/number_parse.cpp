@@ -73,37 +73,40 @@ bool ParseDxfReal(std::string_view text, long double& value) {
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
+    // value = mantissa * 10^exponent, with at most kMaxFastDigits
+    // significant digits kept; a dropped digit other than 0 makes it inexact.
     std::uint64_t mantissa = 0;
-    int digits = 0;    // significant digits kept in mantissa
-    int exponent = 0;  // value = mantissa * 10^exponent
+    int digits = 0;
+    int exponent = 0;
     bool exact = true;
-    bool sawDigit = false;
+    const char* const first = p;
+    while (p != end && *p == '0') ++p;  // leading zeros
     for (; p != end && IsDigit(*p); ++p) {
-        sawDigit = true;
-        const unsigned d = static_cast<unsigned>(*p - '0');
-        if (digits == 0 && d == 0) continue;  // leading zero
         if (digits < kMaxFastDigits) {
-            mantissa = mantissa * 10 + d;
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
             ++digits;
         } else {
-            if (d != 0) exact = false;
+            exact = exact && *p == '0';
             ++exponent;
         }
     }
+    bool sawDigit = p != first;
     if (p != end && *p == '.') {
-        for (++p; p != end && IsDigit(*p); ++p) {
-            sawDigit = true;
-            const unsigned d = static_cast<unsigned>(*p - '0');
-            if (digits == 0 && d == 0) {
-                --exponent;
-            } else if (digits < kMaxFastDigits) {
-                mantissa = mantissa * 10 + d;
+        const char* const fraction = ++p;
+        if (digits == 0) {
+            while (p != end && *p == '0') ++p;  // zeros after the point
+            exponent -= static_cast<int>(p - fraction);
+        }
+        for (; p != end && IsDigit(*p); ++p) {
+            if (digits < kMaxFastDigits) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
                 ++digits;
                 --exponent;
-            } else if (d != 0) {
-                exact = false;
+            } else {
+                exact = exact && *p == '0';
             }
         }
+        sawDigit = sawDigit || p != fraction;
     }
     if (!sawDigit) return false;
     if (p != end && (*p == 'e' || *p == 'E')) {

@@ -26,6 +26,16 @@ std::string_view Trim(std::string_view s) {
 }
 
 int GroupCode(std::string_view line) {
+    // Nearly every code line is one to four digits.
+    if (!line.empty() && line.size() <= 4) {
+        int code = 0;
+        bool digits = true;
+        for (const char c : line) {
+            digits = digits && c >= '0' && c <= '9';
+            code = code * 10 + (c - '0');
+        }
+        if (digits) return code;
+    }
     std::int64_t code = 0;
     if (!ParseDxfInteger(line, code)) return kNoCode;
     if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) {
@@ -34,38 +44,17 @@ int GroupCode(std::string_view line) {
     return static_cast<int>(code);
 }
 
+// The entity tables come exact from the staging; these grew in place.
 void TrimEverything(DrawingModel& m) {
     TrimReadTable(m.LayerTable);
     TrimReadTable(m.ViewTable);
     TrimReadTable(m.BlockTable);
     for (TBlockBlk& block : m.BlockTable) block.InsertAry.shrink_to_fit();
-    TrimReadTable(m.BlockLines);
-    TrimReadTable(m.BlockCircles);
-    TrimReadTable(m.BlockArcs);
-    TrimReadTable(m.BlockTexts);
-    TrimReadTable(m.BlockLwPolylines);
-    TrimReadTable(m.BlockLwVertices);
-    TrimReadTable(m.BlockEllipses);
-    TrimReadTable(m.BlockSolids);
-    TrimReadTable(m.BlockInserts);
-    TrimReadTable(m.ModelLines);
-    TrimReadTable(m.ModelCircles);
-    TrimReadTable(m.ModelArcs);
-    TrimReadTable(m.ModelTexts);
-    TrimReadTable(m.ModelInserts);
-    TrimReadTable(m.ModelLwPolylines);
-    TrimReadTable(m.ModelLwVertices);
-    TrimReadTable(m.ModelFaces);
-    TrimReadTable(m.ModelEllipses);
-    TrimReadTable(m.ModelSolids);
-    TrimReadTable(m.ModelLeaders);
-    TrimReadTable(m.ModelSplines);
     for (TSplineBlk& s : m.ModelSplines) {
         s.code10Ary.shrink_to_fit();
         s.code40Ary.shrink_to_fit();
         s.code41Ary.shrink_to_fit();
     }
-    TrimReadTable(m.ModelDimensions);
 }
 
 // Done after every read, also a failed or missing one.

@@ -1,0 +1,133 @@
+// Rows of one table while the reader fills it.
+//
+// Rows are kept in chunks that never move, so the reader can hold on to the
+// row it is filling, and growing never copies what is there. At the end the
+// rows move once into the model's table, which gets exactly their number:
+// a table grown by copying would touch three to four times its size in fresh
+// memory, and fresh pages are what a large load mostly pays for here.
+// Chunks start at 1000 rows (the growth step of every table) and grow with the
+// table; big ones are whole 2 MiB pages, advised for huge pages.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "dxf/row_growth.h"
+#include "model/table.h"
+
+namespace selvane {
+
+template <class T>
+class StagingTable {
+  public:
+    StagingTable() = default;
+    StagingTable(const StagingTable&) = delete;
+    StagingTable& operator=(const StagingTable&) = delete;
+
+    // A zeroed (default) row whose address stays valid until MoveInto.
+    T& Append() {
+        if (chunks_.empty() || chunks_.back().full()) NewChunk();
+        ++size_;
+        return chunks_.back().Add();
+    }
+
+    // Gives the last row back (a dropped entity).
+    void DropLast() {
+        if (size_ == 0) return;
+        while (chunks_.back().size == 0) chunks_.pop_back();
+        chunks_.back().RemoveLast();
+        --size_;
+    }
+
+    std::size_t size() const { return size_; }
+
+    // Replaces the contents of `table` by the rows, in order, with no spare
+    // capacity; the staging table ends empty.
+    void MoveInto(std::vector<T>& table) {
+        std::vector<T> rows;
+        if (size_ > 0) {
+            rows.reserve(size_);
+            AdviseHugePages(rows.data(), size_ * sizeof(T));
+            for (Chunk& chunk : chunks_) {
+                rows.insert(rows.end(), std::make_move_iterator(chunk.rows),
+                            std::make_move_iterator(chunk.rows + chunk.size));
+                chunk.Release();
+            }
+        }
+        table.swap(rows);
+        chunks_.clear();
+        size_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kChunkBytes = 4 * kHugePage;
+
+    struct Chunk {
+        T* rows = nullptr;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+        bool aligned = false;  // from aligned_alloc (else operator new)
+
+        Chunk(std::size_t wanted) {
+            const std::size_t bytes = wanted * sizeof(T);
+            if (bytes >= kHugePage) {
+                // Whole huge pages: no 4 KiB pages at the ragged ends.
+                const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+                void* p = std::aligned_alloc(kHugePage, rounded);
+                if (p == nullptr) throw std::bad_alloc();
+                AdviseHugePages(p, rounded);
+                rows = static_cast<T*>(p);
+                capacity = rounded / sizeof(T);
+                aligned = true;
+            } else {
+                rows = static_cast<T*>(::operator new(bytes));
+                capacity = wanted;
+            }
+        }
+        Chunk(Chunk&& other) noexcept
+            : rows(std::exchange(other.rows, nullptr)),
+              size(std::exchange(other.size, 0)),
+              capacity(std::exchange(other.capacity, 0)),
+              aligned(other.aligned) {}
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        Chunk& operator=(Chunk&&) = delete;
+        ~Chunk() { Release(); }
+
+        bool full() const { return size == capacity; }
+        T& Add() {
+            T* row = ::new (static_cast<void*>(rows + size)) T();
+            ++size;
+            return *row;
+        }
+        void RemoveLast() { std::destroy_at(rows + --size); }
+        void Release() {
+            if (rows == nullptr) return;
+            std::destroy(rows, rows + size);
+            if (aligned) {
+                std::free(rows);
+            } else {
+                ::operator delete(rows);
+            }
+            rows = nullptr;
+            size = capacity = 0;
+        }
+    };
+
+    void NewChunk() {
+        const std::size_t most = std::max(kTableStep, kChunkBytes / sizeof(T));
+        chunks_.emplace_back(std::clamp(size_, kTableStep, most));
+    }
+
+    std::vector<Chunk> chunks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace selvane
