@@ -210,6 +210,7 @@ struct CorpusCase {
     const char* name;
     const char* version;
     CodeWidth width;
+    friend void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BinaryDxfCorpus : public ::testing::TestWithParam<CorpusCase> {};

@@ -222,6 +222,15 @@ TEST_P(DwgCorpus, ConvertsToWellFormedTextDxfOfItsOwnVersion) {
     ASSERT_FALSE(pairs.empty());
     EXPECT_EQ(pairs.back().value, "EOF");
     EXPECT_GT(testing::CountEntities(pairs)["ENTITIES"].size(), 0u);
+
+    // The reader marks every layer as off; the copy must show the layers that are on.
+    int layersOn = 0;
+    std::string record;
+    for (const DxfPair& p : pairs) {
+        if (p.code == 0) record = p.value;
+        if (record == "LAYER" && p.code == 62 && std::stoi(p.value) > 0) ++layersOn;
+    }
+    EXPECT_GT(layersOn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,6 +82,49 @@ TEST(RepairTextDxf, IncompleteTextIsRefused) {
     }
 }
 
+// The DWG reader writes every layer's colour negative (off); the states it
+// reports separately decide the sign of each layer's colour, and nothing else.
+TEST(RepairTextDxf, LayerColoursFollowTheReportedStates) {
+    constexpr std::string_view in =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n 62\n-1\n"
+        "  0\nLAYER\n  5\n1a\n  2\non\n 62\n    -7\n"
+        "  0\nLAYER\n  5\n1B\n  2\noff\n 62\n    -30\n"
+        "  0\nLAYER\n  5\n1C\n  2\nwas off, is on\n 62\n     5\n"
+        "  0\nLAYER\n  5\nFF\n  2\nunknown\n 62\n    -3\n"
+        "  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLAYER\n  5\n1B\n 62\n4\n"
+        "  0\nLINE\n  5\n1A\n 62\n-3\n  0\nENDSEC\n  0\nEOF\n";
+    constexpr std::string_view expected =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n 62\n-1\n"
+        "  0\nLAYER\n  5\n1a\n  2\non\n 62\n7\n"
+        "  0\nLAYER\n  5\n1B\n  2\noff\n 62\n    -30\n"
+        "  0\nLAYER\n  5\n1C\n  2\nwas off, is on\n 62\n     5\n"
+        "  0\nLAYER\n  5\nFF\n  2\nunknown\n 62\n3\n"
+        "  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLAYER\n  5\n1B\n 62\n4\n"
+        "  0\nLINE\n  5\n1A\n 62\n-3\n  0\nENDSEC\n  0\nEOF\n";
+    LayerStates states;
+    ASSERT_TRUE(ParseLayerStates("1A 0\n1b 1\n1C 0\n", states));
+    std::ostringstream out;
+    RepairSummary summary;
+    std::string error;
+    ASSERT_TRUE(RepairTextDxf(in, out, summary, error, &states)) << error;
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(summary.layerColours, 2u);
+    EXPECT_EQ(summary.unknownLayers, 1u);
+}
+
+TEST(ParseLayerStates, RefusesAnythingButHandleAndState) {
+    LayerStates states;
+    EXPECT_TRUE(ParseLayerStates("", states));
+    EXPECT_TRUE(states.empty());
+    EXPECT_TRUE(ParseLayerStates("10 0\n\n27a 1", states));
+    EXPECT_EQ(states, (LayerStates{{"10", false}, {"27A", true}}));
+    for (const char* bad : {"10", "10 2", "10 on", "10 0 1"}) {
+        EXPECT_FALSE(ParseLayerStates(bad, states)) << bad;
+    }
+}
+
 TEST(IsGroupCodeLine, TakesIntegersOfTheDxfRangeOnly) {
     for (const char* good : {"0", "  0", " 10 ", "1071", "-5", "999\t"}) {
         EXPECT_TRUE(IsGroupCodeLine(good)) << good;

@@ -84,11 +84,13 @@ bool FindDwgReader(const std::vector<std::string>& scriptFolders, DwgReaderSetup
 }
 
 bool RunDwgReader(const DwgReaderSetup& setup, const std::string& dwgPath,
-                  const std::string& dxfPath, int timeoutSeconds, std::string& error) {
+                  const std::string& dxfPath, const std::string& layersPath, int timeoutSeconds,
+                  std::string& error) {
     // Without these flags V8 compiles the whole module optimised first:
     // about 15 s and 0.8 GB per file instead of 1 s and 175 MB.
     std::vector<std::string> args{setup.node,   "--liftoff-only", "--wasm-lazy-compilation",
-                                  setup.script, dwgPath,          dxfPath};
+                                  setup.script, dwgPath,          dxfPath,
+                                  layersPath};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -17,9 +17,11 @@ struct DwgReaderSetup {
 bool FindDwgReader(const std::vector<std::string>& scriptFolders, DwgReaderSetup& setup,
                    std::string& error);
 
-// Converts dwgPath into the text DXF file dxfPath (which exists and is
-// overwritten). The reader is stopped after timeoutSeconds.
+// Converts dwgPath into the text DXF file dxfPath and writes the on/off
+// state of each layer into layersPath (both exist and are overwritten; see
+// ParseLayerStates). The reader is stopped after timeoutSeconds.
 bool RunDwgReader(const DwgReaderSetup& setup, const std::string& dwgPath,
-                  const std::string& dxfPath, int timeoutSeconds, std::string& error);
+                  const std::string& dxfPath, const std::string& layersPath, int timeoutSeconds,
+                  std::string& error);
 
 }  // namespace selvane::converter

@@ -89,98 +89,95 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// Fills out with the text DXF form of the source; the source is open as in.
-bool ConvertSource(const SourceInfo& info, int in, const std::string& sourcePath, TempFile& out,
-                   Failure& failure) {
-    switch (info.kind) {
-        case SourceKind::kTextDxf: {
-            std::string data;
-            if (lseek(in, 0, SEEK_SET) != 0 || !ReadAll(in, data)) {
-                failure = {kMissingSource, "cannot read " + sourcePath};
-                return false;
-            }
-            if (!WriteAll(out.fd(), data)) {
-                failure = {kConversionFailed,
-                           "cannot write the copy: " + std::string(std::strerror(errno))};
-                return false;
-            }
-            return true;
-        }
-        case SourceKind::kBinaryDxf: {
-            std::string data;
-            if (lseek(in, 0, SEEK_SET) != 0 || !ReadAll(in, data)) {
-                failure = {kMissingSource, "cannot read " + sourcePath};
-                return false;
-            }
-            std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
-            TranscodeError error;
-            if (!TranscodeBinaryDxf(data, text, error)) {
-                failure = {kConversionFailed, "broken binary DXF at byte " +
-                                                  std::to_string(error.offset) + ": " +
-                                                  error.message};
-                return false;
-            }
-            text.close();
-            if (!text) {
-                failure = {kConversionFailed, "cannot write the copy"};
-                return false;
-            }
-            return true;
-        }
-        case SourceKind::kDwg: {
-            DwgReaderSetup setup;
-            std::string error;
-            if (!FindDwgReader(ScriptFolders(), setup, error)) {
-                failure = {kConversionFailed, error};
-                return false;
-            }
-            struct stat st {};
-            fstat(in, &st);
-            const int timeout =
-                kReaderBaseSeconds + kReaderSecondsPerMegabyte * static_cast<int>(st.st_size >> 20);
-            // The reader writes its own file; it is checked and mended into out.
-            TempFile raw;
-            const std::string folder = out.path().substr(0, out.path().find_last_of('/'));
-            if (!raw.Create(folder, error)) {
-                failure = {kConversionFailed, error};
-                return false;
-            }
-            raw.Close();
-            if (!RunDwgReader(setup, sourcePath, raw.path(), timeout, error)) {
-                failure = {kConversionFailed, error};
-                return false;
-            }
-            std::string data;
-            const int rawFd = open(raw.path().c_str(), O_RDONLY | O_CLOEXEC);
-            const bool read = rawFd >= 0 && ReadAll(rawFd, data);
-            if (rawFd >= 0) close(rawFd);
-            if (!read) {
-                failure = {kConversionFailed, "cannot read what the DWG reader wrote"};
-                return false;
-            }
-            std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
-            RepairSummary summary;
-            if (!RepairTextDxf(data, text, summary, error)) {
-                failure = {kConversionFailed, "the DWG reader wrote a broken DXF: " + error};
-                return false;
-            }
-            text.close();
-            if (!text) {
-                failure = {kConversionFailed, "cannot write the copy"};
-                return false;
-            }
-            if (summary.cutValues || summary.strayLines) {
-                std::cerr << kProgram << ": warning: " << summary.cutValues
-                          << " damaged text value(s) cut short in the DWG reader's output\n";
-            }
-            return true;
-        }
-        case SourceKind::kOldDwg:
-        case SourceKind::kUnknown:
-            break;
+bool ReadPath(const std::string& path, std::string& data) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ReadAll(fd, data);
+    if (fd >= 0) close(fd);
+    return ok;
+}
+
+bool CopyText(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
+    std::string data;
+    if (lseek(in, 0, SEEK_SET) != 0 || !ReadAll(in, data)) {
+        failure = {kMissingSource, "cannot read " + sourcePath};
+        return false;
     }
-    failure = {kUnsupportedInput, "not a supported DWG or DXF file"};
-    return false;
+    if (!WriteAll(out.fd(), data)) {
+        failure = {kConversionFailed,
+                   "cannot write the copy: " + std::string(std::strerror(errno))};
+        return false;
+    }
+    return true;
+}
+
+bool TranscodeBinary(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
+    std::string data;
+    if (lseek(in, 0, SEEK_SET) != 0 || !ReadAll(in, data)) {
+        failure = {kMissingSource, "cannot read " + sourcePath};
+        return false;
+    }
+    std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
+    TranscodeError error;
+    if (!TranscodeBinaryDxf(data, text, error)) {
+        failure = {kConversionFailed, "broken binary DXF at byte " + std::to_string(error.offset) +
+                                          ": " + error.message};
+        return false;
+    }
+    text.close();
+    if (!text) {
+        failure = {kConversionFailed, "cannot write the copy"};
+        return false;
+    }
+    return true;
+}
+
+// The DWG reader writes its own files beside out; its DXF is checked and
+// mended into out with the layer states it reports.
+bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
+    failure.code = kConversionFailed;
+    DwgReaderSetup setup;
+    if (!FindDwgReader(ScriptFolders(), setup, failure.message)) return false;
+    struct stat st {};
+    fstat(in, &st);
+    const int timeout =
+        kReaderBaseSeconds + kReaderSecondsPerMegabyte * static_cast<int>(st.st_size >> 20);
+
+    const std::string folder = out.path().substr(0, out.path().find_last_of('/'));
+    TempFile raw;
+    TempFile layers;
+    if (!raw.Create(folder, failure.message) || !layers.Create(folder, failure.message)) {
+        return false;
+    }
+    raw.Close();
+    layers.Close();
+    if (!RunDwgReader(setup, sourcePath, raw.path(), layers.path(), timeout, failure.message)) {
+        return false;
+    }
+    std::string data;
+    std::string layerText;
+    LayerStates states;
+    if (!ReadPath(raw.path(), data) || !ReadPath(layers.path(), layerText) ||
+        !ParseLayerStates(layerText, states)) {
+        failure.message = "cannot read what the DWG reader wrote";
+        return false;
+    }
+    std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
+    RepairSummary summary;
+    std::string error;
+    if (!RepairTextDxf(data, text, summary, error, &states)) {
+        failure.message = "the DWG reader wrote a broken DXF: " + error;
+        return false;
+    }
+    text.close();
+    if (!text) {
+        failure.message = "cannot write the copy";
+        return false;
+    }
+    if (summary.cutValues || summary.strayLines) {
+        std::cerr << kProgram << ": warning: " << summary.cutValues
+                  << " damaged text value(s) cut short in the DWG reader's output\n";
+    }
+    return true;
 }
 
 int Run(int argc, char** argv) {
@@ -259,7 +256,11 @@ int Run(int argc, char** argv) {
     TempFile out;
     if (!out.Create(outputFolder, error)) return fail({kConversionFailed, error});
     Failure failure{};
-    if (!ConvertSource(info, in, sourcePath, out, failure)) return fail(failure);
+    const bool converted = info.kind == SourceKind::kDwg ? ConvertDwg(in, sourcePath, out, failure)
+                           : info.kind == SourceKind::kBinaryDxf
+                               ? TranscodeBinary(in, sourcePath, out, failure)
+                               : CopyText(in, sourcePath, out, failure);
+    if (!converted) return fail(failure);
     bool exists = false;
     if (!out.Publish(outputPath, exists, error)) {
         return fail({exists ? kOutputExists : kConversionFailed, error});

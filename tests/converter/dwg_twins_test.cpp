@@ -1,0 +1,162 @@
+// The corpus holds one sample drawing as DWG and as text DXF in several
+// versions. The DWG's converted copy must read like its text twin: the same
+// rows per entity table and the same primitives after normalisation, except
+// where the DWG reader is known to drop entities (listed below with why).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "dxf/probes.h"
+#include "dxf/reader.h"
+#include "dxf/text_encoding.h"
+#include "model/drawing_model.h"
+#include "normalise/normalise.h"
+#include "tests/converter/converter_support.h"
+#include "tools/converter/exit_codes.h"
+
+namespace selvane::converter {
+namespace {
+
+namespace fs = std::filesystem;
+// Rows per table and primitive kind, and "layer NAME" with the layer's colour
+// (negative when the layer is off).
+using Counts = std::map<std::string, long>;
+constexpr long kAbsent = -100000;
+
+struct Loaded {
+    std::string status;
+    std::string version;
+    Counts counts;
+};
+
+// Layer colours, rows per table right after reading, then the four
+// primitive kinds.
+Loaded LoadAndCount(const fs::path& path) {
+    Loaded result;
+    std::string codePage;
+    EXPECT_TRUE(ProbeDxfVersion(path, result.version, codePage));
+    DrawingModel m;
+    LoadDxf(m, path, nullptr, nullptr, result.status, EncodingForDxf(result.version, codePage));
+    Counts& c = result.counts;
+    for (const TLayer& layer : m.LayerTable) c["layer " + layer.Name] = layer.color;
+    auto rows = [&c](const char* kind, const auto& table) {
+        c[kind] = static_cast<long>(table.size());
+    };
+    rows("blocks", m.BlockTable);
+    rows("block LINE", m.BlockLines);
+    rows("block CIRCLE", m.BlockCircles);
+    rows("block ARC", m.BlockArcs);
+    rows("block TEXT/MTEXT/ATTRIB", m.BlockTexts);
+    rows("block LWPOLYLINE/POLYLINE", m.BlockLwPolylines);
+    rows("block ELLIPSE", m.BlockEllipses);
+    rows("block SOLID", m.BlockSolids);
+    rows("block INSERT", m.BlockInserts);
+    rows("LINE", m.ModelLines);
+    rows("CIRCLE", m.ModelCircles);
+    rows("ARC", m.ModelArcs);
+    rows("TEXT/MTEXT/ATTRIB", m.ModelTexts);
+    rows("INSERT", m.ModelInserts);
+    rows("LWPOLYLINE/POLYLINE", m.ModelLwPolylines);
+    rows("vertices", m.ModelLwVertices);
+    rows("3DFACE", m.ModelFaces);
+    rows("ELLIPSE", m.ModelEllipses);
+    rows("SOLID", m.ModelSolids);
+    rows("LEADER", m.ModelLeaders);
+    rows("SPLINE", m.ModelSplines);
+    rows("DIMENSION", m.ModelDimensions);
+    NormaliseDrawing(m);
+    rows("primitive lines", m.ModelLines);
+    rows("primitive circles", m.ModelCircles);
+    rows("primitive arcs", m.ModelArcs);
+    rows("primitive texts", m.ModelTexts);
+    return result;
+}
+
+long ValueOr(const Counts& counts, const std::string& key, long otherwise) {
+    const auto it = counts.find(key);
+    return it == counts.end() ? otherwise : it->second;
+}
+
+struct TwinCase {
+    const char* version;
+    // What the copy holds where it differs from the text twin, with why.
+    std::vector<std::tuple<std::string, long, const char*>> known;
+    friend void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.version; }
+};
+
+class DwgTwins : public ::testing::TestWithParam<TwinCase> {};
+
+TEST_P(DwgTwins, CopyReadsLikeTheTextTwin) {
+    std::string reason;
+    if (!testing::DwgSupportInstalled(reason)) GTEST_SKIP() << reason;
+    const std::string version = GetParam().version;
+    const fs::path corpus = testing::CorpusDir();
+    const std::string dwgName = "acadsharp_sample_" + version + ".dwg";
+    const fs::path twin = corpus / "dxf" / ("acadsharp_sample_" + version + "_ascii.dxf");
+    if (!fs::exists(corpus / "dwg" / dwgName) || !fs::exists(twin)) {
+        GTEST_SKIP() << "corpus files absent";
+    }
+    testing::TempDir output;
+    const testing::RunResult r =
+        testing::RunConverter(testing::ConverterArgs(corpus / "dwg", output.path(), dwgName));
+    ASSERT_EQ(r.exitCode, kConverted) << r.errors;
+
+    const Loaded copy = LoadAndCount(output.path() / ("acadsharp_sample_" + version + ".dxf"));
+    const Loaded text = LoadAndCount(twin);
+    EXPECT_EQ(copy.status, "");
+    EXPECT_EQ(text.status, "");
+    EXPECT_EQ(copy.version, version);
+
+    Counts expected = text.counts;
+    for (const auto& [key, value, why] : GetParam().known) {
+        std::cout << "  known difference " << version << " " << key << ": copy " << value
+                  << ", text twin " << ValueOr(text.counts, key, kAbsent) << " (" << why << ")\n";
+        expected[key] = value;
+    }
+    for (const auto& [key, value] : copy.counts) expected.try_emplace(key, kAbsent);
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(ValueOr(copy.counts, key, kAbsent), value)
+            << key << " (text twin " << ValueOr(text.counts, key, kAbsent) << ")";
+    }
+}
+
+// Seen with the pinned DWG reader; the copy differs from the twin thus.
+constexpr const char* kAttribs = "the reader drops two ATTRIBs of the 2000 file";
+constexpr const char* kTrueColour =
+    "true-colour layer: the reader's colour index is not the one AutoCAD wrote";
+constexpr const char* kLeaderAndSpline =
+    "LEADER loses its hook-line vertex (1 line); a fit-point SPLINE comes without control "
+    "points (3 lines)";
+constexpr const char* kLeader = "LEADER loses its hook-line vertex (1 line)";
+constexpr const char* kEmbeddedLayer =
+    "an ATTRIB's embedded MTEXT carries an empty layer name (8) that the reader takes";
+
+const std::vector<std::tuple<std::string, long, const char*>> kTrueColourLayers{
+    {"layer Layer_color_book", 135, kTrueColour},
+    {"layer Layer_true_color", 238, kTrueColour},
+    {"layer color_125_33_79", 79, kTrueColour}};
+
+std::vector<std::tuple<std::string, long, const char*>> TrueColoursAnd(
+    std::vector<std::tuple<std::string, long, const char*>> more) {
+    more.insert(more.begin(), kTrueColourLayers.begin(), kTrueColourLayers.end());
+    return more;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, DwgTwins,
+    ::testing::Values(
+        TwinCase{"AC1015",
+                 {{"TEXT/MTEXT/ATTRIB", 36, kAttribs}, {"primitive texts", 47, kAttribs}}},
+        TwinCase{"AC1018", kTrueColourLayers}, TwinCase{"AC1021", kTrueColourLayers},
+        TwinCase{"AC1024", TrueColoursAnd({{"primitive lines", 246, kLeader}})},
+        TwinCase{"AC1027", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})},
+        TwinCase{"AC1032", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline},
+                                           {"layer ", 7, kEmbeddedLayer}})}),
+    [](const auto& info) { return std::string(info.param.version); });
+
+}  // namespace
+}  // namespace selvane::converter
