@@ -305,6 +305,11 @@ void TForm1::SetPanelText(int panel, const QString& text) {
     StatusPanels.at(panel)->setText(text);
 }
 
+void TForm1::SetBundledConverter(const QString& path) {
+    bundledConverter_ = path;
+    Edit3->setPlaceholderText(path);
+}
+
 QString TForm1::EffectiveConverter() const {
     return ConverterPath.isEmpty() ? bundledConverter_ : ConverterPath;
 }
@@ -331,7 +336,7 @@ void TForm1::FormCreate() {
     Edit4->setText(FormatTolerance(settings.tolerance));
     ConverterPath = settings.converterPath;
     Edit3->setText(ConverterPath);
-    if (!bundledConverter_.isEmpty()) Edit3->setPlaceholderText(bundledConverter_);
+    Edit3->setPlaceholderText(bundledConverter_);
 
     views_->dispScale = g_DispScale;
     loader_->dispScale = g_DispScale;

@@ -44,7 +44,7 @@ class TForm1 : public QWidget {
 
     // The converter used when the settings name none (selvane-convert).
     QString BundledConverter() const { return bundledConverter_; }
-    void SetBundledConverter(const QString& path) { bundledConverter_ = path; }
+    void SetBundledConverter(const QString& path);
     // The settings' converter, else the bundled one.
     QString EffectiveConverter() const;
 

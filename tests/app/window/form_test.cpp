@@ -1,0 +1,594 @@
+// The whole window, offscreen, driven through its handlers: settings read and
+// written, the pickers and their rules, compare and stop, the counters, the
+// loading pipeline with a converter and its failures, resizing, drops and the
+// command line.
+#include "app/window/form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+#include "app/window/drawing_view.h"
+#include "window_test_support.h"
+
+using namespace selvane;
+using namespace selvane::testing;
+
+namespace {
+
+struct Rig {
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    AppPaths paths;
+    std::unique_ptr<TForm1> form;
+
+    Rig() {
+        QDir().mkpath(dir.filePath("prog"));
+        paths = AppPaths::InFolders(dir.filePath("prog/selvane.ini"), dir.filePath("prog"),
+                                    dir.filePath("prog"));
+    }
+    TForm1& Open(const QString& converter = QString()) {
+        form = std::make_unique<TForm1>(paths);
+        form->SetPrompts(&prompts);
+        form->SetBundledConverter(converter);
+        form->show();
+        return *form;
+    }
+    QString File(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+    // Picks a drawing through the picker's dialog.
+    void Pick(int slot, const QString& file) {
+        prompts.answers << file;
+        if (slot == 1)
+            form->SpeedButton1Click();
+        else
+            form->SpeedButton2Click();
+    }
+};
+
+QImage PictureOf(DrawingView* view) {
+    return view->Picture().copy();
+}
+
+int CountColour(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+bool AllBlack(const QImage& image) {
+    return CountColour(image, 0) == image.width() * image.height();
+}
+
+// Two drawings whose line differs and whose circle matches.
+QByteArray DrawingA() {
+    return SmallDxf(0);
+}
+QByteArray DrawingB() {
+    return SmallDxf(5);
+}
+
+TDiffAry Diff(int typ, int idx, double x, double y, const char* mes = "") {
+    TDiffAry d;
+    d.typ = static_cast<int16>(typ);
+    d.idx = idx;
+    d.pt = {x, y, 0};
+    d.mes = mes;
+    return d;
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { qputenv("XDG_CACHE_HOME", QByteArray()); }
+    void startsFromDefaultsAndWritesAllKeys();
+    void readsTheToleranceAndWritesWhatWasTyped();
+    void toleranceThatIsNotANumberKeepsTheLastOne();
+    void pickersOfferDxfOnlyWithoutAConverter();
+    void pickingDrawingOneAsksForDrawingTwoAgain();
+    void cancelledPickChangesOnlyTheCompareButton();
+    void converterPickerSetsThePathTypingDoesNot();
+    void bundledConverterIsUsedWhenTheSettingsNameNone();
+    void compareColoursTheViewsAndReportsTheCounts();
+    void stopEndsTheComparisonAndKeepsTheViews();
+    void countersWrapAroundInBothDirections();
+    void selectingAKindWithoutDifferencesShowsZero();
+    void dwgGoesThroughTheConverterAndItsCopyIsDeleted();
+    void convertedCopyPresentIsReadWithoutConverting();
+    void userFileInTheProgramFolderIsNeverDeleted();
+    void converterWithoutCopyShowsItsExitStatus();
+    void brokenFileIsReportedAndLoadsWhatCameBefore();
+    void unreadableAndMissingFilesGiveABlackPicture();
+    void loadingDrawingTwoGivesBothViewsItsArea();
+    void wheelOverAViewZoomsBothAboutThePointer();
+    void wheelOutsideTheViewsChangesNothing();
+    void resizedPanelResizesBothViews();
+    void droppedFilesLoadIntoTheirView();
+    void commandLineLoadsAndCompares();
+};
+
+void FormTest::startsFromDefaultsAndWritesAllKeys() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QCOMPARE(f.pos(), QPoint((screen.width() - f.width()) / 2, (screen.height() - f.height()) / 2));
+    QCOMPARE(f.Edit4->text(), QString("0.100"));
+    QVERIFY(f.Edit3->text().isEmpty());
+    QVERIFY(f.Edit1->text().isEmpty() && f.Edit2->text().isEmpty());
+    QVERIFY(!f.Button1->isEnabled());
+    QVERIFY(!f.Button2->isEnabled());
+    QCOMPARE(f.windowTitle(), QString("Selvane Ver.2024.03.17"));
+    QCOMPARE(f.Button1->text(), QString("比較"));
+    QCOMPARE(f.Button2->text(), QString("中止"));
+    QCOMPARE(f.ComboBox1->count(), 4);
+    QCOMPARE(f.ComboBox2->itemText(3), QString("TEXT"));
+    QVERIFY(!QFileInfo::exists(rig.paths.settingsFile));  // nothing written before the close
+    f.move(33, 44);
+    f.close();
+    QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
+    QCOMPARE(ini.value("Form/Left").toInt(), 33);
+    QCOMPARE(ini.value("Form/Top").toInt(), 44);
+    QVERIFY(ini.contains("Teigha/ExePath"));
+    QCOMPARE(ini.value("Param/g_faz").toString(), QString("0.1"));
+}
+
+void FormTest::readsTheToleranceAndWritesWhatWasTyped() {
+    Rig rig;
+    WriteFile(rig.paths.settingsFile,
+              "[Form]\nLeft=5\nTop=6\n[Param]\ng_faz=0.5\n"
+              "[Teigha]\nExePath=/nowhere/conv\n");
+    TForm1& f = rig.Open();
+    QCOMPARE(f.pos(), QPoint(5, 6));
+    QCOMPARE(f.Edit4->text(), QString("0.500"));
+    QCOMPARE(f.Edit3->text(), QString("/nowhere/conv"));
+    QCOMPARE(f.ConverterPath, QString("/nowhere/conv"));
+    f.Edit4->setText("2");
+    f.close();
+    QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
+    QCOMPARE(ini.value("Param/g_faz").toString(), QString("2"));
+    QCOMPARE(ini.value("Teigha/ExePath").toString(), QString("/nowhere/conv"));
+}
+
+void FormTest::toleranceThatIsNotANumberKeepsTheLastOne() {
+    Rig rig;
+    WriteFile(rig.paths.settingsFile, "[Param]\ng_faz=0.25\n");
+    TForm1& f = rig.Open();
+    f.Edit4->setText("abc");
+    f.close();
+    QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
+    QCOMPARE(ini.value("Param/g_faz").toString(), QString("0.25"));
+}
+
+void FormTest::pickersOfferDxfOnlyWithoutAConverter() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    f.SpeedButton1Click();
+    f.ConverterPath = rig.dir.filePath("no-such-converter");
+    f.SpeedButton2Click();
+    f.ConverterPath = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"));
+    f.SpeedButton1Click();
+    QCOMPARE(rig.prompts.filters.size(), size_t(3));
+    QCOMPARE(rig.prompts.filters[0].label, QString("DXF"));
+    QCOMPARE(rig.prompts.filters[1].label, QString("DXF"));
+    QCOMPARE(rig.prompts.filters[2].label, QString("DWG/DXF"));
+}
+
+void FormTest::pickingDrawingOneAsksForDrawingTwoAgain() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
+    rig.Pick(1, a);
+    QCOMPARE(f.Edit1->text(), a);
+    QVERIFY(!f.Button1->isEnabled());
+    rig.Pick(2, b);
+    QVERIFY(f.Button1->isEnabled());
+    QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
+    // Picking drawing 2 again leaves drawing 1 as it is.
+    rig.Pick(2, b);
+    QCOMPARE(f.Edit1->text(), a);
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
+    // A new drawing 1 empties drawing 2's field: compare waits for it.
+    rig.Pick(1, a);
+    QVERIFY(f.Edit2->text().isEmpty());
+    QVERIFY(!f.Button1->isEnabled());
+    QVERIFY(rig.prompts.boxes.empty());
+}
+
+void FormTest::cancelledPickChangesOnlyTheCompareButton() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
+    rig.Pick(1, a);
+    rig.Pick(2, b);
+    f.SetPanelText(0, "old notice");
+    QFile::remove(b);  // drawing 2's file went away meanwhile
+    rig.Pick(1, QString());
+    QCOMPARE(f.Edit1->text(), a);
+    QCOMPARE(f.Edit2->text(), b);
+    QVERIFY(!f.Button1->isEnabled());
+    QVERIFY(f.PanelText(0).isEmpty());
+}
+
+void FormTest::converterPickerSetsThePathTypingDoesNot() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString conv = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"));
+    rig.prompts.answers << conv;
+    f.SpeedButton3Click();
+    QCOMPARE(rig.prompts.filters.back().label, QString("EXE"));
+    QVERIFY(rig.prompts.filters.back().executablesOnly);
+    QCOMPARE(f.Edit3->text(), conv);
+    QCOMPARE(f.ConverterPath, conv);
+    f.Edit3->setText("/typed/by/hand");
+    QCOMPARE(f.ConverterPath, conv);
+    f.SpeedButton3Click();  // cancelled
+    QCOMPARE(f.ConverterPath, conv);
+    f.close();
+    QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
+    QCOMPARE(ini.value("Teigha/ExePath").toString(), conv);
+}
+
+void FormTest::bundledConverterIsUsedWhenTheSettingsNameNone() {
+    Rig rig;
+    const QString bundled = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"));
+    TForm1& f = rig.Open(bundled);
+    QVERIFY(f.ConverterPath.isEmpty());
+    QCOMPARE(f.EffectiveConverter(), bundled);
+    QCOMPARE(f.Edit3->placeholderText(), bundled);
+    f.SpeedButton1Click();
+    QCOMPARE(rig.prompts.filters.back().label, QString("DWG/DXF"));
+    // The setting stays empty, so a moved program finds its converter again.
+    f.close();
+    QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
+    QVERIFY(ini.value("Teigha/ExePath").toString().isEmpty());
+}
+
+void FormTest::compareColoursTheViewsAndReportsTheCounts() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    bool pickersHeldBack = false;
+    QTimer::singleShot(0, &f, [&] { pickersHeldBack = !f.SpeedButton1->isEnabled(); });
+    f.Button1Click();
+    QVERIFY(pickersHeldBack);
+    QVERIFY(f.SpeedButton1->isEnabled());
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("比較結果"));
+    QCOMPARE(rig.prompts.boxes[0].text, QString("図面１：1") + QChar(13) + QString("図面２：1"));
+    QCOMPARE(f.StaticText1->text(), QString("1/1"));
+    QCOMPARE(f.StaticText2->text(), QString("1/1"));
+    QVERIFY(f.Button1->isEnabled());
+    QVERIFY(!f.Button2->isEnabled());
+    QCOMPARE(f.ProgressBar1->value(), 0);
+    // The circle matched (grey), the lines did not (red / yellow).
+    const QImage one = PictureOf(f.Image1), two = PictureOf(f.Image2);
+    QVERIFY(CountColour(one, 0x808080) > 0);
+    QVERIFY(CountColour(one, 0xFF0000) > 0);
+    QVERIFY(CountColour(two, 0x808080) > 0);
+    QVERIFY(CountColour(two, 0xFFFF00) > 0);
+    QCOMPARE(CountColour(two, 0xFF0000), 0);
+    one.save(QDir::temp().filePath("selvane_form_compared.png"));  // to look at
+    // Drawing 2's first LINE difference is centred last: the line's midpoint.
+    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 55.0);
+    QCOMPARE(f.PanelText(0), QString("0:0:55.0,25.0"));
+    // Comparing again gives the same lists.
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.back().text, rig.prompts.boxes[0].text);
+}
+
+void FormTest::stopEndsTheComparisonAndKeepsTheViews() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    const QImage before1 = PictureOf(f.Image1), before2 = PictureOf(f.Image2);
+    bool stopEnabled = false;
+    // Runs inside the comparison's first progress step.
+    QTimer::singleShot(0, &f, [&] {
+        stopEnabled = f.Button2->isEnabled();
+        f.Button2Click();
+    });
+    f.Button1Click();
+    QVERIFY(stopEnabled);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
+    QCOMPARE(rig.prompts.boxes[0].text, QString("中止しました．"));
+    QVERIFY(f.drawings.Drawing1Diffs.empty());
+    QVERIFY(f.drawings.Drawing2Diffs.empty());
+    QVERIFY(!f.drawings.CompareRunning);
+    QCOMPARE(PictureOf(f.Image1), before1);
+    QCOMPARE(PictureOf(f.Image2), before2);
+    QCOMPARE(f.StaticText1->text(), QString("0/0"));
+    QVERIFY(f.Button1->isEnabled());
+    QVERIFY(!f.Button2->isEnabled());
+    QVERIFY(f.SpeedButton1->isEnabled());
+}
+
+void FormTest::countersWrapAroundInBothDirections() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    auto& d1 = f.drawings.Drawing1Diffs;
+    d1 = {Diff(0, 0, 1, 1), Diff(0, 1, 2, 2), Diff(0, 2, 3, 3)};
+    for (int i = 0; i < 5; ++i) d1.push_back(Diff(1, i, 10 + i, -6.78));
+    d1[4].pt = {12.345, -6.78, 0};
+    f.ComboBox1->setCurrentIndex(1);
+    f.ComboBox1Change();
+    QCOMPARE(f.StaticText1->text(), QString("1/5"));
+    QCOMPARE(f.PanelText(0), QString("1:0:10.0,-6.8"));
+    QStringList seen;
+    for (int i = 0; i < 5; ++i) {
+        f.SpeedButton5->click();
+        seen << f.StaticText1->text();
+    }
+    QCOMPARE(seen, (QStringList{"2/5", "3/5", "4/5", "5/5", "1/5"}));
+    f.SpeedButton4->click();
+    QCOMPARE(f.StaticText1->text(), QString("5/5"));
+    f.SpeedButton4->click();
+    f.SpeedButton4->click();
+    f.SpeedButton4->click();  // 2/5: list position 4, idx 1 at (12.345, -6.78)
+    QCOMPARE(f.StaticText1->text(), QString("2/5"));
+    QCOMPARE(f.PanelText(0), QString("1: 1: 12.3, -6.8"));
+    QCOMPARE(f.PanelText(2), QString("X= 12.3, Y= -6.8"));
+    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 12.345);
+    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 12.345);
+    // A counter that is not "n/m" makes the buttons do nothing.
+    f.StaticText1->setText("x");
+    f.SpeedButton5->click();
+    QCOMPARE(f.StaticText1->text(), QString("x"));
+}
+
+void FormTest::selectingAKindWithoutDifferencesShowsZero() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    f.drawings.Drawing2Diffs = {Diff(3, 0, 10, 10, "A1")};
+    f.drawings.Drawing1Diffs = {Diff(3, 0, 10.5, 9.6, "a1")};
+    f.SetPanelText(0, "kept");
+    f.ComboBox2->setCurrentIndex(2);
+    f.ComboBox2Change();
+    QCOMPARE(f.StaticText2->text(), QString("0/0"));
+    QCOMPARE(f.PanelText(0), QString("kept"));
+    f.SpeedButton7->click();
+    QCOMPARE(f.StaticText2->text(), QString("0/0"));
+    // TEXT: the counterpart text of drawing 1 shows in view 1 at the same time.
+    f.ComboBox2->setCurrentIndex(3);
+    f.ComboBox2Change();
+    QCOMPARE(f.StaticText2->text(), QString("1/1"));
+    QCOMPARE(f.PanelText(3), QString("A1"));
+}
+
+void FormTest::dwgGoesThroughTheConverterAndItsCopyIsDeleted() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString record = rig.dir.filePath("args.txt");
+    f.ConverterPath = WriteFakeConverter(rig.dir.path(), record);
+    QDir().mkpath(rig.dir.filePath("plans"));
+    const QString dwg = rig.File("plans/plan.DWG", DrawingA());
+    rig.Pick(1, dwg);
+    const QStringList args = QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(args, (QStringList{rig.dir.filePath("plans"), QDir::cleanPath(rig.paths.outputFolder),
+                                "ACAD2000", "DXF", "0", "0", "plan.DWG"}));
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
+    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    // The copy was read and deleted; the user's file stays.
+    QVERIFY(!QFileInfo::exists(QDir(rig.paths.outputFolder).filePath("plan.dxf")));
+    QVERIFY(QFileInfo::exists(dwg));
+    QVERIFY(f.PanelText(0).isEmpty());
+    QVERIFY(rig.prompts.boxes.empty());
+}
+
+void FormTest::convertedCopyPresentIsReadWithoutConverting() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString record = rig.dir.filePath("args.txt");
+    f.ConverterPath = WriteFakeConverter(rig.dir.path(), record);
+    const QString dwg = rig.File("plan.dwg", DrawingA());
+    WriteFile(QDir(rig.paths.outputFolder).filePath("plan.dxf"), DrawingB());
+    QVERIFY(f.OpenDrawing(2, dwg));
+    QVERIFY(!QFileInfo::exists(record));  // not run
+    QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
+    QCOMPARE(static_cast<double>(f.drawings.Drawing2.Lines[0].st.x), 5.0);  // the copy's line
+    // Not made by this load: not ours to delete.
+    QVERIFY(QFileInfo::exists(QDir(rig.paths.outputFolder).filePath("plan.dxf")));
+}
+
+void FormTest::userFileInTheProgramFolderIsNeverDeleted() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString record = rig.dir.filePath("args.txt");
+    f.ConverterPath = WriteFakeConverter(rig.dir.path(), record);
+    // A DXF-named file that holds DWG data, lying in the program folder: its
+    // copy would be the file itself.
+    const QString mine = QDir(rig.paths.outputFolder).filePath("mine.dxf");
+    WriteFile(mine, "AC1015 and then binary data");
+    rig.Pick(1, mine);
+    QVERIFY(!QFileInfo::exists(record));  // the converter never writes over it
+    QCOMPARE(ReadFile(mine), QByteArray("AC1015 and then binary data"));
+    // An ordinary drawing in the program folder survives its pick too.
+    const QString plain = QDir(rig.paths.outputFolder).filePath("plain.dxf");
+    WriteFile(plain, DrawingA());
+    rig.Pick(2, plain);
+    QVERIFY(QFileInfo::exists(plain));
+    QVERIFY(QFileInfo::exists(mine));
+}
+
+void FormTest::converterWithoutCopyShowsItsExitStatus() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    const QImage before = PictureOf(f.Image1);
+    f.ConverterPath = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"), 4);
+    const QString dwg = rig.File("broken.dwg", "AC1018 truncated");
+    rig.Pick(1, dwg);
+    QCOMPARE(f.PanelText(0), QString("変換できませんでした（終了コード 4）"));
+    QVERIFY(AllBlack(PictureOf(f.Image1)));
+    QVERIFY(before != PictureOf(f.Image1));
+    // The slot keeps the drawing it held.
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
+    QVERIFY(rig.prompts.boxes.empty());
+    // A converter that cannot start says so.
+    const QString notExe = rig.File("not-exe", "x");
+    f.ConverterPath = notExe;
+    rig.Pick(1, dwg);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].text, QString("起動に失敗しました．"));
+}
+
+void FormTest::brokenFileIsReportedAndLoadsWhatCameBefore() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    // A line, then a coordinate that is not a number.
+    const QString bad =
+        rig.File("bad.dxf",
+                 "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n"
+                 "0\nLINE\n8\n0\n10\nabc\n20\n0\n0\nENDSEC\n0\nEOF\n");
+    rig.Pick(1, bad);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("DxfReport"));
+    QCOMPARE(f.Edit1->text(), bad);
+    QVERIFY(!f.drawings.Drawing1.Lines.empty());
+}
+
+void FormTest::unreadableAndMissingFilesGiveABlackPicture() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA());
+    rig.Pick(2, a);
+    QVERIFY(!AllBlack(PictureOf(f.Image2)));
+    QDir().mkpath(rig.dir.filePath("folder.dxf"));
+    for (const QString& name : {rig.dir.filePath("folder.dxf"), rig.dir.filePath("gone.dxf"),
+                                rig.File("plan.dwg", DrawingA()) /* no converter */}) {
+        rig.Pick(2, a);
+        f.OpenDrawing(2, name);
+        QVERIFY2(AllBlack(PictureOf(f.Image2)), qPrintable(name));
+        QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));  // the slot is kept
+        QVERIFY(!f.Button1->isEnabled());
+    }
+    QVERIFY(rig.prompts.boxes.empty());
+}
+
+void FormTest::loadingDrawingTwoGivesBothViewsItsArea() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 50.0);
+    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
+    QCOMPARE(f.Views().views[0].g_cadH, 50.0);
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().extents[0].min.x), 5.0);
+    QVERIFY(f.PanelText(3).contains('.'));
+}
+
+void FormTest::wheelOverAViewZoomsBothAboutThePointer() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    const QPoint local(40, 30);
+    const ViewState& s = f.Views().views[1];
+    const TAcadPoint under = ScreenToWorld(s.g_cadpt, {local.x(), local.y()}, s.g_cadw, s.g_cadH,
+                                           f.Image2->width(), f.Image2->height(), 0.98);
+    // A wheel event of the window, the pointer over Image2 (a wheel turned
+    // over an image reaches the window because the image ignores it).
+    const QPoint global = f.Image2->mapToGlobal(local);
+    QWheelEvent toward(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f, &toward);
+    QVERIFY(toward.isAccepted());
+    QCOMPARE(f.Views().views[0].g_cadw, 200.0);
+    QCOMPARE(f.Views().views[1].g_cadH, 100.0);
+    const ViewState& t = f.Views().views[1];
+    const TAcadPoint after = ScreenToWorld(t.g_cadpt, {local.x(), local.y()}, t.g_cadw, t.g_cadH,
+                                           f.Image2->width(), f.Image2->height(), 0.98);
+    QVERIFY(std::abs(static_cast<double>(after.x - under.x)) < 1e-9);
+    QVERIFY(std::abs(static_cast<double>(after.y - under.y)) < 1e-9);
+    QWheelEvent away(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f, &away);
+    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
+}
+
+void FormTest::wheelOutsideTheViewsChangesNothing() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    const QPoint local(5, 5);
+    QWheelEvent e(QPointF(local), QPointF(f.Edit1->mapToGlobal(local)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f, &e);
+    QVERIFY(!e.isAccepted());
+    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
+    QVERIFY(!f.FormMouseWheelDown(f.Edit1->mapToGlobal(local)));
+}
+
+void FormTest::resizedPanelResizesBothViews() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    f.resize(1001, 700);
+    QApplication::processEvents();
+    const int w = f.Panel1->width() / 2 - 2;
+    QCOMPARE(f.Image1->width(), w);
+    QCOMPARE(f.Image2->width(), w);
+    QCOMPARE(f.Image2->x(), w + 4);
+    QCOMPARE(f.Image1->height(), f.Panel1->height() - 24);
+    QCOMPARE(f.Image1->Picture().size(), f.Image1->size());
+    QCOMPARE(f.SpeedButton7->x(), f.Image2->x() + w - 30);
+    QCOMPARE(f.StaticText1->x(), w - 130);
+    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+}
+
+void FormTest::droppedFilesLoadIntoTheirView() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
+    auto drop = [&](DrawingView* view, const QStringList& files) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        mime.setUrls(urls);
+        // A drop is delivered to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    drop(f.Image2, {b});
+    QCOMPARE(f.Edit2->text(), b);
+    QVERIFY(f.Edit1->text().isEmpty());
+    drop(f.Image2, {a, b});  // two files: drawing 1 and drawing 2
+    QCOMPARE(f.Edit1->text(), a);
+    QCOMPARE(f.Edit2->text(), b);
+    QVERIFY(f.Button1->isEnabled());
+}
+
+void FormTest::commandLineLoadsAndCompares() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    f.OpenFromCommandLine({rig.File("a.dxf", DrawingA()), rig.File("b.dxf", DrawingB())}, true);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("比較結果"));
+}
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
