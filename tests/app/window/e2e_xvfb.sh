@@ -79,11 +79,18 @@ fi
 [[ $(count "$work/compared.png" "$((X + half))" '#FF0000') -eq 0 ]] ||
   { echo "FAIL: red in view 2"; fail=1; }
 
+# The root capture leaves the message box black (it has a visual of its own):
+# put its own capture in place, for a person to look at.
+eval "$(xdotool getwindowgeometry --shell "$box" | head -n5)"
+xwd -id "$box" -silent | convert xwd:- "$work/box.png" &&
+  convert "$work/compared.png" "$work/box.png" -geometry "+$X+$Y" -composite "$work/shown.png"
+eval "$(xdotool search --name 'Selvane Ver' getwindowgeometry --shell | head -n5)"
+
 # Closing the message centres both views on the first difference.
 xdotool key --window "$box" Return 2>/dev/null
 sleep 1
 xwd -root -silent | convert xwd:- "$work/navigated.png" || exit 1
 check "difference marker (green) in view 1" "$(count "$work/navigated.png" "$X" '#008000')"
 
-echo "screenshots: $work/compared.png $work/navigated.png"
+echo "screenshots: $work/shown.png $work/navigated.png"
 exit $fail
