@@ -99,13 +99,9 @@ bool Eligible(const TTextBlk& row) {
 
 template <class Row>
 void BuildGrid(PointGrid& grid, const std::vector<Row>& rows, double t) {
-    std::vector<const TAcadPoint*> points(rows.size());
-    std::vector<bool> eligible(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        points[i] = &ComparedPoint(rows[i]);
-        eligible[i] = Eligible(rows[i]);
-    }
-    grid.Build(points, eligible, t);
+    grid.Build(
+        rows.size(), [&](std::size_t i) -> const TAcadPoint& { return ComparedPoint(rows[i]); },
+        [&](std::size_t i) { return Eligible(rows[i]); }, t);
 }
 
 // The inner loop of one drawing-1 row once CompareRunning is cleared. The
@@ -138,12 +134,45 @@ void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& ru
 // gives the partner the full inner loop would find. Once it is cleared, the
 // row runs the literal inner loop (which stops at its first non-partner) and
 // the kind ends, as the flag read after the inner loop demands.
+// Cells of the drawing-1 rows a few rows ahead, fetched early (see
+// PointGrid::CellAhead); a pure hint.
+class LookAhead {
+  public:
+    static constexpr std::size_t kCells = 32, kEntries = 12;
+    template <class PointAt>
+    void Before(PointGrid& grid, std::size_t i, std::size_t n, PointAt pointAt) {
+        if (i + kCells < n) ring_[(i + kCells) % kCells] = grid.CellAhead(pointAt(i + kCells));
+        if (i + kEntries < n) grid.EntriesAhead(ring_[(i + kEntries) % kCells]);
+    }
+    template <class PointAt>
+    void Start(PointGrid& grid, std::size_t n, PointAt pointAt) {
+        for (std::size_t i = 0; i < kCells && i < n; ++i) ring_[i] = grid.CellAhead(pointAt(i));
+    }
+
+  private:
+    std::int32_t ring_[kCells] = {};
+};
+
+// One kind through the index. CompareRunning can only change inside a
+// progress step (the message pump), and nothing between two steps calls out,
+// so the flag is read right after the step of each outer row: while it is
+// set, the reads inside the inner loop would all see it set, and the index
+// gives the partner the full inner loop would find. Once it is cleared, the
+// row runs the literal inner loop (which stops at its first non-partner) and
+// the kind ends, as the flag read after the inner loop demands.
 template <class Row, class Fits>
-void MatchKind(std::vector<Row>& rows1, std::vector<Row>& rows2, double t, bool& running,
-               CompareProgress& progress, bool lineStyle, Fits fits) {
-    PointGrid grid;
+void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2, double t,
+               bool& running, CompareProgress& progress, bool lineStyle, Fits fits) {
     BuildGrid(grid, rows2, t);
-    for (Row& r1 : rows1) {
+    const std::size_t n = rows1.size();
+    const auto pointAt = [&](std::size_t i) -> const TAcadPoint& {
+        return ComparedPoint(rows1[i]);
+    };
+    LookAhead ahead;
+    ahead.Start(grid, n, pointAt);
+    for (std::size_t i = 0; i < n; ++i) {
+        Row& r1 = rows1[i];
+        ahead.Before(grid, i, n, pointAt);
         if (lineStyle)
             progress.TestThenCount();
         else
@@ -166,9 +195,8 @@ void MatchKind(std::vector<Row>& rows1, std::vector<Row>& rows2, double t, bool&
 // one of drawing 2 is marked when an inner loop passes over it. An inner loop
 // runs up to its partner, or to the end when there is none, so the drawing-2
 // rows it passes are those before the furthest point any inner loop reached.
-void MatchTexts(std::vector<TTextBlk>& rows1, std::vector<TTextBlk>& rows2, double t, bool& running,
-                CompareProgress& progress) {
-    PointGrid grid;
+void MatchTexts(PointGrid& grid, std::vector<TTextBlk>& rows1, std::vector<TTextBlk>& rows2,
+                double t, bool& running, CompareProgress& progress) {
     BuildGrid(grid, rows2, t);
     std::size_t reach = 0;
     for (TTextBlk& r1 : rows1) {
@@ -207,16 +235,17 @@ void IndexedMatch(CompareSlots& slots, double tolerance, CompareObserver* observ
     CompareProgress progress(d1.RowCount(), observer);
     ClearCheckedMarks(slots);
     bool& running = slots.CompareRunning;
+    PointGrid grid;  // one for all kinds, so that its buffers are reused
 
     // The lines run whatever the flag says at their start.
     if (!d1.Lines.empty() && !d2.Lines.empty())
-        MatchKind(d1.Lines, d2.Lines, tolerance, running, progress, true, LinesMatch);
+        MatchKind(grid, d1.Lines, d2.Lines, tolerance, running, progress, true, LinesMatch);
     if (running && !d1.Circles.empty() && !d2.Circles.empty())
-        MatchKind(d1.Circles, d2.Circles, tolerance, running, progress, false, CirclesMatch);
+        MatchKind(grid, d1.Circles, d2.Circles, tolerance, running, progress, false, CirclesMatch);
     if (running && !d1.Arcs.empty() && !d2.Arcs.empty())
-        MatchKind(d1.Arcs, d2.Arcs, tolerance, running, progress, false, ArcsMatch);
+        MatchKind(grid, d1.Arcs, d2.Arcs, tolerance, running, progress, false, ArcsMatch);
     if (running && !d1.Texts.empty() && !d2.Texts.empty())
-        MatchTexts(d1.Texts, d2.Texts, tolerance, running, progress);
+        MatchTexts(grid, d1.Texts, d2.Texts, tolerance, running, progress);
 }
 
 CompareOutcome CompareDrawings(CompareSlots& slots, double tolerance, CompareObserver* observer,

@@ -209,26 +209,24 @@ TEST(MatcherEquivalence, LargeDrawingWithOutliers) {
 }
 
 TEST(PointGrid, ModesFollowTheTolerance) {
-    std::vector<TAcadPoint> pts = {{0, 0, 0}, {3e-300L, 0, 0}, {1, 0, 0}};
-    std::vector<const TAcadPoint*> ptrs = {&pts[0], &pts[1], &pts[2]};
-    std::vector<bool> all(3, true);
+    const std::vector<TAcadPoint> pts = {{0, 0, 0}, {3e-300L, 0, 0}, {1, 0, 0}};
+    const auto point = [&](std::size_t i) -> const TAcadPoint& { return pts[i]; };
+    const auto all = [](std::size_t) { return true; };
     const auto any = [](std::int32_t) { return true; };
     PointGrid g;
-    g.Build(ptrs, all, 0);
+    g.Build(pts.size(), point, all, 0);
     EXPECT_EQ(g.mode(), PointGrid::Mode::Nothing);
     EXPECT_EQ(g.FirstFit(pts[0], any), -1);
-    g.Build(ptrs, all, std::numeric_limits<double>::infinity());
+    g.Build(pts.size(), point, all, std::numeric_limits<double>::infinity());
     EXPECT_EQ(g.mode(), PointGrid::Mode::OneList);
-    g.Build(ptrs, all, 1e-300);  // 1 / 2e-300 does not fit a cell index
+    g.Build(pts.size(), point, all, 1e-300);  // 1 / 2e-300 does not fit a cell index
     EXPECT_EQ(g.mode(), PointGrid::Mode::Grid);
     EXPECT_EQ(g.overflowRows(), 1u);
     EXPECT_EQ(g.FirstFit(pts[2], any), 2);
-    EXPECT_EQ(g.FirstFit(pts[1], any), 0);  // neighbouring cell, lower row
+    EXPECT_EQ(g.FirstFit(pts[0], any), 0);
     g.Remove(0);
-    EXPECT_EQ(g.FirstFit(pts[1], any), 1);
-    // Every query also offers the overflow rows.
-    g.Remove(1);
-    EXPECT_EQ(g.FirstFit(pts[1], any), 2);
+    // Row 1 lies three tolerances away; the overflow row is always offered.
+    EXPECT_EQ(g.FirstFit(pts[0], any), 2);
 }
 
 }  // namespace

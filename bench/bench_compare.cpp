@@ -1,0 +1,171 @@
+// Speed of the comparison on generated drawings: a drawing of N entities
+// against a revision in which 1% of them moved, vanished, gained a neighbour
+// or changed their text.
+//
+//   bench_compare [--sizes 10000,100000,1000000] [--reference-max 100000]
+//                 [--runs N] [--data DIR]
+//
+// The drawings are generated into DIR (default: bench-data next to this
+// program) on the first run and reused afterwards. Both are loaded once; the
+// indexed comparison then runs N times (median wall time reported), and for
+// sizes up to --reference-max the plain nested scan runs once beside it and
+// must give the same marks.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/generator/drawing_generator.h"
+#include "compare/diff_lists.h"
+#include "compare/engine.h"
+#include "compare/load_drawing.h"
+#include "compare/reference_scan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace selvane;
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU time of this thread: on a shared machine the steadier figure.
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+fs::path DefaultData() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (ec ? fs::current_path() : self.parent_path()) / "bench-data";
+}
+
+std::vector<std::size_t> ParseSizes(std::string_view text) {
+    std::vector<std::size_t> sizes;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        sizes.push_back(std::strtoull(std::string(text.substr(0, comma)).c_str(), nullptr, 10));
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return sizes;
+}
+
+bool Ensure(const fs::path& path, const gen::DrawingSpec& spec, const gen::RevisionSpec* revision,
+            gen::RevisionStats* stats) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !stats) return true;
+    std::string error;
+    std::fprintf(stderr, "writing %s\n", path.c_str());
+    const bool ok = revision ? gen::WriteRevisionFile(spec, *revision, path.string(), stats, &error)
+                             : gen::WriteDrawingFile(spec, path.string(), &error);
+    if (!ok) std::fprintf(stderr, "bench_compare: %s\n", error.c_str());
+    return ok;
+}
+
+std::vector<int> Marks(const DrawingSlot& s) {
+    std::vector<int> m;
+    for (auto& r : s.Lines) m.push_back(r.checked);
+    for (auto& r : s.Circles) m.push_back(r.checked);
+    for (auto& r : s.Arcs) m.push_back(r.checked);
+    for (auto& r : s.Texts) m.push_back(r.checked);
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::size_t> sizes = {10000, 100000, 1000000};
+    std::size_t referenceMax = 100000;
+    int runs = 3;
+    fs::path data = DefaultData();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view arg = argv[i];
+        if (arg == "--sizes") {
+            sizes = ParseSizes(argv[i + 1]);
+        } else if (arg == "--reference-max") {
+            referenceMax = std::strtoull(argv[i + 1], nullptr, 10);
+        } else if (arg == "--runs") {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (arg == "--data") {
+            data = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "bench_compare: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(data, ec);
+
+    // Times in seconds; "wall/cpu" for the comparison and the nested scan.
+    std::printf("%10s %9s %9s %8s %8s %9s %9s %15s %17s\n", "entities", "rows1", "rows2", "diffs1",
+                "diffs2", "load1", "load2", "compare", "nested scan");
+    for (const std::size_t n : sizes) {
+        gen::DrawingSpec spec;
+        spec.entities = n;
+        gen::RevisionSpec revision;
+        const fs::path a = data / ("generated_" + std::to_string(n) + ".dxf");
+        const fs::path b = data / ("generated_" + std::to_string(n) + "_rev1pc.dxf");
+        gen::RevisionStats stats;
+        if (!Ensure(a, spec, nullptr, nullptr)) return 1;
+        if (!fs::exists(b, ec) && !Ensure(b, spec, &revision, &stats)) return 1;
+
+        CompareSlots slots;
+        auto start = Clock::now();
+        const LoadResult r1 = LoadDrawing(a.string(), slots.Drawing1);
+        const double load1 = Since(start);
+        start = Clock::now();
+        const LoadResult r2 = LoadDrawing(b.string(), slots.Drawing2);
+        const double load2 = Since(start);
+        if (r1.status != LoadStatus::Ok || r2.status != LoadStatus::Ok) {
+            std::fprintf(stderr, "bench_compare: %s%s\n", r1.message.c_str(), r2.message.c_str());
+            return 1;
+        }
+
+        std::vector<double> times, cpu;
+        for (int run = 0; run < runs; ++run) {
+            slots.CompareRunning = true;
+            start = Clock::now();
+            const double cpu0 = CpuNow();
+            CompareDrawings(slots, 0.1);
+            cpu.push_back(CpuNow() - cpu0);
+            times.push_back(Since(start));
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
+        BuildDiffLists(slots);
+
+        char reference[48] = "-";
+        if (n <= referenceMax) {
+            CompareSlots plain = slots;
+            plain.CompareRunning = true;
+            start = Clock::now();
+            const double cpu0 = CpuNow();
+            ReferenceMatch(plain, 0.1, nullptr);
+            const double referenceCpu = CpuNow() - cpu0;
+            std::snprintf(reference, sizeof reference, "%.3f/%.3f", Since(start), referenceCpu);
+            if (Marks(plain.Drawing1) != Marks(slots.Drawing1) ||
+                Marks(plain.Drawing2) != Marks(slots.Drawing2)) {
+                std::fprintf(stderr, "bench_compare: the nested scan disagrees at %zu\n", n);
+                return 1;
+            }
+        }
+        char compare[48];
+        std::snprintf(compare, sizeof compare, "%.3f/%.3f", times[times.size() / 2],
+                      cpu[cpu.size() / 2]);
+        std::printf("%10zu %9zu %9zu %8zu %8zu %9.3f %9.3f %15s %17s\n", n,
+                    slots.Drawing1.RowCount(), slots.Drawing2.RowCount(),
+                    slots.Drawing1Diffs.size(), slots.Drawing2Diffs.size(), load1, load2, compare,
+                    reference);
+        std::fflush(stdout);
+    }
+    return 0;
+}
