@@ -230,3 +230,33 @@ TEST(CorpusPairs, EveryPairRunsAndItsJsonAddsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled examples: revision B moved the bedroom door, renamed the room,
+// dropped the table and added a window.
+TEST(BundledExamples, ShowTheirDifferences) {
+    const QString examples = QStringLiteral(SELVANE_SOURCE_DIR) + "/examples";
+    QTemporaryDir config;
+    const RunResult r =
+        RunProgram(kProgram, {"--json", examples + "/plan_rev_a.dxf", examples + "/plan_rev_b.dxf"},
+                   config.path());
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    const QJsonObject d1 = root["drawing1"].toObject(), d2 = root["drawing2"].toObject();
+    EXPECT_EQ(d1["version"].toString(), "AC1021");
+    EXPECT_EQ(d1["differences"].toObject()["CIRCLE"].toInt(), 1);  // the table
+    EXPECT_EQ(d2["differences"].toObject()["CIRCLE"].toInt(), 0);
+    EXPECT_EQ(d1["differences"].toObject()["ARC"].toInt(), 1);  // the door swing
+    QStringList texts1, texts2;
+    for (const auto& d : d1["list"].toArray()) texts1 << d.toObject()["text"].toString();
+    for (const auto& d : d2["list"].toArray()) texts2 << d.toObject()["text"].toString();
+    EXPECT_TRUE(texts1.contains(QString::fromUtf8("寝室 (BED)")));
+    EXPECT_TRUE(texts2.contains(QString::fromUtf8("書斎 (STUDY)")));
+    // Each compared with itself: nothing.
+    const RunResult same = RunProgram(
+        kProgram, {examples + "/plan_rev_b.dxf", examples + "/plan_rev_b.dxf"}, config.path());
+    EXPECT_EQ(same.exitCode, 0);
+}
+
+}  // namespace
