@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ fs::path Corpus(const std::string& relative) {
 
 // Where a source of a bad-input case comes from.
 struct SourceSpec {
-    enum Kind { kNone, kInline, kCorpusPrefix, kFolder } kind = kNone;
+    enum Kind { kNone, kInline, kCorpusPrefix, kFolder, kFifo } kind = kNone;
     std::string data;        // inline bytes, or the corpus file
     std::size_t prefix = 0;  // bytes of the corpus file to keep (0: all)
 };
@@ -71,6 +72,10 @@ TEST(ConverterProgram, BadInputsGiveTheirStatusAndLeaveNothingBehind) {
          kUnsupportedInput},
         {"missing file", {SourceSpec::kNone, "", 0}, false, kMissingSource},
         {"a folder of that name", {SourceSpec::kFolder, "", 0}, false, kMissingSource},
+        {"a FIFO of that name (no writer: must not hang)",
+         {SourceSpec::kFifo, "", 0},
+         false,
+         kMissingSource},
         {"truncated binary DXF",
          {SourceSpec::kCorpusPrefix, "binary_dxf/ezdxf_bin_dxf_r2000.dxf", 5000},
          false,
@@ -103,6 +108,9 @@ TEST(ConverterProgram, BadInputsGiveTheirStatusAndLeaveNothingBehind) {
                 break;
             case SourceSpec::kFolder:
                 fs::create_directory(file);
+                break;
+            case SourceSpec::kFifo:
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
                 break;
             case SourceSpec::kCorpusPrefix: {
                 const fs::path from = Corpus(c.source.data);

@@ -97,17 +97,25 @@ bool ReadPath(const std::string& path, std::string& data) {
 }
 
 bool CopyText(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
-    std::string data;
-    if (lseek(in, 0, SEEK_SET) != 0 || !ReadAll(in, data)) {
+    if (lseek(in, 0, SEEK_SET) != 0) {
         failure = {kMissingSource, "cannot read " + sourcePath};
         return false;
     }
-    if (!WriteAll(out.fd(), data)) {
-        failure = {kConversionFailed,
-                   "cannot write the copy: " + std::string(std::strerror(errno))};
-        return false;
+    std::string buffer(1 << 20, '\0');
+    for (;;) {
+        const ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n == 0) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            failure = {kMissingSource, "cannot read " + sourcePath + ": " + std::strerror(errno)};
+            return false;
+        }
+        if (!WriteAll(out.fd(), std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            failure = {kConversionFailed,
+                       "cannot write the copy: " + std::string(std::strerror(errno))};
+            return false;
+        }
     }
-    return true;
 }
 
 bool TranscodeBinary(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
@@ -207,7 +215,9 @@ int Run(int argc, char** argv) {
     if (!IsFolder(outputFolder)) return usage("no output folder " + outputFolder);
 
     const std::string sourcePath = Join(sourceFolder, name);
-    const int in = open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a FIFO under the name cannot hang the open; it is
+    // refused below as not a file, and regular files read as usual.
+    const int in = open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) {
         return fail({kMissingSource, "cannot open " + sourcePath + ": " + std::strerror(errno)});
     }
