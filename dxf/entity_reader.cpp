@@ -174,7 +174,6 @@ void EntityReader::Start(const EntitySet& set) {
     o.open = true;
     o.inBlock = set.inBlock;
     R* row;
-    std::size_t index;
     if constexpr (kind == K::Insert) {
         if (set.inBlock) {
             // A reference inside a block belongs to the block's row.
@@ -187,28 +186,25 @@ void EntityReader::Start(const EntitySet& set) {
         } else {
             row = &(staged_.*Tr::kModel).Append();
         }
-        index = 0;
     } else {
         StagingTable<R>* table = &(staged_.*Tr::kModel);
         if constexpr (!kSkippedInBlocks<kind>) {
             if (set.inBlock) table = &(staged_.*Tr::kBlock);
         }
         row = &table->Append();
-        index = table->size() - 1;
         if (set.inBlock && set.blockName != nullptr) row->bname = *set.blockName;
+        if constexpr (kind == K::LwPolyline || kind == K::Polyline) {
+            row->ihand = static_cast<int32>(table->size() - 1);  // its own row
+        }
     }
     o.row = row;
     SetDefaults<kind>(*row);
-    if constexpr (kind == K::LwPolyline || kind == K::Polyline) {
-        row->ihand = static_cast<int32>(index);
-    }
     if constexpr (kind == K::LwPolyline) lwVertex_ = nullptr;
     if constexpr (kind == K::Leader) leaderIndex_ = -1;
     if constexpr (kind == K::Text) {
         row->mtflag = startMText_;
         row->atflag = startAttrib_;
     }
-    (void)index;
     open_[static_cast<unsigned>(kind)] = o;
     SetOpen(kind, true);
 }

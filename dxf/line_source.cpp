@@ -13,8 +13,6 @@ namespace {
 
 // Reads of 1 MiB into one reused buffer: fresh pages are costly to touch.
 constexpr std::size_t kBlock = std::size_t{1} << 20;
-// Both lines of a pair must fit at once.
-constexpr std::size_t kMaxBuffer = 2 * LineSource::kMaxLine;
 
 }  // namespace
 
@@ -77,11 +75,11 @@ bool LineSource::Refill(PairResult& failure) {
         pos_ = 0;
     }
     if (end_ == cap_) {
-        if (cap_ >= kMaxBuffer) {
+        if (cap_ >= maxBuffer_) {
             failure = PairResult::TooLong;
             return false;
         }
-        const std::size_t bigger = cap_ * 2;
+        const std::size_t bigger = std::min(cap_ * 2, std::max(maxBuffer_, cap_ + 1));
         std::unique_ptr<char[]> grown(new char[bigger + 1]);
         std::memcpy(grown.get(), b, end_);
         buf_ = std::move(grown);

@@ -25,13 +25,14 @@ class LineSource {
         Ok,
         End,      // no code line left
         Failed,   // read error; the partial lines are still handed out
-        TooLong,  // a line beyond kMaxLine; the lines are cut
+        TooLong,  // the pair does not fit the buffer's limit; the lines are cut
     };
 
-    // A pair needs both its lines in the buffer at once; this bounds it.
-    static constexpr std::size_t kMaxLine = std::size_t{64} << 20;
+    // A pair needs both its lines in the buffer at once; the buffer grows up
+    // to this (so a line of up to about half of it reads fine).
+    static constexpr std::size_t kMaxBuffer = std::size_t{128} << 20;
 
-    LineSource() = default;
+    explicit LineSource(std::size_t maxBuffer = kMaxBuffer) : maxBuffer_(maxBuffer) {}
     ~LineSource();
     LineSource(const LineSource&) = delete;
     LineSource& operator=(const LineSource&) = delete;
@@ -51,6 +52,7 @@ class LineSource {
     // when the buffer may not grow further.
     bool Refill(PairResult& failure);
 
+    std::size_t maxBuffer_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::unique_ptr<char[]> buf_;  // cap_ bytes and a '\n' sentinel after end_

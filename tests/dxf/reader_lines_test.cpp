@@ -79,5 +79,21 @@ TEST(LineSource, ManyShortLinesWithOnlyCarriageReturns) {
     EXPECT_EQ(pairs.back(), (std::pair<std::string, std::string>("10", "1.5")));
 }
 
+TEST(LineSource, PairBeyondTheBufferLimitIsCut) {
+    constexpr std::size_t kLimit = std::size_t{4} << 20;
+    const std::string content = "0\nA\n1\n" + std::string(kLimit, 'x') + "\n2\nB\n";
+    testing::TempFile file(content);
+    LineSource source(kLimit);
+    ASSERT_EQ(source.Open(file.path()), LineSource::OpenResult::Ok);
+    std::string_view code, value;
+    ASSERT_EQ(source.NextPair(code, value), LineSource::PairResult::Ok);
+    EXPECT_EQ(code, "0");
+    ASSERT_EQ(source.NextPair(code, value), LineSource::PairResult::TooLong);
+    EXPECT_EQ(code, "1");
+    EXPECT_GT(value.size(), 0u);
+    EXPECT_LE(value.size(), kLimit);
+    EXPECT_EQ(source.NextPair(code, value), LineSource::PairResult::End);
+}
+
 }  // namespace
 }  // namespace selvane
