@@ -210,6 +210,8 @@ struct CorpusCase {
     const char* name;
     const char* version;
     CodeWidth width;
+    long lines;  // LINE and TEXT rows the reader finds (-1: see the twin test)
+    long texts;
     friend void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -236,15 +238,28 @@ TEST_P(BinaryDxfCorpus, TranscodesToWellFormedTextDxf) {
     const auto counts = CountEntities(pairs);
     ASSERT_TRUE(counts.contains("ENTITIES"));
     EXPECT_GT(counts.at("ENTITIES").size(), 0u);
+
+    // The window's reader takes the text whole, and finds a drawing in it.
+    testing::TempDir folder;
+    testing::WriteFile(folder.path() / "copy.dxf", text);
+    const testing::Loaded loaded = testing::LoadAndCount(folder.path() / "copy.dxf");
+    EXPECT_EQ(loaded.status, "");
+    EXPECT_EQ(loaded.version, GetParam().version);
+    const testing::Counts& c = loaded.counts;
+    EXPECT_GT(c.at("layer 0"), 0);  // shown
+    if (GetParam().lines >= 0) {
+        EXPECT_EQ(c.at("LINE"), GetParam().lines);
+        EXPECT_EQ(c.at("TEXT/MTEXT/ATTRIB"), GetParam().texts);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BinaryDxfCorpus,
-    ::testing::Values(CorpusCase{"ezdxf_bin_dxf_r12.dxf", "AC1009", CodeWidth::kOneByte},
-                      CorpusCase{"ezdxf_bin_dxf_r14.dxf", "AC1014", CodeWidth::kTwoByte},
-                      CorpusCase{"ezdxf_bin_dxf_r2000.dxf", "AC1015", CodeWidth::kTwoByte},
+    ::testing::Values(CorpusCase{"ezdxf_bin_dxf_r12.dxf", "AC1009", CodeWidth::kOneByte, 3, 0},
+                      CorpusCase{"ezdxf_bin_dxf_r14.dxf", "AC1014", CodeWidth::kTwoByte, 3, 0},
+                      CorpusCase{"ezdxf_bin_dxf_r2000.dxf", "AC1015", CodeWidth::kTwoByte, 0, 1},
                       CorpusCase{"acadsharp_sample_AC1032_binary.dxf", "AC1032",
-                                 CodeWidth::kTwoByte}),
+                                 CodeWidth::kTwoByte, -1, -1}),
     [](const auto& info) {
         std::string name = info.param.name;
         name = name.substr(0, name.find('.'));
@@ -255,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The corpus holds the same drawing saved as binary and as text DXF.
-TEST(BinaryDxf, SampleDrawingHasTheEntitiesOfItsTextTwin) {
+TEST(BinaryDxf, SampleDrawingReadsLikeItsTextTwin) {
     const fs::path binary = fs::path(CorpusDir()) / "binary_dxf/acadsharp_sample_AC1032_binary.dxf";
     const fs::path ascii = fs::path(CorpusDir()) / "dxf/acadsharp_sample_AC1032_ascii.dxf";
     if (!fs::exists(binary) || !fs::exists(ascii)) GTEST_SKIP() << "corpus files absent";
@@ -268,6 +283,13 @@ TEST(BinaryDxf, SampleDrawingHasTheEntitiesOfItsTextTwin) {
     ASSERT_TRUE(ParsePairs(text, fromBinary, parseError)) << parseError;
     ASSERT_TRUE(ParsePairs(ReadFile(ascii), fromText, parseError)) << parseError;
     EXPECT_EQ(CountEntities(fromBinary), CountEntities(fromText));
+
+    testing::TempDir folder;
+    testing::WriteFile(folder.path() / "copy.dxf", text);
+    const testing::Loaded copy = testing::LoadAndCount(folder.path() / "copy.dxf");
+    const testing::Loaded twin = testing::LoadAndCount(ascii);
+    EXPECT_EQ(copy.status, "");
+    EXPECT_EQ(copy.counts, twin.counts);
 }
 
 }  // namespace

@@ -57,4 +57,22 @@ std::map<std::string, std::map<std::string, int>> CountEntities(const std::vecto
 // The value of $ACADVER, empty when absent.
 std::string AcadVer(const std::vector<DxfPair>& pairs);
 
+// Rows per table and primitive kind, and "layer NAME" with the layer's colour
+// (negative when the layer is off).
+using Counts = std::map<std::string, long>;
+inline constexpr long kAbsent = -100000;
+
+struct Loaded {
+    std::string status;  // LoadDxf's: empty when read to the end
+    std::string version;
+    Counts counts;
+};
+
+// Reads a text DXF as the window does (encoding from its header) and counts
+// layer colours, rows per table right after reading, then the four primitive
+// kinds after normalisation.
+Loaded LoadAndCount(const std::filesystem::path& path);
+
+long ValueOr(const Counts& counts, const std::string& key, long otherwise);
+
 }  // namespace selvane::converter::testing

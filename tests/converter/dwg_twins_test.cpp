@@ -10,11 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "dxf/probes.h"
-#include "dxf/reader.h"
-#include "dxf/text_encoding.h"
-#include "model/drawing_model.h"
-#include "normalise/normalise.h"
 #include "tests/converter/converter_support.h"
 #include "tools/converter/exit_codes.h"
 
@@ -22,64 +17,11 @@ namespace selvane::converter {
 namespace {
 
 namespace fs = std::filesystem;
-// Rows per table and primitive kind, and "layer NAME" with the layer's colour
-// (negative when the layer is off).
-using Counts = std::map<std::string, long>;
-constexpr long kAbsent = -100000;
-
-struct Loaded {
-    std::string status;
-    std::string version;
-    Counts counts;
-};
-
-// Layer colours, rows per table right after reading, then the four
-// primitive kinds.
-Loaded LoadAndCount(const fs::path& path) {
-    Loaded result;
-    std::string codePage;
-    EXPECT_TRUE(ProbeDxfVersion(path, result.version, codePage));
-    DrawingModel m;
-    LoadDxf(m, path, nullptr, nullptr, result.status, EncodingForDxf(result.version, codePage));
-    Counts& c = result.counts;
-    for (const TLayer& layer : m.LayerTable) c["layer " + layer.Name] = layer.color;
-    auto rows = [&c](const char* kind, const auto& table) {
-        c[kind] = static_cast<long>(table.size());
-    };
-    rows("blocks", m.BlockTable);
-    rows("block LINE", m.BlockLines);
-    rows("block CIRCLE", m.BlockCircles);
-    rows("block ARC", m.BlockArcs);
-    rows("block TEXT/MTEXT/ATTRIB", m.BlockTexts);
-    rows("block LWPOLYLINE/POLYLINE", m.BlockLwPolylines);
-    rows("block ELLIPSE", m.BlockEllipses);
-    rows("block SOLID", m.BlockSolids);
-    rows("block INSERT", m.BlockInserts);
-    rows("LINE", m.ModelLines);
-    rows("CIRCLE", m.ModelCircles);
-    rows("ARC", m.ModelArcs);
-    rows("TEXT/MTEXT/ATTRIB", m.ModelTexts);
-    rows("INSERT", m.ModelInserts);
-    rows("LWPOLYLINE/POLYLINE", m.ModelLwPolylines);
-    rows("vertices", m.ModelLwVertices);
-    rows("3DFACE", m.ModelFaces);
-    rows("ELLIPSE", m.ModelEllipses);
-    rows("SOLID", m.ModelSolids);
-    rows("LEADER", m.ModelLeaders);
-    rows("SPLINE", m.ModelSplines);
-    rows("DIMENSION", m.ModelDimensions);
-    NormaliseDrawing(m);
-    rows("primitive lines", m.ModelLines);
-    rows("primitive circles", m.ModelCircles);
-    rows("primitive arcs", m.ModelArcs);
-    rows("primitive texts", m.ModelTexts);
-    return result;
-}
-
-long ValueOr(const Counts& counts, const std::string& key, long otherwise) {
-    const auto it = counts.find(key);
-    return it == counts.end() ? otherwise : it->second;
-}
+using testing::Counts;
+using testing::kAbsent;
+using testing::LoadAndCount;
+using testing::Loaded;
+using testing::ValueOr;
 
 struct TwinCase {
     const char* version;
