@@ -150,20 +150,12 @@ void EntityReader::SetOpen(K kind, bool open) {
     }
 }
 
-LayerLookupMemo& EntityReader::MemoFor(std::string_view layer) {
-    std::size_t h = layer.size();
-    for (const char c : layer) h = h * 31 + static_cast<unsigned char>(c);
-    return layerMemos_[h % layerMemos_.size()];
-}
-
 template <class R>
 void EntityReader::ApplyColourRule(R& row, bool inBlock) {
-    std::vector<TLayer>& layers = model_.LayerTable;
-    if (row.color == 256) row.color = LayerColor(layers, row.layer, MemoFor(row.layer));
+    if (row.color == 256) row.color = layerColours_.Colour(row.layer);
     // Inside a block, layer 0 and BYBLOCK entities take their layer's colour.
-    if (inBlock && (row.layer == "0" || row.color == 0)) {
-        row.color = LayerColor(layers, row.layer, MemoFor(row.layer));
-    }
+    if (inBlock && (row.layer == "0" || row.color == 0))
+        row.color = layerColours_.Colour(row.layer);
 }
 
 template <K kind>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dxf/entity_rules.h"
-#include "dxf/layers.h"
+#include "dxf/layer_colour_lookup.h"
 #include "dxf/staging_table.h"
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
@@ -46,7 +46,8 @@ struct EntitySet {
 
 class EntityReader final : public RuleContext {
   public:
-    EntityReader(DrawingModel& model, TextConverter& text) : model_(model), text_(text) {}
+    EntityReader(DrawingModel& model, TextConverter& text)
+        : model_(model), text_(text), layerColours_(model.LayerTable) {}
 
     // One pair inside a block definition or ENTITIES: the open entity takes
     // it, then vertex mode, then a group-0 pair may start an entity.
@@ -63,7 +64,7 @@ class EntityReader final : public RuleContext {
     void Finish();
 
     // The reader edited LayerTable rows itself: forget remembered lookups.
-    void LayersEdited() { layerMemos_ = {}; }
+    void LayersEdited() { layerColours_.Edited(); }
 
     // RuleContext
     void Text(std::string_view raw, std::string& out) override { text_.Assign(raw, out); }
@@ -103,10 +104,7 @@ class EntityReader final : public RuleContext {
     DrawingModel& model_;
     StagedTables staged_;
     TextConverter& text_;
-    // Remembered layer rows, one per hash slot of the name: drawings switch
-    // between a few dozen layers all the time.
-    std::array<LayerLookupMemo, 64> layerMemos_{};
-    LayerLookupMemo& MemoFor(std::string_view layer);
+    LayerColourLookup layerColours_;
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open
