@@ -317,6 +317,31 @@ TEST(ReaderEntities, OpenPolylineTakesThePairsOfLaterKinds) {
     EXPECT_TRUE(r.model.ModelTexts.empty());  // its content went nowhere: dropped
 }
 
+TEST(ReaderEntities, TextStillOpenWhenTheNextStartsIsClosedFirst) {
+    // Both texts lose their content to the open POLYLINE; neither may stay
+    // behind as an empty row.
+    Loaded r;
+    LoadText(r, InEntities("0\nPOLYLINE\n0\nTEXT\n1\na\n0\nTEXT\n1\nb\n0\nSEQEND\n0\nLINE\n"));
+    EXPECT_TRUE(r.model.ModelTexts.empty());
+    EXPECT_EQ(r.model.ModelLwPolylines.size(), 1u);
+    EXPECT_EQ(r.model.ModelLines.size(), 1u);
+}
+
+TEST(ReaderEntities, PolylineEndsWithItsBlock) {
+    // No SEQEND before ENDBLK: the block's polyline and its vertices end
+    // there, and nothing of ENTITIES goes to them.
+    Loaded r;
+    LoadText(r, Drawing("0\nPOLYLINE\n8\nL2\n0\nVERTEX\n10\n1\n20\n2\n",
+                        "0\nLINE\n8\nL3\n10\n5\n20\n6\n0\nTEXT\n8\nL4\n1\nt\n"));
+    ASSERT_EQ(r.model.BlockLwPolylines.size(), 1u);
+    EXPECT_EQ(r.model.BlockLwPolylines[0].layer, "L2");
+    ASSERT_EQ(r.model.BlockLwVertices.size(), 1u);
+    EXPECT_EQ(r.model.BlockLwVertices[0].code10, (TAcadPoint{1, 2, 0}));
+    EXPECT_TRUE(r.model.ModelLwVertices.empty());
+    ASSERT_EQ(r.model.ModelTexts.size(), 1u);
+    EXPECT_EQ(r.model.ModelTexts[0].color, 4);
+}
+
 TEST(ReaderEntities, TablesHoldExactlyTheirRows) {
     std::string lines;
     for (int i = 0; i < 2500; ++i) lines += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n";

@@ -247,6 +247,17 @@ EOF
     EXPECT_EQ(r.model.ModelLines[0].st.x, 2);
 }
 
+TEST(ReaderFrame, BlockWithoutANameGivesItsRowsNoName) {
+    Loaded r;
+    LoadText(r,
+             "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nFirst\n0\nENDBLK\n0\nBLOCK\n8\n0\n"
+             "0\nLINE\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(r.model.BlockTable.size(), 2u);
+    EXPECT_EQ(r.model.BlockTable[1].name, "");
+    ASSERT_EQ(r.model.BlockLines.size(), 1u);
+    EXPECT_EQ(r.model.BlockLines[0].bname, "");
+}
+
 TEST(ReaderFrame, EndsecClosesTheLastEntity) {
     Loaded r;
     LoadText(r, std::string(kLayers) + InEntities("0\nLINE\n8\nWalls\n62\n256\n10\n1\n"));
