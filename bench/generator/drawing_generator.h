@@ -35,7 +35,9 @@ struct RevisionSpec {
     double shift = 5;  // distance a moved entity moves, drawing units
 };
 
-// What a revision did. Each touched entity of the original counts once.
+// What a revision did. Each touched entity of the original counts once; the
+// four changes are picked with equal odds, and a text change picked for an
+// entity that is not a text moves it instead.
 struct RevisionStats {
     std::size_t moved = 0;     // same entity, every point shifted
     std::size_t removed = 0;   // gone from the revision
