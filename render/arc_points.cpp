@@ -63,10 +63,11 @@ void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, do
     }
     std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
 
-    // Chord error r (1 - cos(step / 2)) <= tolerance; at least eight steps a turn.
+    // Chord error r (1 - cos(step / 2)) <= tolerance; 2 sqrt(2 t / r) is a
+    // little below the exact 2 acos(1 - t / r). At least eight steps a turn.
     const double r = std::max(e.a, e.b);
     double step = std::numbers::pi / 4;
-    if (r > tolerance) step = std::min(step, 2 * std::acos(1 - tolerance / r));
+    if (r > tolerance) step = std::min(step, 2 * std::sqrt(2 * tolerance / r));
 
     const double eps = 1e-6;
     bool open = false;  // the last polyline in `out` ends where this piece starts
@@ -88,9 +89,20 @@ void ArcPolylines(const ScreenEllipse& e, double t0, double sweep, double x0, do
         open = true;
         const double n = std::ceil((tb - ta) / step);
         const long steps = n < 1 ? 1 : static_cast<long>(std::min(n, 1e6));
-        for (long k = 1; k <= steps; ++k) {
-            out.points.push_back(PointAt(e, k == steps ? tb : ta + (tb - ta) * k / steps));
+        // Turn (cos t, sin t) by a fixed angle instead of a sine and cosine
+        // per point; the last point is computed afresh.
+        const double dt = (tb - ta) / static_cast<double>(steps);
+        const double cd = std::cos(dt);
+        const double sd = std::sin(dt);
+        double c = std::cos(ta);
+        double sn = std::sin(ta);
+        for (long k = 1; k < steps; ++k) {
+            const double c2 = c * cd - sn * sd;
+            sn = sn * cd + c * sd;
+            c = c2;
+            out.points.push_back({e.cx + e.a * c, e.cy - e.b * sn});
         }
+        out.points.push_back(PointAt(e, tb));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,6 +63,17 @@ bool ClipSegment(long double& x0, long double& y0, long double& x1, long double&
     return true;
 }
 
+// Whether the box (x0, y0)-(x1, y1) stays clear of the view rectangle, with a
+// margin far above rounding: then no side of one can cross a side of the
+// other. Most rows of a zoomed-in view are rejected here, before the exact
+// side-by-side tests.
+bool ClearOfView(const TAcadPoint& min, const TAcadPoint& max, long double x0, long double y0,
+                 long double x1, long double y1) {
+    const long double margin = 1e-9L * (std::fabs(min.x) + std::fabs(min.y) + std::fabs(max.x) +
+                                        std::fabs(max.y) + (max.x - min.x) + (max.y - min.y));
+    return x0 > max.x + margin || x1 < min.x - margin || y0 > max.y + margin || y1 < min.y - margin;
+}
+
 bool Inside(const TAcadPoint& p, const TAcadPoint& min, const TAcadPoint& max) {
     return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
 }
@@ -85,6 +97,19 @@ bool SidesCross(const TAcadPoint& min, const TAcadPoint& max, const TBox& box) {
 
 double ArcRadians(double degrees) {
     return static_cast<double>(degrees * kArcDegree);
+}
+
+// PolarPoint with one argument reduction instead of two (sincosl gives the
+// very bits of sinl and cosl); the radial points of every arc go through it.
+TAcadPoint RadialPoint(const TAcadPoint& base, double angle, double distance) {
+    if (angle == 0.0 || angle == kHalfPi || angle == kPi || angle == kThreeHalfPi) {
+        return PolarPoint(base, angle, distance);
+    }
+    long double sine;
+    long double cosine;
+    ::sincosl(angle, &sine, &cosine);
+    const long double d = distance;
+    return {base.x + d * cosine, base.y + d * sine, base.z};
 }
 
 // An arc or circle whose pixel box does not fit the integer pixel range:
@@ -153,17 +178,13 @@ void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TA
     long double y0 = -st.y / s;
     long double x1 = ed.x / s;
     long double y1 = -ed.y / s;
-    TPixel a;
-    TPixel b;
-    if (std::fabs(x0) <= kSafePixel && std::fabs(y0) <= kSafePixel && std::fabs(x1) <= kSafePixel &&
-        std::fabs(y1) <= kSafePixel) {
-        a = WorldToPixel(st, centrePixel, s);
-        b = WorldToPixel(ed, centrePixel, s);
-    } else {
+    // As WorldToPixel maps them, unless an end lies too far out.
+    if (!(std::fabs(x0) <= kSafePixel && std::fabs(y0) <= kSafePixel &&
+          std::fabs(x1) <= kSafePixel && std::fabs(y1) <= kSafePixel)) {
         if (!ClipSegment(x0, y0, x1, y1, kSafePixel)) return;
-        a = {centrePixel.X + RoundPixel(x0), centrePixel.Y + RoundPixel(y0)};
-        b = {centrePixel.X + RoundPixel(x1), centrePixel.Y + RoundPixel(y1)};
     }
+    const TPixel a{centrePixel.X + RoundPixel(x0), centrePixel.Y + RoundPixel(y0)};
+    const TPixel b{centrePixel.X + RoundPixel(x1), centrePixel.Y + RoundPixel(y1)};
     SetPen(canvas, penWidth, colour, style);
     canvas.MoveTo(a.X, a.Y);
     canvas.LineTo(b.X, b.Y);
@@ -171,14 +192,14 @@ void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TA
 
 void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenStyle style,
              int penWidth, TColor colour, double radius, double start, double end, double s) {
-    const double rp = std::nearbyint(radius / s);
-    if (!(rp >= 1)) {
+    // The radius in pixels rounds (halves to even) to less than 1.
+    if (!(radius / s > 0.5)) {
         const TPixel p = WorldToPixel(centre, centrePixel, s);
         canvas.SetPixel(p.X, p.Y, colour);
         return;
     }
-    const TPixel S = WorldToPixel(PolarPoint(centre, start, radius), centrePixel, s);
-    const TPixel E = WorldToPixel(PolarPoint(centre, end, radius), centrePixel, s);
+    const TPixel S = WorldToPixel(RadialPoint(centre, start, radius), centrePixel, s);
+    const TPixel E = WorldToPixel(RadialPoint(centre, end, radius), centrePixel, s);
     if (end < start) end += kTwoPi;
     if (S == E && std::fabs(end - start) > kTinySweep) {
         const TPixel p = WorldToPixel(centre, centrePixel, s);
@@ -201,6 +222,10 @@ void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenS
 
 bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
     if (Inside(row.st, min, max) && Inside(row.ed, min, max)) return true;
+    if (ClearOfView(min, max, std::min(row.st.x, row.ed.x), std::min(row.st.y, row.ed.y),
+                    std::max(row.st.x, row.ed.x), std::max(row.st.y, row.ed.y))) {
+        return false;
+    }
     const TAcadPoint topLeft{min.x, max.y, 0};
     const TAcadPoint bottomRight{max.x, min.y, 0};
     TAcadPoint crossing;
@@ -212,11 +237,18 @@ bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint
 
 bool CircleInView(const TCircleBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
     if (Inside(row.center, min, max)) return true;
-    return SidesCross(min, max, CircleBox(row.center, row.hankei));
+    const TBox box = CircleBox(row.center, row.hankei);
+    if (ClearOfView(min, max, box.min.x, box.min.y, box.max.x, box.max.y)) return false;
+    return SidesCross(min, max, box);
 }
 
 bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
     if (Inside(row.center, min, max)) return true;
+    // The end points and the arc's box lie within the circle's box.
+    const TBox circle = CircleBox(row.center, row.hankei);
+    if (ClearOfView(min, max, circle.min.x, circle.min.y, circle.max.x, circle.max.y)) {
+        return false;
+    }
     // The same angles as the extents take.
     const double start = static_cast<double>(row.st * kDegToRad);
     const double end = static_cast<double>(row.ed * kDegToRad);
@@ -227,7 +259,9 @@ bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max)
 
 bool TextInView(const TTextBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
     if (Inside(row.pt10, min, max)) return true;
-    return SidesCross(min, max, TextBox(row));
+    const TBox box = TextBox(row);
+    if (ClearOfView(min, max, box.min.x, box.min.y, box.max.x, box.max.y)) return false;
+    return SidesCross(min, max, box);
 }
 
 void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor background, double W,

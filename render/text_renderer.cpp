@@ -87,9 +87,10 @@ int EstimateCp932Length(std::string_view utf8) {
     return bytes;
 }
 
-// Pixel values are rounded to the nearest integer, halves to even.
+// Pixel values are rounded to the nearest integer, halves to even (rint
+// follows the default rounding mode).
 long double Round(long double v) {
-    return std::nearbyint(v);
+    return std::rint(v);
 }
 
 inline constexpr long double kDegree = 0.017453292519943295769L;

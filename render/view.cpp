@@ -1,7 +1,5 @@
 #include "render/view.h"
 
-#include <cmath>
-
 namespace selvane {
 
 double ViewScale(double W, double H, int w, int h, double dispScale) {
@@ -11,21 +9,6 @@ double ViewScale(double W, double H, int w, int h, double dispScale) {
         s0 = (H / W > imageRatio) ? H / h : W / w;
     }
     return s0 / dispScale;
-}
-
-TAcadPoint RelativeToCentre(const TAcadPoint& p, const TAcadPoint& c) {
-    return {p.x - c.x, p.y - c.y, p.z};
-}
-
-int RoundPixel(long double v) {
-    if (!(v > -kPixelLimit)) return v < 0 ? -kPixelLimit : kPixelLimit;  // NaN goes far off
-    if (v > kPixelLimit) return kPixelLimit;
-    // nearbyint follows the current rounding mode: nearest, halves to even.
-    return static_cast<int>(std::nearbyint(v));
-}
-
-TPixel WorldToPixel(const TAcadPoint& q, TPixel centrePixel, double s) {
-    return {centrePixel.X + RoundPixel(q.x / s), centrePixel.Y + RoundPixel(-q.y / s)};
 }
 
 TAcadPoint ScreenToWorld(const TAcadPoint& c, TPixel pixel, double W, double H, int w, int h,

@@ -3,6 +3,8 @@
 // and the zoom and pan operations. Pure arithmetic, no toolkit.
 #pragma once
 
+#include <cmath>
+
 #include "model/records.h"
 
 namespace selvane {
@@ -41,16 +43,26 @@ inline TPixel CentrePixel(int w, int h) {
 double ViewScale(double W, double H, int w, int h, double dispScale);
 
 // p relative to the view centre c; z is kept.
-TAcadPoint RelativeToCentre(const TAcadPoint& p, const TAcadPoint& c);
+inline TAcadPoint RelativeToCentre(const TAcadPoint& p, const TAcadPoint& c) {
+    return {p.x - c.x, p.y - c.y, p.z};
+}
 
 // Rounds to the nearest integer, halves to even. Values beyond the pixel range
 // (or not a number) saturate at kPixelLimit so that pixel sums cannot
 // overflow; callers that care about direction clip before rounding.
 inline constexpr int kPixelLimit = 1 << 30;
-int RoundPixel(long double v);
+inline int RoundPixel(long double v) {
+    if (!(v > -kPixelLimit)) return v < 0 ? -kPixelLimit : kPixelLimit;  // NaN goes far off
+    if (v > kPixelLimit) return kPixelLimit;
+    // llrint rounds in the current mode, nearest with halves to even, and is
+    // much cheaper than nearbyint, which saves and restores the FPU state.
+    return static_cast<int>(std::llrint(v));
+}
 
 // Pixel of a centre-relative point q; the y axis is flipped.
-TPixel WorldToPixel(const TAcadPoint& q, TPixel centrePixel, double s);
+inline TPixel WorldToPixel(const TAcadPoint& q, TPixel centrePixel, double s) {
+    return {centrePixel.X + RoundPixel(q.x / s), centrePixel.Y + RoundPixel(-q.y / s)};
+}
 
 // Drawing point under pixel (X, Y) of a w x h image showing centre c, W, H.
 TAcadPoint ScreenToWorld(const TAcadPoint& c, TPixel pixel, double W, double H, int w, int h,

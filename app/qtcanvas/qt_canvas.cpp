@@ -45,6 +45,62 @@ std::uint32_t ImageRgb(TColor colour) {
     return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
 }
 
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// One pixel in a pen mode; the alpha byte stays opaque.
+template <TPenMode M>
+inline void PutPixel(std::uint32_t* pixel, std::uint32_t rgb) {
+    if constexpr (M == TPenMode::Copy) {
+        *pixel = kOpaque | rgb;
+    } else if constexpr (M == TPenMode::Xor) {
+        *pixel ^= rgb;
+    } else {
+        *pixel ^= rgb ^ 0x00FFFFFFu;
+    }
+}
+
+// A one-pixel line prepared for walking along its major axis.
+struct LineWalk {
+    std::uint32_t* bits = nullptr;
+    long long stride = 0;
+    bool xMajor = true;
+    long long a0 = 0, b0 = 0;  // start, major and minor coordinate
+    int sa = 1, sb = 1;        // their directions
+    long long bLimit = 0;      // the image's size along the minor axis
+    long long kFirst = 0, kLast = 0;
+    long long q = 0, r = 0, den = 1, twoMinor = 0;  // minor offset q, remainder r / den
+    std::uint32_t rgb = 0;
+    const bool* pattern = nullptr;
+    int patternLength = 0;
+    int phase = 0;
+};
+
+template <TPenMode M, bool Dashed>
+void Walk(LineWalk w) {
+    // Offsets into the pixels rather than pointers: off the image they are
+    // only counted, never used.
+    const long long stepA = w.xMajor ? w.sa : w.sa * w.stride;
+    const long long stepB = w.xMajor ? w.sb * w.stride : w.sb;
+    long long a = w.a0 + w.sa * w.kFirst;
+    long long b = w.b0 + w.sb * w.q;
+    long long at = w.xMajor ? b * w.stride + a : a * w.stride + b;
+    for (long long k = w.kFirst; k <= w.kLast; ++k) {
+        if (b >= 0 && b < w.bLimit) {
+            if (!Dashed || w.pattern[w.phase]) PutPixel<M>(w.bits + at, w.rgb);
+        } else if ((w.sb > 0) == (b >= w.bLimit)) {
+            break;  // left the image for good
+        }
+        at += stepA;
+        w.r += w.twoMinor;
+        if (w.r >= w.den) {
+            w.r -= w.den;
+            b += w.sb;
+            at += stepB;
+        }
+        if (Dashed && ++w.phase == w.patternLength) w.phase = 0;
+    }
+}
+
 // Cell height (ascent plus descent) per pixel of font size, per face.
 double CellPerPixelSize(const QString& face) {
     static QHash<QString, double> cache;
@@ -180,75 +236,63 @@ void QtCanvas::SetPenMode(TPenMode mode) {
     penApplied_ = false;
 }
 
-void QtCanvas::Put(std::uint32_t* pixel, std::uint32_t rgb, TPenMode mode) const {
-    // The alpha byte stays as it is (opaque).
-    switch (mode) {
-        case TPenMode::Copy:
-            *pixel = (*pixel & 0xFF000000u) | rgb;
-            break;
-        case TPenMode::Xor:
-            *pixel ^= rgb;
-            break;
-        case TPenMode::NotXor:
-            *pixel ^= rgb ^ 0x00FFFFFFu;
-            break;
-    }
-}
-
 void QtCanvas::PixelLine(int x0, int y0, int x1, int y1) {
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
     if (dx == 0 && dy == 0) return;
-    EndPainter();
     const int w = image_.width();
     const int h = image_.height();
     if (w <= 0 || h <= 0) return;
-    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
-    const long long stride = image_.bytesPerLine() / 4;
 
     // Step along the major axis: pixel k (0 <= k < n; the end pixel is left
     // out) sits at major a0 + sa k and minor b0 + sb round(k minor / n),
     // halves rounded up.
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    const long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
-    const long long a0 = xMajor ? x0 : y0;
-    const long long b0 = xMajor ? y0 : x0;
-    const int sa = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const int sb = (xMajor ? dy : dx) > 0 ? 1 : -1;
-    const long long aLimit = xMajor ? w : h;
-    const long long bLimit = xMajor ? h : w;
+    LineWalk walk;
+    walk.xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long n = walk.xMajor ? std::llabs(dx) : std::llabs(dy);
+    const long long minor = walk.xMajor ? std::llabs(dy) : std::llabs(dx);
+    walk.a0 = walk.xMajor ? x0 : y0;
+    walk.b0 = walk.xMajor ? y0 : x0;
+    walk.sa = (walk.xMajor ? dx : dy) > 0 ? 1 : -1;
+    walk.sb = (walk.xMajor ? dy : dx) > 0 ? 1 : -1;
+    const long long aLimit = walk.xMajor ? w : h;
+    walk.bLimit = walk.xMajor ? h : w;
 
     // Only the steps whose major coordinate lies in the image.
-    long long kFirst = sa > 0 ? std::max(0LL, -a0) : std::max(0LL, a0 - (aLimit - 1));
-    long long kLast = sa > 0 ? std::min(n - 1, aLimit - 1 - a0) : std::min(n - 1, a0);
-    if (kFirst > kLast) return;
-    if (minor == 0 && (b0 < 0 || b0 >= bLimit)) return;
+    walk.kFirst = walk.sa > 0 ? std::max(0LL, -walk.a0) : std::max(0LL, walk.a0 - (aLimit - 1));
+    walk.kLast = walk.sa > 0 ? std::min(n - 1, aLimit - 1 - walk.a0) : std::min(n - 1, walk.a0);
+    if (walk.kFirst > walk.kLast) return;
+    if (minor == 0 && (walk.b0 < 0 || walk.b0 >= walk.bLimit)) return;
 
-    const long long den = 2 * n;
-    const __int128 num = static_cast<__int128>(2) * kFirst * minor + n;
-    long long q = static_cast<long long>(num / den);
-    long long r = static_cast<long long>(num % den);
-    int phase = pattern_.length > 0 ? static_cast<int>(kFirst % pattern_.length) : 0;
+    EndPainter();
+    walk.bits = reinterpret_cast<std::uint32_t*>(image_.bits());
+    walk.stride = image_.bytesPerLine() / 4;
+    walk.den = 2 * n;
+    walk.twoMinor = 2 * minor;
+    if (walk.kFirst == 0) {  // the usual case: the line starts in the image
+        walk.q = 0;
+        walk.r = n;
+    } else {
+        const __int128 num = static_cast<__int128>(2) * walk.kFirst * minor + n;
+        walk.q = static_cast<long long>(num / walk.den);
+        walk.r = static_cast<long long>(num % walk.den);
+    }
+    walk.rgb = penRgb_;
+    walk.pattern = pattern_.on.data();
+    walk.patternLength = pattern_.length;
+    walk.phase = pattern_.length > 0 ? static_cast<int>(walk.kFirst % pattern_.length) : 0;
 
-    for (long long k = kFirst; k <= kLast; ++k) {
-        const long long b = b0 + sb * q;
-        if (b >= 0 && b < bLimit) {
-            if (pattern_.length == 0 || pattern_.on[phase]) {
-                const long long a = a0 + sa * k;
-                const long long x = xMajor ? a : b;
-                const long long y = xMajor ? b : a;
-                Put(bits + y * stride + x, penRgb_, penMode_);
-            }
-        } else if ((sb > 0) == (b >= bLimit)) {
-            break;  // left the image for good
-        }
-        r += 2 * minor;
-        if (r >= den) {
-            r -= den;
-            ++q;
-        }
-        if (pattern_.length > 0 && ++phase == pattern_.length) phase = 0;
+    const bool dashed = pattern_.length > 0;
+    switch (penMode_) {
+        case TPenMode::Copy:
+            dashed ? Walk<TPenMode::Copy, true>(walk) : Walk<TPenMode::Copy, false>(walk);
+            break;
+        case TPenMode::Xor:
+            dashed ? Walk<TPenMode::Xor, true>(walk) : Walk<TPenMode::Xor, false>(walk);
+            break;
+        case TPenMode::NotXor:
+            dashed ? Walk<TPenMode::NotXor, true>(walk) : Walk<TPenMode::NotXor, false>(walk);
+            break;
     }
 }
 
@@ -263,7 +307,17 @@ void QtCanvas::FillDirect(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
     const long long stride = image_.bytesPerLine() / 4;
     for (int y = y1; y < y2; ++y) {
         std::uint32_t* row = bits + y * stride;
-        for (int x = x1; x < x2; ++x) Put(row + x, rgb, penMode_);
+        switch (penMode_) {
+            case TPenMode::Copy:
+                std::fill(row + x1, row + x2, kOpaque | rgb);
+                break;
+            case TPenMode::Xor:
+                for (int x = x1; x < x2; ++x) PutPixel<TPenMode::Xor>(row + x, rgb);
+                break;
+            case TPenMode::NotXor:
+                for (int x = x1; x < x2; ++x) PutPixel<TPenMode::NotXor>(row + x, rgb);
+                break;
+        }
     }
 }
 
@@ -312,8 +366,8 @@ void QtCanvas::SetPixel(int x, int y, TColor colour) {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
     EndPainter();
     auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
-    Put(bits + static_cast<long long>(y) * (image_.bytesPerLine() / 4) + x, ImageRgb(colour),
-        TPenMode::Copy);
+    PutPixel<TPenMode::Copy>(bits + static_cast<long long>(y) * (image_.bytesPerLine() / 4) + x,
+                             ImageRgb(colour));
 }
 
 void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -360,12 +414,19 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
 void QtCanvas::SetFont(const TFontSpec& font) {
     if (font == font_) return;
     font_ = font;
-    qfont_.reset();
-    metrics_.reset();
+    current_ = nullptr;
 }
 
-const QFont& QtCanvas::QtFont() {
-    if (qfont_) return *qfont_;
+const QtCanvas::BuiltFont& QtCanvas::QtFont() {
+    if (current_ != nullptr) return *current_;
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].spec == font_) {
+            std::rotate(fonts_.begin() + static_cast<std::ptrdiff_t>(i),
+                        fonts_.begin() + static_cast<std::ptrdiff_t>(i) + 1, fonts_.end());
+            current_ = &fonts_.back();
+            return *current_;
+        }
+    }
     const QString face = QString::fromStdString(font_.face);
     QFont font(face);
     // The height asked for is the cell, ascent plus descent.
@@ -378,35 +439,37 @@ const QFont& QtCanvas::QtFont() {
             font.setStretch(std::clamp(static_cast<int>(std::lround(stretch)), 1, 4000));
         }
     }
-    qfont_ = font;
-    metrics_.emplace(font);
-    return *qfont_;
+    constexpr std::size_t kKeptFonts = 32;
+    if (fonts_.size() == kKeptFonts) fonts_.erase(fonts_.begin());
+    fonts_.push_back({font_, font, QFontMetricsF(font)});
+    current_ = &fonts_.back();
+    return *current_;
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFont& font = QtFont();
+    const BuiltFont& built = QtFont();
+    const QFontMetricsF& metrics = built.metrics;
     Begin();
     painter_.save();
     // Text is written in its colour whatever the pen mode.
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    painter_.setFont(font);
+    painter_.setFont(built.font);
     painter_.translate(x, y);
     if (font_.escapement != 0) painter_.rotate(-font_.escapement / 10.0);
     if (brushStyle_ == TBrushStyle::Solid) {
-        painter_.fillRect(QRectF(0, 0, metrics_->horizontalAdvance(s), metrics_->height()),
+        painter_.fillRect(QRectF(0, 0, metrics.horizontalAdvance(s), metrics.height()),
                           ToQColor(brushColor_));
     }
     painter_.setPen(ToQColor(fontColor_));
-    painter_.drawText(QPointF(0, metrics_->ascent()), s);
+    painter_.drawText(QPointF(0, metrics.ascent()), s);
     painter_.restore();
 }
 
 int QtCanvas::TextWidth(std::string_view text) {
-    QtFont();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return static_cast<int>(std::lround(metrics_->horizontalAdvance(s)));
+    return static_cast<int>(std::lround(QtFont().metrics.horizontalAdvance(s)));
 }
 
 }  // namespace selvane

@@ -18,7 +18,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "render/arc_points.h"
@@ -78,6 +77,13 @@ class QtCanvas : public Canvas {
     void PixelLine(int x0, int y0, int x1, int y1);
 
   private:
+    // Renderers make a font per text and give the old one back after it; the
+    // few sizes of a drawing are kept built.
+    struct BuiltFont {
+        TFontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+    };
     struct Pattern {
         std::array<bool, 24> on{};
         int length = 0;  // 0: solid
@@ -87,9 +93,8 @@ class QtCanvas : public Canvas {
     void Begin();       // painter active with the pen
     void EndPainter();  // before writing pixels directly
     void ApplyPen();
-    void Put(std::uint32_t* pixel, std::uint32_t rgb, TPenMode mode) const;
     void FillDirect(int x1, int y1, int x2, int y2, std::uint32_t rgb);
-    const QFont& QtFont();  // the font for font_, built on first use
+    const BuiltFont& QtFont();  // the font for font_, built on first use
 
     QImage& image_;
     QPainter painter_;
@@ -107,8 +112,8 @@ class QtCanvas : public Canvas {
 
     TFontSpec font_;
     TColor fontColor_ = 0;
-    std::optional<QFont> qfont_;
-    std::optional<QFontMetricsF> metrics_;
+    std::vector<BuiltFont> fonts_;  // most recently used last
+    const BuiltFont* current_ = nullptr;
 
     ArcPolylineBuffer arc_;
     std::vector<QPointF> arcPoints_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/geometry.h"
 #include "render/recording_canvas.h"
 
 namespace selvane {
@@ -432,6 +433,43 @@ TEST(DrawArc, HugeCircleIsDrawnWhereItPassesTheImage) {
     }
     EXPECT_LE(minX, 0);
     EXPECT_GE(maxX, kW - 1);
+}
+
+}  // namespace
+}  // namespace selvane
+
+namespace selvane {
+namespace {
+
+// The radial pixels are computed with one argument reduction; they must be
+// the very pixels PolarPoint gives.
+TEST(DrawArc, RadialPixelsAreThoseOfPolarPoint) {
+    const double s = 0.37;
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed >> 8) / (1u << 24);
+    };
+    int arcs = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const TAcadPoint c{next() * 200 - 100, next() * 200 - 100, 0};
+        const double r = 1 + next() * 80;
+        const double start = next() * 2 * kPi;
+        const double end = next() * 8 * kPi - 2 * kPi;
+        RecordingCanvas canvas;
+        DrawArc(canvas, kCentrePixel, c, TPenStyle::Solid, 1, 255, r, start, end, s);
+        for (const CanvasCall& call : canvas.calls) {
+            if (call.op != "Arc") continue;
+            ++arcs;
+            const TPixel S = WorldToPixel(PolarPoint(c, start, r), kCentrePixel, s);
+            const TPixel E = WorldToPixel(PolarPoint(c, end, r), kCentrePixel, s);
+            EXPECT_EQ(call.args[4], S.X);
+            EXPECT_EQ(call.args[5], S.Y);
+            EXPECT_EQ(call.args[6], E.X);
+            EXPECT_EQ(call.args[7], E.Y);
+        }
+    }
+    EXPECT_GT(arcs, 4000);
 }
 
 }  // namespace

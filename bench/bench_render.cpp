@@ -1,0 +1,224 @@
+// Redrawing a view of the generated 1M-entity drawing (DrawCompared) into a
+// 1920 x 1080 image, as the window does it:
+//   FullRedraw       after the comparison: every row, no culling
+//   CulledRedraw     after a zoom or pan that still shows everything: every row tested
+//   ThinnedRedraw    live pan: culling, every fifth line, circle and arc, no text
+//   ZoomedRedraw     8 x zoomed in: most rows culled
+// each into the Qt image canvas (when the Qt part is built) and into a canvas
+// that draws nothing (the renderer's own share).
+//
+//   bench_render [--entities N] [--data DIR] [benchmark flags]
+//
+// The drawing is generated into DIR (default: bench-data next to this
+// program) on first use and loaded with the headless loader; 99 % of its rows
+// are marked matched, as after comparing two close revisions.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/generator/drawing_generator.h"
+#include "compare/load_drawing.h"
+#include "render/renderer.h"
+
+#ifdef SELVANE_BENCH_QT
+#include <QGuiApplication>
+#include <QImage>
+
+#include "app/qtcanvas/qt_canvas.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace selvane;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+std::size_t g_entities = 1000000;
+fs::path g_data;
+
+// Keeps the pen state and counts the calls; draws nothing.
+class NullCanvas : public Canvas {
+  public:
+    long calls = 0;
+    TColor PenColor() const override { return penColor_; }
+    void SetPenColor(TColor c) override { penColor_ = c; }
+    int PenWidth() const override { return penWidth_; }
+    void SetPenWidth(int w) override { penWidth_ = w; }
+    TPenStyle PenStyle() const override { return penStyle_; }
+    void SetPenStyle(TPenStyle s) override { penStyle_ = s; }
+    TPenMode PenMode() const override { return penMode_; }
+    void SetPenMode(TPenMode m) override { penMode_ = m; }
+    TBrushStyle BrushStyle() const override { return brushStyle_; }
+    void SetBrushStyle(TBrushStyle s) override { brushStyle_ = s; }
+    TColor BrushColor() const override { return brushColor_; }
+    void SetBrushColor(TColor c) override { brushColor_ = c; }
+    void Rectangle(int, int, int, int) override { ++calls; }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override { ++calls; }
+    void SetPixel(int, int, TColor) override { ++calls; }
+    void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
+    TFontSpec Font() const override { return font_; }
+    void SetFont(const TFontSpec& f) override { font_ = f; }
+    TColor FontColor() const override { return fontColor_; }
+    void SetFontColor(TColor c) override { fontColor_ = c; }
+    void TextOut(int, int, std::string_view) override { ++calls; }
+    int TextWidth(std::string_view text) override {
+        return static_cast<int>(text.size()) * font_.height / 2;
+    }
+
+  private:
+    TColor penColor_ = 0;
+    int penWidth_ = 1;
+    TPenStyle penStyle_ = TPenStyle::Solid;
+    TPenMode penMode_ = TPenMode::Copy;
+    TBrushStyle brushStyle_ = TBrushStyle::Solid;
+    TColor brushColor_ = 0xFFFFFF;
+    TFontSpec font_;
+    TColor fontColor_ = 0;
+};
+
+const CompareSlots& Slots() {
+    static CompareSlots* slots = [] {
+        fs::create_directories(g_data);
+        const fs::path path = g_data / ("generated_" + std::to_string(g_entities) + ".dxf");
+        if (!fs::exists(path)) {
+            gen::DrawingSpec spec;
+            spec.entities = g_entities;
+            std::string error;
+            std::fprintf(stderr, "generating %s\n", path.c_str());
+            if (!gen::WriteDrawingFile(spec, path.string(), &error)) {
+                std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
+                std::exit(2);
+            }
+        }
+        auto* s = new CompareSlots;
+        const LoadResult r = LoadDrawing(path.string(), s->Drawing2);
+        if (r.status != LoadStatus::Ok) {
+            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), r.message.c_str());
+            std::exit(2);
+        }
+        std::size_t i = 0;
+        auto mark = [&i](auto& table) {
+            for (auto& row : table) row.checked = (i++ % 100) != 0;
+        };
+        mark(s->Drawing2.Lines);
+        mark(s->Drawing2.Circles);
+        mark(s->Drawing2.Arcs);
+        mark(s->Drawing2.Texts);
+        std::fprintf(stderr, "%zu lines, %zu circles, %zu arcs, %zu texts\n",
+                     s->Drawing2.Lines.size(), s->Drawing2.Circles.size(), s->Drawing2.Arcs.size(),
+                     s->Drawing2.Texts.size());
+        return s;
+    }();
+    return *slots;
+}
+
+struct Redraw {
+    const char* name = "";
+    double zoom = 1;  // view width and height divided by this
+    bool noCulling = false;
+    bool thinning = false;
+};
+
+void Draw(Canvas& canvas, const Redraw& r) {
+    const CompareSlots& slots = Slots();
+    const TExtents& e = slots.Drawing2.Extents;
+    const ViewState v = ViewOfExtents(e.min, e.max);
+    FillCanvas(canvas, kWidth, kHeight, kBackgroundColour);
+    DrawCompared(slots, 2, v.g_cadpt, v.g_cadw / r.zoom, v.g_cadH / r.zoom, 1, canvas,
+                 CentrePixel(kWidth, kHeight), kWidth, kHeight, kDefaultDispScale, kMatchedColour,
+                 kUnmatchedColour2, r.noCulling, r.thinning);
+}
+
+void BM_Renderer(benchmark::State& state, Redraw r) {
+    Slots();
+    for (auto _ : state) {
+        NullCanvas canvas;
+        Draw(canvas, r);
+        benchmark::DoNotOptimize(canvas.calls);
+        state.counters["calls"] = static_cast<double>(canvas.calls);
+    }
+}
+
+BENCHMARK_CAPTURE(BM_Renderer, FullRedraw, Redraw{"FullRedraw", 1, true, false})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Renderer, CulledRedraw, Redraw{"CulledRedraw", 1, false, false})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Renderer, ThinnedRedraw, Redraw{"ThinnedRedraw", 1, false, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Renderer, ZoomedRedraw, Redraw{"ZoomedRedraw", 8, false, false})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#ifdef SELVANE_BENCH_QT
+void BM_QtImage(benchmark::State& state, Redraw r) {
+    Slots();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QtCanvas canvas(image);
+        Draw(canvas, r);
+        canvas.Flush();
+    }
+    // The last picture, to look at.
+    const fs::path out = g_data / (std::string("render_") + r.name + ".png");
+    image.save(QString::fromStdString(out.string()));
+}
+
+BENCHMARK_CAPTURE(BM_QtImage, FullRedraw, Redraw{"FullRedraw", 1, true, false})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QtImage, CulledRedraw, Redraw{"CulledRedraw", 1, false, false})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QtImage, ThinnedRedraw, Redraw{"ThinnedRedraw", 1, false, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QtImage, ZoomedRedraw, Redraw{"ZoomedRedraw", 8, false, false})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
+fs::path DefaultData(const char* argv0) {
+    std::error_code ec;
+    const fs::path self = fs::canonical("/proc/self/exe", ec);
+    (void)argv0;
+    return (ec ? fs::current_path() : self.parent_path()) / "bench-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_data = DefaultData(argv[0]);
+    // Our own flags first; the rest is Google Benchmark's.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--entities" && i + 1 < argc) {
+            g_entities = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--data" && i + 1 < argc) {
+            g_data = argv[++i];
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+#ifdef SELVANE_BENCH_QT
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(restCount, rest.data());
+#endif
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
