@@ -7,6 +7,7 @@
 
 #include "dxf/layers.h"
 #include "geometry/geometry.h"
+#include "normalise/growth.h"
 #include "normalise/name_index.h"
 
 namespace selvane {
@@ -73,7 +74,7 @@ class ReferenceCopier {
     void Copy(const BlockRows& rows, bool placeMTextPt11) {
         const std::string& name = ref_.name;
         for (std::uint32_t i : rows.lines.Rows(name)) {
-            AppendRow(model_.ModelLines, model_.BlockLines[i]);
+            model_.ModelLines.push_back(model_.BlockLines[i]);
             TAcadLineBlk& line = model_.ModelLines.back();
             line.st = place_(line.st);
             line.ed = place_(line.ed);
@@ -81,7 +82,7 @@ class ReferenceCopier {
             InheritWithLtype(line);
         }
         for (std::uint32_t i : rows.circles.Rows(name)) {
-            AppendRow(model_.ModelCircles, model_.BlockCircles[i]);
+            model_.ModelCircles.push_back(model_.BlockCircles[i]);
             TCircleBlk& circle = model_.ModelCircles.back();
             circle.center = place_(circle.center);
             circle.hankei = static_cast<double>(size_ * circle.hankei);
@@ -89,7 +90,7 @@ class ReferenceCopier {
             InheritWithLtype(circle);
         }
         for (std::uint32_t i : rows.arcs.Rows(name)) {
-            AppendRow(model_.ModelArcs, model_.BlockArcs[i]);
+            model_.ModelArcs.push_back(model_.BlockArcs[i]);
             TArcBlk& arc = model_.ModelArcs.back();
             arc.center = place_(arc.center);
             arc.hankei = static_cast<double>(size_ * arc.hankei);
@@ -101,7 +102,7 @@ class ReferenceCopier {
             InheritWithLtype(arc);
         }
         for (std::uint32_t i : rows.texts.Rows(name)) {
-            AppendRow(model_.ModelTexts, model_.BlockTexts[i]);
+            model_.ModelTexts.push_back(model_.BlockTexts[i]);
             TTextBlk& text = model_.ModelTexts.back();
             text.pt10 = place_(text.pt10);
             // An MTEXT's pt11 is a direction, not a position.
@@ -148,29 +149,96 @@ class ReferenceCopier {
     int16 color_ = 0;
 };
 
-void EndPrimitiveTables(DrawingModel& m, Spare spare) {
-    EndTable(m.ModelLines, spare);
-    EndTable(m.ModelCircles, spare);
-    EndTable(m.ModelArcs, spare);
-    EndTable(m.ModelTexts, spare);
+void AddBlock(PrimitiveCounts& c, const BlockRows& rows, const std::string& name) {
+    c.lines += rows.lines.Rows(name).size();
+    c.circles += rows.circles.Rows(name).size();
+    c.arcs += rows.arcs.Rows(name).size();
+    c.texts += rows.texts.Rows(name).size();
 }
 
-NameIndex DimensionBlocks(const DrawingModel& m) {
-    return NameIndex(m.ModelDimensions,
-                     [](const TDimensionBlk& d) -> const std::string& { return d.dimblkName; });
+// Everything ExpandBlockContents looks rows up in.
+struct ContentIndexes {
+    explicit ContentIndexes(const DrawingModel& m)
+        : rows(m),
+          solids(m.BlockSolids, [](const TSolidBlk& s) -> const std::string& { return s.bname; }),
+          dimensions(m.ModelDimensions,
+                     [](const TDimensionBlk& d) -> const std::string& { return d.dimblkName; }),
+          inserts(m.ModelInserts,
+                  [](const TInsertBlk& r) -> const std::string& { return r.name; }) {}
+    BlockRows rows;
+    NameIndex solids;
+    NameIndex dimensions;
+    NameIndex inserts;  // model references by block name
+};
+
+// References read inside an anonymous block are expanded only when a
+// dimension of the model names that block (or when there is no dimension).
+bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref) {
+    return !ref.dimBlkName.starts_with('*') || m.ModelDimensions.empty() ||
+           dimensions.Contains(ref.dimBlkName);
+}
+
+// Calls visit(block, outer, nested) for every reference that ExpandBlockContents
+// adds to BlockInserts, in order: outer is the model reference it is composed
+// with, or null for a reference passed on as it is.
+template <class Visit>
+void ForEachNestedReference(const DrawingModel& m, const NameIndex& inserts, Visit visit) {
+    // Cleared once for the whole table: once any block was referenced from
+    // the model, only anonymous blocks pass their nested references on as
+    // they are.
+    bool referenced = false;
+    for (const TBlockBlk& block : m.BlockTable) {
+        if (block.code60 != 0 || block.InsertAry.empty()) continue;
+        for (std::uint32_t r : inserts.Rows(block.name)) {
+            referenced = true;
+            for (const TInsertBlk& nested : block.InsertAry)
+                visit(block, &m.ModelInserts[r], nested);
+        }
+        if (block.name.starts_with('*') || !referenced) {
+            for (const TInsertBlk& nested : block.InsertAry) visit(block, nullptr, nested);
+        }
+    }
+}
+
+PrimitiveCounts CountModelInserts(const DrawingModel& m, const BlockRows& rows) {
+    PrimitiveCounts counts;
+    for (const TInsertBlk& ref : m.ModelInserts) {
+        if (ref.code60 == 0 && rows.blocks.Contains(ref.name)) AddBlock(counts, rows, ref.name);
+    }
+    return counts;
+}
+
+PrimitiveCounts CountDimensionGraphics(const DrawingModel& m, const ContentIndexes& ix) {
+    PrimitiveCounts counts;
+    for (const TBlockBlk& block : m.BlockTable) {
+        if (block.code60 != 0 || !ix.dimensions.Contains(block.name)) continue;
+        counts.lines +=
+            ix.rows.lines.Rows(block.name).size() + 3 * ix.solids.Rows(block.name).size();
+        counts.arcs += ix.rows.arcs.Rows(block.name).size();
+        counts.texts += ix.rows.texts.Rows(block.name).size();
+    }
+    return counts;
+}
+
+PrimitiveCounts CountNested(const DrawingModel& m, const BlockRows& rows,
+                            const NameIndex& dimensions, const TInsertBlk& ref) {
+    PrimitiveCounts counts;
+    if (NestedExpanded(m, dimensions, ref) && rows.blocks.Contains(ref.name)) {
+        AddBlock(counts, rows, ref.name);
+    }
+    return counts;
 }
 
 // Dimension graphics go to the model as they are; circles are left out and
 // solids are drawn as their first three edges.
-void CopyDimensionBlock(DrawingModel& m, const BlockRows& rows, const NameIndex& solids,
-                        const std::string& name) {
-    for (std::uint32_t i : rows.lines.Rows(name)) AppendRow(m.ModelLines, m.BlockLines[i]);
-    for (std::uint32_t i : rows.arcs.Rows(name)) AppendRow(m.ModelArcs, m.BlockArcs[i]);
-    for (std::uint32_t i : solids.Rows(name)) {
+void CopyDimensionBlock(DrawingModel& m, const ContentIndexes& ix, const std::string& name) {
+    for (std::uint32_t i : ix.rows.lines.Rows(name)) m.ModelLines.push_back(m.BlockLines[i]);
+    for (std::uint32_t i : ix.rows.arcs.Rows(name)) m.ModelArcs.push_back(m.BlockArcs[i]);
+    for (std::uint32_t i : ix.solids.Rows(name)) {
         const TSolidBlk& solid = m.BlockSolids[i];
         const TAcadPoint* corners[] = {&solid.p1, &solid.p2, &solid.p3, &solid.p1};
         for (int k = 0; k < 3; ++k) {
-            TAcadLineBlk& line = AppendRow(m.ModelLines);
+            TAcadLineBlk& line = m.ModelLines.emplace_back();
             line.bname = solid.bname;
             line.layer = solid.layer;
             line.color = solid.color;
@@ -179,7 +247,7 @@ void CopyDimensionBlock(DrawingModel& m, const BlockRows& rows, const NameIndex&
             line.ed = *corners[k + 1];
         }
     }
-    for (std::uint32_t i : rows.texts.Rows(name)) AppendRow(m.ModelTexts, m.BlockTexts[i]);
+    for (std::uint32_t i : ix.rows.texts.Rows(name)) m.ModelTexts.push_back(m.BlockTexts[i]);
 }
 
 }  // namespace
@@ -205,86 +273,86 @@ TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInse
     return Placement(block.base, ref)(p);
 }
 
-void ExpandModelInserts(DrawingModel& model, Spare spare) {
+void ExpandModelInserts(DrawingModel& model) {
     const BlockRows rows(model);
+    const AppendingPrimitives growth(model, CountModelInserts(model, rows));
+    std::size_t b = 0;
     for (const TInsertBlk& ref : model.ModelInserts) {
-        if (ref.code60 != 0) continue;
-        std::size_t b = 0;
-        if (!rows.blocks.First(ref.name, b)) continue;
+        if (ref.code60 != 0 || !rows.blocks.First(ref.name, b)) continue;
         ReferenceCopier(model, model.BlockTable[b], ref).Copy(rows, false);
     }
-    EndPrimitiveTables(model, spare);
 }
 
-void ExpandBlockContents(DrawingModel& model, Spare spare) {
-    const BlockRows rows(model);
-    const NameIndex solids(model.BlockSolids,
-                           [](const TSolidBlk& s) -> const std::string& { return s.bname; });
-    const NameIndex dimensions = DimensionBlocks(model);
-    const NameIndex inserts(model.ModelInserts,
-                            [](const TInsertBlk& r) -> const std::string& { return r.name; });
-
-    // Cleared once for the whole table: once any block was referenced from
-    // the model, only anonymous blocks pass their nested references on as
-    // they are.
-    bool referenced = false;
-    for (const TBlockBlk& block : model.BlockTable) {
-        if (block.code60 != 0) continue;
-        if (dimensions.Contains(block.name)) CopyDimensionBlock(model, rows, solids, block.name);
-        if (block.InsertAry.empty()) continue;
-
-        for (std::uint32_t r : inserts.Rows(block.name)) {
-            referenced = true;
-            const TInsertBlk& ref = model.ModelInserts[r];
-            const long double a = -RotationOf(ref);
-            const long double c = std::cos(a);
-            const long double s = std::sin(a);
-            for (const TInsertBlk& nested : block.InsertAry) {
-                AppendRow(model.BlockInserts, nested);
-                TInsertBlk& out = model.BlockInserts.back();
-                out.code67 = ref.code67;
-                out.code210 = ref.code210;
-                if (Inherits(out.layer, out.color)) {
-                    out.ltype = ref.ltype;
-                    out.layer = ref.layer;
-                    out.color = LayerColor(model.LayerTable, ref.layer);
-                }
-                out.rotate = nested.rotate + ref.rotate;
-                out.scale = MultiplyPoints(nested.scale, ref.scale);
-                // The outer block's base point is not subtracted here.
-                out.base = AddPoints(Turn(MultiplyPoints(nested.base, ref.scale), c, s), ref.base);
+void ExpandBlockContents(DrawingModel& model) {
+    const ContentIndexes ix(model);
+    // Dimension graphics and nested references touch different tables, so
+    // the two can run one after the other.
+    {
+        const AppendingPrimitives growth(model, CountDimensionGraphics(model, ix));
+        for (const TBlockBlk& block : model.BlockTable) {
+            if (block.code60 == 0 && ix.dimensions.Contains(block.name)) {
+                CopyDimensionBlock(model, ix, block.name);
             }
         }
-        if (block.name.starts_with('*') || !referenced) {
-            for (const TInsertBlk& nested : block.InsertAry) {
-                AppendRow(model.BlockInserts, nested);
-                TInsertBlk& out = model.BlockInserts.back();
+    }
+
+    ForEachNestedReference(
+        model, ix.inserts,
+        [&](const TBlockBlk& block, const TInsertBlk* ref, const TInsertBlk& nested) {
+            TInsertBlk& out = model.BlockInserts.emplace_back(nested);
+            if (ref == nullptr) {
+                // Passed on as it is, inheriting from the block itself.
                 if (Inherits(out.layer, out.color)) {
                     out.ltype = block.ltype;
                     out.layer = block.layer;
                     out.color = LayerColor(model.LayerTable, block.layer);
                 }
+                return;
             }
-        }
-    }
-    EndPrimitiveTables(model, spare);
-    ExpandNestedInserts(model, spare);
+            out.code67 = ref->code67;
+            out.code210 = ref->code210;
+            if (Inherits(out.layer, out.color)) {
+                out.ltype = ref->ltype;
+                out.layer = ref->layer;
+                out.color = LayerColor(model.LayerTable, ref->layer);
+            }
+            out.rotate = nested.rotate + ref->rotate;
+            out.scale = MultiplyPoints(nested.scale, ref->scale);
+            // The outer block's base point is not subtracted here.
+            out.base = AddPoints(
+                RotatePoint(MultiplyPoints(nested.base, ref->scale), -RotationOf(*ref)), ref->base);
+        });
+    ExpandNestedInserts(model);
 }
 
-void ExpandNestedInserts(DrawingModel& model, Spare spare) {
+void ExpandNestedInserts(DrawingModel& model) {
     const BlockRows rows(model);
-    const NameIndex dimensions = DimensionBlocks(model);
+    const NameIndex dimensions(
+        model.ModelDimensions,
+        [](const TDimensionBlk& d) -> const std::string& { return d.dimblkName; });
+    PrimitiveCounts counts;
+    for (const TInsertBlk& ref : model.BlockInserts)
+        counts += CountNested(model, rows, dimensions, ref);
+    const AppendingPrimitives growth(model, counts);
+    std::size_t b = 0;
     for (const TInsertBlk& ref : model.BlockInserts) {
-        // References read inside an anonymous block are expanded only when
-        // a dimension of the model names that block.
-        const bool expand = !ref.dimBlkName.starts_with('*') || model.ModelDimensions.empty() ||
-                            dimensions.Contains(ref.dimBlkName);
-        if (!expand) continue;
-        std::size_t b = 0;
-        if (!rows.blocks.First(ref.name, b)) continue;
+        if (!NestedExpanded(model, dimensions, ref) || !rows.blocks.First(ref.name, b)) continue;
         ReferenceCopier(model, model.BlockTable[b], ref).Copy(rows, true);
     }
-    EndPrimitiveTables(model, spare);
+}
+
+PrimitiveCounts CountBlockExpansion(const DrawingModel& model) {
+    const ContentIndexes ix(model);
+    PrimitiveCounts counts = CountModelInserts(model, ix.rows);
+    counts += CountDimensionGraphics(model, ix);
+    for (const TInsertBlk& ref : model.BlockInserts) {
+        counts += CountNested(model, ix.rows, ix.dimensions, ref);
+    }
+    ForEachNestedReference(model, ix.inserts,
+                           [&](const TBlockBlk&, const TInsertBlk*, const TInsertBlk& nested) {
+                               counts += CountNested(model, ix.rows, ix.dimensions, nested);
+                           });
+    return counts;
 }
 
 }  // namespace selvane

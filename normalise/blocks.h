@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/drawing_model.h"
-#include "normalise/spare.h"
+#include "normalise/growth.h"
 
 namespace selvane {
 
@@ -22,14 +22,18 @@ TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInse
 
 // Every visible model reference gets transformed copies of its block's
 // lines, circles, arcs and texts (nested references are not followed).
-void ExpandModelInserts(DrawingModel& model, Spare spare = Spare::Trim);
+void ExpandModelInserts(DrawingModel& model);
 
 // Copies the graphics of dimension blocks into the model untransformed,
 // resolves references nested in block definitions into BlockInserts and
 // ends with ExpandNestedInserts.
-void ExpandBlockContents(DrawingModel& model, Spare spare = Spare::Trim);
+void ExpandBlockContents(DrawingModel& model);
 
 // Expands every BlockInserts row like a model reference.
-void ExpandNestedInserts(DrawingModel& model, Spare spare = Spare::Trim);
+void ExpandNestedInserts(DrawingModel& model);
+
+// Rows that ExpandModelInserts and then ExpandBlockContents will append to the
+// primitive tables of the model as it is now.
+PrimitiveCounts CountBlockExpansion(const DrawingModel& model);
 
 }  // namespace selvane

@@ -1,10 +1,12 @@
 #include "normalise/curves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "normalise/growth.h"
 
 namespace selvane {
 namespace {
@@ -20,7 +22,7 @@ double Radians(double degrees) {
 
 TAcadLineBlk& AppendChainLine(std::vector<TAcadLineBlk>& lines, const TAcadPoint& st,
                               const TAcadPoint& ed) {
-    TAcadLineBlk& line = AppendRow(lines);
+    TAcadLineBlk& line = lines.emplace_back();
     line.st = st;
     line.ed = ed;
     return line;
@@ -54,6 +56,98 @@ bool UsableStep(double step) {
     return std::isfinite(step) && step > 0;
 }
 
+// Calls line(prev, cur) for every chord of the ellipse, d radians apart.
+template <class Line>
+void TraceEllipse(const TEllipseBlk& el, double d, Line line) {
+    if (el.code60 != 0) return;
+    const TAcadPoint& e = el.endpoint;
+    const double a = static_cast<double>(std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z));
+    // Without a major axis (or with unreadable numbers) there is no curve to
+    // follow; dividing by it would only spread NaN through the model.
+    if (!(a > 0) || !std::isfinite(a) || !std::isfinite(el.kaisi) || !std::isfinite(el.owari)) {
+        return;
+    }
+    const TAcadPoint U{e.x / a, e.y / a, e.z / a};
+    const TAcadPoint& N = el.code210;
+    const TAcadPoint V = CrossProduct(U, N);
+    const double k = el.henpei;
+    auto at = [&](double t) {
+        const TAcadPoint p = PolarPoint(TAcadPoint{}, t, a);
+        return AxesToWorld(TAcadPoint{p.x, -k * p.y, 0}, el.center, U, V, N);
+    };
+    // More than a full turn only draws the same curve again (and a huge
+    // parameter range would never end).
+    double owari = el.owari;
+    if (owari - el.kaisi > kTwoPi) owari = el.kaisi + kTwoPi;
+
+    TAcadPoint prev = at(el.kaisi);
+    double t = el.kaisi;
+    while (owari > t) {
+        double next = t + d;
+        if (next == t) next = owari;  // the step is below the resolution of t
+        t = next;
+        if (t > owari) t = owari;
+        const TAcadPoint cur = at(t);
+        if (!SamePoint3D(prev, cur, kSameTolerance)) line(prev, cur);
+        prev = cur;
+    }
+}
+
+// Number of whole steps of an arc's chain; false when its angles are not
+// numbers.
+bool ArcSteps(double st, double ed, double divisor, long long& n) {
+    const double s = Radians(st);
+    double e = Radians(ed);
+    if (e < s) e = e + kTwoPi;
+    double sweep = e - s;
+    if (!std::isfinite(sweep)) return false;
+    // Angles more than a full turn apart: one turn covers the circle, and a
+    // huge difference would ask for billions of lines.
+    if (sweep > kTwoPi) sweep = kTwoPi;
+    n = std::llround(std::nearbyint(static_cast<long double>(sweep) / divisor));
+    return true;
+}
+
+long long CircleSteps(double step) {
+    return std::llround(std::nearbyint(kTwoPiL / Radians(step) - 0.5L));
+}
+
+bool ChosenArc(const TArcBlk& arc, bool all) {
+    return arc.code60 == 0 && (all || !HasDefaultExtrusion(arc.code210));
+}
+
+bool ChosenCircle(const TCircleBlk& circle, bool all) {
+    return circle.code60 == 0 && (all || !HasDefaultExtrusion(circle.code210));
+}
+
+std::size_t CountEllipseLines(const DrawingModel& model, double step) {
+    if (!UsableStep(step)) return 0;
+    const double d = static_cast<double>(kPiL * step / 180);
+    std::size_t count = 0;
+    for (const TEllipseBlk& el : model.ModelEllipses) {
+        TraceEllipse(el, d, [&](const TAcadPoint&, const TAcadPoint&) { ++count; });
+    }
+    return count;
+}
+
+std::size_t CountArcLines(const DrawingModel& model, bool all, double step) {
+    std::size_t count = 0;
+    for (const TArcBlk& arc : model.ModelArcs) {
+        if (ChosenArc(arc, all)) count += ArcChainLines(arc.st, arc.ed, step);
+    }
+    return count;
+}
+
+std::size_t CountCircleLines(const DrawingModel& model, bool all, double step) {
+    if (!UsableStep(step)) return 0;
+    const std::size_t perCircle = static_cast<std::size_t>(std::max(CircleSteps(step), 0LL)) + 1;
+    std::size_t count = 0;
+    for (const TCircleBlk& circle : model.ModelCircles) {
+        if (ChosenCircle(circle, all)) count += perCircle;
+    }
+    return count;
+}
+
 }  // namespace
 
 TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b) {
@@ -84,82 +178,54 @@ bool HasDefaultExtrusion(const TAcadPoint& code210) {
     return SamePoint3D(code210, kDefaultExtrusion, kSameTolerance);
 }
 
-void TessellateEllipses(DrawingModel& model, double step, Spare spare) {
+std::size_t ArcChainLines(double st, double ed, double step) {
+    long long n = 0;
+    if (!UsableStep(step) || !ArcSteps(st, ed, Radians(step), n)) return 0;
+    return static_cast<std::size_t>(n) + 1;
+}
+
+std::size_t CountCurveLines(const DrawingModel& model, double step) {
+    return CountEllipseLines(model, step) + CountArcLines(model, false, step) +
+           CountCircleLines(model, false, step);
+}
+
+void TessellateEllipses(DrawingModel& model, double step) {
     if (!UsableStep(step)) return;
+    const Appending growth(model.ModelLines, CountEllipseLines(model, step));
     const double d = static_cast<double>(kPiL * step / 180);
     for (const TEllipseBlk& el : model.ModelEllipses) {
-        if (el.code60 != 0) continue;
-        const TAcadPoint& e = el.endpoint;
-        const double a = static_cast<double>(std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z));
-        // Without a major axis (or with unreadable numbers) there is no curve
-        // to follow; dividing by it would only spread NaN through the model.
-        if (!(a > 0) || !std::isfinite(a) || !std::isfinite(el.kaisi) || !std::isfinite(el.owari)) {
-            continue;
-        }
-        const TAcadPoint U{e.x / a, e.y / a, e.z / a};
-        const TAcadPoint& N = el.code210;
-        const TAcadPoint V = CrossProduct(U, N);
-        const double k = el.henpei;
-        auto at = [&](double t) {
-            const TAcadPoint p = PolarPoint(TAcadPoint{}, t, a);
-            return AxesToWorld(TAcadPoint{p.x, -k * p.y, 0}, el.center, U, V, N);
-        };
-        // More than a full turn only draws the same curve again (and a huge
-        // parameter range would never end).
-        double owari = el.owari;
-        if (owari - el.kaisi > kTwoPi) owari = el.kaisi + kTwoPi;
-
-        TAcadPoint prev = at(el.kaisi);
-        double t = el.kaisi;
-        while (owari > t) {
-            double next = t + d;
-            if (next == t) next = owari;  // the step is below the resolution of t
-            t = next;
-            if (t > owari) t = owari;
-            const TAcadPoint cur = at(t);
-            if (!SamePoint3D(prev, cur, kSameTolerance)) {
-                TAcadLineBlk& line = AppendChainLine(model.ModelLines, prev, cur);
-                line.code210 = kDefaultExtrusion;
-                line.layer = el.layer;
-                line.ltype = el.ltype;
-                line.color = el.color;
-            }
-            prev = cur;
-        }
+        TraceEllipse(el, d, [&](const TAcadPoint& prev, const TAcadPoint& cur) {
+            TAcadLineBlk& line = AppendChainLine(model.ModelLines, prev, cur);
+            line.code210 = kDefaultExtrusion;
+            line.layer = el.layer;
+            line.ltype = el.ltype;
+            line.color = el.color;
+        });
     }
-    EndTable(model.ModelLines, spare);
 }
 
-void TessellateArcs(DrawingModel& model, bool all, double step, Spare spare) {
+void TessellateArcs(DrawingModel& model, bool all, double step) {
     if (!UsableStep(step)) return;
+    const Appending growth(model.ModelLines, CountArcLines(model, all, step));
     const double divisor = Radians(step);
+    long long n = 0;
     for (TArcBlk& arc : model.ModelArcs) {
-        if (arc.code60 != 0 || (!all && HasDefaultExtrusion(arc.code210))) continue;
+        if (!ChosenArc(arc, all)) continue;
         arc.code67 = -1;
-        const double s = Radians(arc.st);
-        double e = Radians(arc.ed);
-        if (e < s) e = e + kTwoPi;
-        double sweep = e - s;
-        if (!std::isfinite(sweep)) continue;
-        // Angles more than a full turn apart: one turn covers the circle,
-        // and a huge difference would ask for billions of lines.
-        if (sweep > kTwoPi) sweep = kTwoPi;
-        const long long n = std::llround(std::nearbyint(static_cast<long double>(sweep) / divisor));
-        AppendChain(model.ModelLines, arc, s, arc.st, step, n, Radians(arc.ed));
+        if (!ArcSteps(arc.st, arc.ed, divisor, n)) continue;
+        AppendChain(model.ModelLines, arc, Radians(arc.st), arc.st, step, n, Radians(arc.ed));
     }
-    EndTable(model.ModelLines, spare);
 }
 
-void TessellateCircles(DrawingModel& model, bool all, double step, Spare spare) {
+void TessellateCircles(DrawingModel& model, bool all, double step) {
     if (!UsableStep(step)) return;
-    const double divisor = Radians(step);
-    const long long n = std::llround(std::nearbyint(kTwoPiL / divisor - 0.5L));
+    const Appending growth(model.ModelLines, CountCircleLines(model, all, step));
+    const long long n = CircleSteps(step);
     for (TCircleBlk& circle : model.ModelCircles) {
-        if (circle.code60 != 0 || (!all && HasDefaultExtrusion(circle.code210))) continue;
+        if (!ChosenCircle(circle, all)) continue;
         circle.code67 = -1;
         AppendChain(model.ModelLines, circle, 0, 0, step, n, 0);
     }
-    EndTable(model.ModelLines, spare);
 }
 
 void LinesToWorld(DrawingModel& model) {

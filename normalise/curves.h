@@ -4,8 +4,9 @@
 // coordinates.
 #pragma once
 
+#include <cstddef>
+
 #include "model/drawing_model.h"
-#include "normalise/spare.h"
 
 namespace selvane {
 
@@ -23,11 +24,18 @@ TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& N);
 bool HasDefaultExtrusion(const TAcadPoint& code210);
 
 // step in degrees (the pipeline passes 10).
-void TessellateEllipses(DrawingModel& model, double step, Spare spare = Spare::Trim);
+void TessellateEllipses(DrawingModel& model, double step);
 // all = false: only rows with a non-default extrusion; the source rows are
 // retired (code67 = -1).
-void TessellateArcs(DrawingModel& model, bool all, double step, Spare spare = Spare::Trim);
-void TessellateCircles(DrawingModel& model, bool all, double step, Spare spare = Spare::Trim);
+void TessellateArcs(DrawingModel& model, bool all, double step);
+void TessellateCircles(DrawingModel& model, bool all, double step);
+// Lines in the chain of an arc from st to ed (degrees) that TessellateArcs
+// makes; 0 when the angles are not numbers.
+std::size_t ArcChainLines(double st, double ed, double step);
+// Lines that TessellateEllipses, TessellateArcs and TessellateCircles (all =
+// false) will add to the model as it is now.
+std::size_t CountCurveLines(const DrawingModel& model, double step);
+
 // Map rows with a non-default extrusion once; code210 stays as it was.
 void LinesToWorld(DrawingModel& model);
 void TextsToWorld(DrawingModel& model);

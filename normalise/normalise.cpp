@@ -15,37 +15,47 @@ constexpr double kCurveStep = 10;  // degrees per chord
 
 }  // namespace
 
+PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
+    PrimitiveCounts added = CountModelPolylines(model, kCurveStep);
+    added.lines += CountCurveLines(model, kCurveStep);
+    added += CountBlockExpansion(model);
+    added.lines += CountOutlineLines(model);
+    return added;
+}
+
 void NormaliseDrawing(DrawingModel& model) {
     DrawingModel& m = model;
-    // The passes keep their spare rows; the tables are cut once at the end
-    // instead of being moved after every pass.
-    constexpr Spare keep = Spare::Keep;
 
     if (!m.BlockLwPolylines.empty()) {
-        ExplodeBlockPolylines(m, keep);
+        ExplodeBlockPolylines(m);
         EmptyTable(m.BlockLwPolylines);
         EmptyTable(m.BlockLwVertices);
     }
+    // Everything below is counted first, so that each primitive table grows
+    // once, to exactly the rows it will hold.
+    const PrimitiveCounts added = CountNormalisedRows(m);
+    added.Reserve(m);
+
     if (!m.ModelLwPolylines.empty()) {
-        ExplodeModelPolylines(m, keep);
+        ExplodeModelPolylines(m);
         EmptyTable(m.ModelLwPolylines);
         EmptyTable(m.ModelLwVertices);
     }
     if (!m.ModelEllipses.empty()) {
-        TessellateEllipses(m, kCurveStep, keep);
+        TessellateEllipses(m, kCurveStep);
         EmptyTable(m.ModelEllipses);
     }
-    if (!m.ModelArcs.empty()) TessellateArcs(m, false, kCurveStep, keep);
-    if (!m.ModelCircles.empty()) TessellateCircles(m, false, kCurveStep, keep);
+    if (!m.ModelArcs.empty()) TessellateArcs(m, false, kCurveStep);
+    if (!m.ModelCircles.empty()) TessellateCircles(m, false, kCurveStep);
     LinesToWorld(m);
     TextsToWorld(m);
 
-    if (!m.ModelInserts.empty()) ExpandModelInserts(m, keep);
+    if (!m.ModelInserts.empty()) ExpandModelInserts(m);
     if (!m.BlockTable.empty()) {
         // A failure in the nested expansion keeps what was placed so far;
         // the rest of the drawing is still worth showing.
         try {
-            ExpandBlockContents(m, keep);
+            ExpandBlockContents(m);
         } catch (...) {
         }
     }
@@ -53,24 +63,23 @@ void NormaliseDrawing(DrawingModel& model) {
     if (!m.BlockTable.empty()) EmptyTable(m.BlockTable);
 
     if (!m.ModelFaces.empty()) {
-        ExplodeFaces(m, keep);
+        ExplodeFaces(m);
         EmptyTable(m.ModelFaces);
     }
     if (!m.ModelLeaders.empty()) {
-        ExplodeLeaders(m, keep);
+        ExplodeLeaders(m);
         EmptyTable(m.ModelLeaders);
     }
     if (!m.ModelSolids.empty()) {
-        ExplodeSolids(m, keep);
+        ExplodeSolids(m);
         EmptyTable(m.ModelSolids);
     }
     if (!m.ModelSplines.empty()) {
-        ExplodeSplines(m, keep);
+        ExplodeSplines(m);
         EmptyTable(m.ModelSplines);
     }
 
-    TrimTable(m.BlockLines);
-    TrimTable(m.BlockArcs);
+    // A nested expansion that failed half-way leaves spare rows.
     TrimTable(m.ModelLines);
     TrimTable(m.ModelCircles);
     TrimTable(m.ModelArcs);

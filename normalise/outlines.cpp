@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "normalise/growth.h"
 
 namespace selvane {
 namespace {
@@ -13,7 +14,7 @@ constexpr int16 kPlanarSpline = 8;
 template <class Source>
 TAcadLineBlk& AppendOutline(std::vector<TAcadLineBlk>& lines, const Source& src,
                             const TAcadPoint& st, const TAcadPoint& ed) {
-    TAcadLineBlk& line = AppendRow(lines);
+    TAcadLineBlk& line = lines.emplace_back();
     line.bname = src.bname;
     line.layer = src.layer;
     line.ltype = src.ltype;
@@ -23,15 +24,53 @@ TAcadLineBlk& AppendOutline(std::vector<TAcadLineBlk>& lines, const Source& src,
     return line;
 }
 
+// Edges of a face: one per corner given; the record holds four at most.
+int FaceEdges(const TFaceBlk& face) {
+    if (face.code60 != 0 || face.count <= 0) return 0;
+    return face.count < 4 ? face.count : 4;
+}
+
+int LeaderLines(const TLeaderBlk& leader) {
+    if (leader.code60 != 0 || leader.code76 <= 1) return 0;
+    return 1 + (leader.code76 >= 3 ? 1 : 0) + (leader.code41 != 0 ? 1 : 0);
+}
+
+std::size_t SplineLines(const TSplineBlk& spline) {
+    if (spline.code60 != 0 || !(spline.code70 & kPlanarSpline)) return 0;
+    return spline.code10Ary.size() < 2 ? 0 : spline.code10Ary.size() - 1;
+}
+
+template <class Row, class Count>
+std::size_t Total(const std::vector<Row>& rows, Count count) {
+    std::size_t total = 0;
+    for (const Row& row : rows) total += static_cast<std::size_t>(count(row));
+    return total;
+}
+
+std::size_t SolidLines(const TSolidBlk& solid) {
+    return solid.code60 == 0 ? 3 : 0;
+}
+
 }  // namespace
 
-void ExplodeFaces(DrawingModel& model, Spare spare) {
+std::size_t CountOutlineLines(const DrawingModel& model) {
+    std::size_t total = 0;
+    for (const TFaceBlk& face : model.ModelFaces)
+        total += static_cast<std::size_t>(FaceEdges(face));
+    for (const TLeaderBlk& leader : model.ModelLeaders) {
+        total += static_cast<std::size_t>(LeaderLines(leader));
+    }
+    for (const TSolidBlk& solid : model.ModelSolids) total += solid.code60 == 0 ? 3 : 0;
+    for (const TSplineBlk& spline : model.ModelSplines) total += SplineLines(spline);
+    return total;
+}
+
+void ExplodeFaces(DrawingModel& model) {
+    const Appending growth(model.ModelLines, Total(model.ModelFaces, FaceEdges));
     for (const TFaceBlk& face : model.ModelFaces) {
-        if (face.code60 != 0 || face.count <= 0) continue;
-        // The record holds four corners at most.
-        const int count = face.count < 4 ? face.count : 4;
+        const int count = FaceEdges(face);
         for (int j = 0; j < count; ++j) {
-            TAcadLineBlk& line = AppendRow(model.ModelLines);
+            TAcadLineBlk& line = model.ModelLines.emplace_back();
             line.layer = face.layer;
             line.ltype = face.ltype;
             line.color = face.color;
@@ -40,12 +79,12 @@ void ExplodeFaces(DrawingModel& model, Spare spare) {
             line.ed = face.pt[j + 1 < count ? j + 1 : 0];
         }
     }
-    EndTable(model.ModelLines, spare);
 }
 
-void ExplodeLeaders(DrawingModel& model, Spare spare) {
+void ExplodeLeaders(DrawingModel& model) {
+    const Appending growth(model.ModelLines, Total(model.ModelLeaders, LeaderLines));
     for (const TLeaderBlk& leader : model.ModelLeaders) {
-        if (leader.code60 != 0 || leader.code76 <= 1) continue;
+        if (LeaderLines(leader) == 0) continue;
         TAcadPoint end = AppendOutline(model.ModelLines, leader, leader.p1, leader.p2).ed;
         // Only the first three vertices are kept by the reader.
         if (leader.code76 >= 3) end = AppendOutline(model.ModelLines, leader, end, leader.p3).ed;
@@ -53,28 +92,27 @@ void ExplodeLeaders(DrawingModel& model, Spare spare) {
             AppendOutline(model.ModelLines, leader, end, PolarPoint(end, 0, leader.code41));
         }
     }
-    EndTable(model.ModelLines, spare);
 }
 
-void ExplodeSolids(DrawingModel& model, Spare spare) {
+void ExplodeSolids(DrawingModel& model) {
+    const Appending growth(model.ModelLines, Total(model.ModelSolids, SolidLines));
     for (const TSolidBlk& solid : model.ModelSolids) {
         if (solid.code60 != 0) continue;
         AppendOutline(model.ModelLines, solid, solid.p1, solid.p2);
         AppendOutline(model.ModelLines, solid, solid.p2, solid.p3);
         AppendOutline(model.ModelLines, solid, solid.p3, solid.p1);
     }
-    EndTable(model.ModelLines, spare);
 }
 
-void ExplodeSplines(DrawingModel& model, Spare spare) {
+void ExplodeSplines(DrawingModel& model) {
+    const Appending growth(model.ModelLines, Total(model.ModelSplines, SplineLines));
     for (const TSplineBlk& spline : model.ModelSplines) {
-        if (spline.code60 != 0 || !(spline.code70 & kPlanarSpline)) continue;
         const std::vector<TAcadPoint>& points = spline.code10Ary;
-        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const std::size_t count = SplineLines(spline);
+        for (std::size_t k = 0; k < count; ++k) {
             AppendOutline(model.ModelLines, spline, points[k], points[k + 1]);
         }
     }
-    EndTable(model.ModelLines, spare);
 }
 
 }  // namespace selvane

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "normalise/curves.h"
+#include "normalise/growth.h"
 
 namespace selvane {
 namespace {
@@ -65,10 +67,20 @@ class VertexRuns {
     std::vector<std::uint32_t> order_;
 };
 
+// Turns polylines into lines and arcs, or only counts them (a dry run that
+// tells how far to grow the tables).
 class Exploder {
   public:
-    Exploder(bool model, std::vector<TAcadLineBlk>& lines, std::vector<TArcBlk>& arcs)
-        : model_(model), lines_(lines), arcs_(arcs) {}
+    Exploder(bool model, bool counting, std::vector<TAcadLineBlk>& lines,
+             std::vector<TArcBlk>& arcs)
+        : model_(model), counting_(counting), lines_(lines), arcs_(arcs) {}
+
+    std::size_t lineCount = 0;
+    std::size_t arcCount = 0;
+    // When counting with a chain step: the lines TessellateArcs will make of
+    // the arcs of extruded polylines.
+    double chainStep = 0;
+    std::size_t chainLines = 0;
 
     void Polyline(const TLwpBlk& pl, const TLwpVer* run, std::size_t count) {
         if (pl.code70 & (kPolygonMesh | kPolyfaceMesh)) {
@@ -107,7 +119,14 @@ class Exploder {
                 return;
             }
         }
-        TArcBlk& arc = AppendRow(arcs_);
+        if (counting_) {
+            ++arcCount;
+            if (chainStep > 0 && !HasDefaultExtrusion(pl.code210)) {
+                chainLines += ArcChainLines(st, ed, chainStep);
+            }
+            return;
+        }
+        TArcBlk& arc = arcs_.emplace_back();
         arc.bname = pl.bname;
         arc.layer = pl.layer;
         arc.ltype = pl.ltype;
@@ -138,7 +157,11 @@ class Exploder {
     }
 
     void Line(const TLwpBlk& pl, const TAcadPoint& st, const TAcadPoint& ed) {
-        TAcadLineBlk& line = AppendRow(lines_);
+        if (counting_) {
+            ++lineCount;
+            return;
+        }
+        TAcadLineBlk& line = lines_.emplace_back();
         line.bname = pl.bname;
         line.layer = pl.layer;
         line.ltype = pl.ltype;
@@ -150,35 +173,54 @@ class Exploder {
     }
 
     bool model_;
+    bool counting_;
     std::vector<TAcadLineBlk>& lines_;
     std::vector<TArcBlk>& arcs_;
 };
 
-void Explode(bool model, const std::vector<TLwpBlk>& polylines,
-             const std::vector<TLwpVer>& vertices, std::vector<TAcadLineBlk>& lines,
-             std::vector<TArcBlk>& arcs, Spare spare) {
-    if (polylines.empty()) return;
-    Exploder exploder(model, lines, arcs);
+void Run(Exploder& exploder, const std::vector<TLwpBlk>& polylines,
+         const std::vector<TLwpVer>& vertices) {
     VertexRuns runs(vertices);
     for (const TLwpBlk& pl : polylines) {
         if (pl.code60 != 0) continue;
         const auto [begin, end] = runs.Collect(pl.ihand);
         exploder.Polyline(pl, vertices.data() + begin, end - begin);
     }
-    EndTable(lines, spare);
-    EndTable(arcs, spare);
+}
+
+void Explode(bool model, const std::vector<TLwpBlk>& polylines,
+             const std::vector<TLwpVer>& vertices, std::vector<TAcadLineBlk>& lines,
+             std::vector<TArcBlk>& arcs) {
+    if (polylines.empty()) return;
+    Exploder counter(model, true, lines, arcs);
+    Run(counter, polylines, vertices);
+    const Appending lineGrowth(lines, counter.lineCount);
+    const Appending arcGrowth(arcs, counter.arcCount);
+    Exploder exploder(model, false, lines, arcs);
+    Run(exploder, polylines, vertices);
 }
 
 }  // namespace
 
-void ExplodeBlockPolylines(DrawingModel& model, Spare spare) {
-    Explode(false, model.BlockLwPolylines, model.BlockLwVertices, model.BlockLines, model.BlockArcs,
-            spare);
+PrimitiveCounts CountModelPolylines(const DrawingModel& model, double chainStep) {
+    std::vector<TAcadLineBlk> noLines;
+    std::vector<TArcBlk> noArcs;
+    Exploder counter(true, true, noLines, noArcs);
+    counter.chainStep = chainStep;
+    Run(counter, model.ModelLwPolylines, model.ModelLwVertices);
+    PrimitiveCounts counts;
+    counts.lines = counter.lineCount + counter.chainLines;
+    counts.arcs = counter.arcCount;
+    return counts;
 }
 
-void ExplodeModelPolylines(DrawingModel& model, Spare spare) {
-    Explode(true, model.ModelLwPolylines, model.ModelLwVertices, model.ModelLines, model.ModelArcs,
-            spare);
+void ExplodeBlockPolylines(DrawingModel& model) {
+    Explode(false, model.BlockLwPolylines, model.BlockLwVertices, model.BlockLines,
+            model.BlockArcs);
+}
+
+void ExplodeModelPolylines(DrawingModel& model) {
+    Explode(true, model.ModelLwPolylines, model.ModelLwVertices, model.ModelLines, model.ModelArcs);
 }
 
 }  // namespace selvane

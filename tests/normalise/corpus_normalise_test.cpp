@@ -12,7 +12,9 @@
 #include "dxf/probes.h"
 #include "dxf/reader.h"
 #include "dxf/text_encoding.h"
+#include "model/table.h"
 #include "normalise/normalise.h"
+#include "normalise/polylines.h"
 
 namespace selvane {
 namespace {
@@ -58,7 +60,21 @@ TEST_P(CorpusNormalise, ReadsAndNormalisesCleanly) {
                                  m.ModelTexts.size() + m.ModelLwPolylines.size() +
                                  m.ModelInserts.size();
 
+    // The first step of the pipeline, then the count of what the rest adds:
+    // the primitive tables grow once from it, so it must be exact.
+    ExplodeBlockPolylines(m);
+    EmptyTable(m.BlockLwPolylines);
+    EmptyTable(m.BlockLwVertices);
+    const PrimitiveCounts counted = CountNormalisedRows(m);
+    const PrimitiveCounts before{m.ModelLines.size(), m.ModelCircles.size(), m.ModelArcs.size(),
+                                 m.ModelTexts.size()};
+
     NormaliseDrawing(m);
+
+    EXPECT_EQ(m.ModelLines.size() - before.lines, counted.lines);
+    EXPECT_EQ(m.ModelCircles.size() - before.circles, counted.circles);
+    EXPECT_EQ(m.ModelArcs.size() - before.arcs, counted.arcs);
+    EXPECT_EQ(m.ModelTexts.size() - before.texts, counted.texts);
 
     EXPECT_TRUE(m.BlockLwPolylines.empty());
     EXPECT_TRUE(m.BlockLwVertices.empty());

@@ -8,6 +8,8 @@
 
 #include "builders.h"
 #include "dxf/layers.h"
+#include "model/table.h"
+#include "normalise/polylines.h"
 
 namespace selvane {
 namespace {
@@ -137,6 +139,45 @@ TEST(NormaliseDrawing, ConsumedTablesAreEmptiedAndTheRestMeasuredAndResolved) {
     // Pens resolved last: colour 1 is red, layer L is row 1.
     EXPECT_EQ(m.ModelLines[0].PenColor, AciToColor(1));
     EXPECT_EQ(m.ModelLines[1].layindex, 1);
+}
+
+// The pipeline grows each primitive table once, from a count of what its
+// passes will add; the count must be exact.
+TEST(NormaliseDrawing, RowsAreCountedExactlyBeforehand) {
+    DrawingModel m = Mixed();
+    // Give the model some spare-free block contents with dimensions and
+    // nested references too.
+    m.BlockTable.push_back(testing::Block("*D1"));
+    m.BlockTable[0].InsertAry = {testing::Insert("*D1", P(0, 0))};
+    m.BlockLines.push_back(testing::Line("*D1", P(0, 0), P(1, 1)));
+    m.BlockTexts.push_back(testing::Text("*D1", P(0, 0), 1, "d"));
+    TSolidBlk solid;
+    solid.bname = "*D1";
+    m.BlockSolids.push_back(solid);
+    m.ModelCircles.push_back(testing::Circle("", P(0, 0), 1));
+    m.ModelCircles.back().code210 = P(1, 0, 0);
+    // An extruded polyline with a bulge: its arc is chained afterwards.
+    TLwpBlk bulged = m.ModelLwPolylines[0];
+    bulged.ihand = 1;
+    m.ModelLwPolylines.push_back(bulged);
+    m.ModelLwVertices.push_back({1, P(0, 0), 0.5});
+    m.ModelLwVertices.push_back({1, P(3, 0), 0});
+
+    ExplodeBlockPolylines(m);
+    EmptyTable(m.BlockLwPolylines);
+    EmptyTable(m.BlockLwVertices);
+    const PrimitiveCounts counted = CountNormalisedRows(m);
+    const PrimitiveCounts before{m.ModelLines.size(), m.ModelCircles.size(), m.ModelArcs.size(),
+                                 m.ModelTexts.size()};
+    NormaliseDrawing(m);
+    const PrimitiveCounts added{
+        m.ModelLines.size() - before.lines, m.ModelCircles.size() - before.circles,
+        m.ModelArcs.size() - before.arcs, m.ModelTexts.size() - before.texts};
+    EXPECT_EQ(added.lines, counted.lines);
+    EXPECT_EQ(added.circles, counted.circles);
+    EXPECT_EQ(added.arcs, counted.arcs);
+    EXPECT_EQ(added.texts, counted.texts);
+    EXPECT_GT(added.lines, 40u);
 }
 
 TEST(NormaliseDrawing, EmptyModelGivesZeroExtents) {
