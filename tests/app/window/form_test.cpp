@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "app/window/converter_call.h"
 #include "app/window/drawing_view.h"
 #include "window_test_support.h"
 
@@ -113,6 +114,7 @@ class FormTest : public QObject {
     void convertedCopyPresentIsReadWithoutConverting();
     void userFileInTheProgramFolderIsNeverDeleted();
     void converterWithoutCopyShowsItsExitStatus();
+    void dwgThroughTheBundledConverterShowsItsPicture();
     void brokenFileIsReportedAndLoadsWhatCameBefore();
     void unreadableAndMissingFilesGiveABlackPicture();
     void loadingDrawingTwoGivesBothViewsItsArea();
@@ -448,6 +450,22 @@ void FormTest::converterWithoutCopyShowsItsExitStatus() {
     rig.Pick(1, dwg);
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].text, QString("起動に失敗しました．"));
+}
+
+void FormTest::dwgThroughTheBundledConverterShowsItsPicture() {
+    const QString dwg = QDir(SELVANE_CORPUS_DIR).filePath("dwg/acadsharp_sample_AC1015.dwg");
+    if (!QFileInfo::exists(dwg)) QSKIP("the corpus is not there");
+    Rig rig;
+    const QString bundled = BundledConverterPath(rig.paths.programFolder);
+    if (bundled.isEmpty()) QSKIP("the bundled converter is not built");
+    TForm1& f = rig.Open(bundled);
+    rig.Pick(1, dwg);
+    QCOMPARE(f.PanelText(0), QString());
+    QVERIFY(rig.prompts.boxes.empty());
+    QVERIFY(f.drawings.Drawing1.RowCount() > 0);
+    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    // The copy went into the program's own folder and is gone again.
+    QVERIFY(QDir(rig.paths.outputFolder).entryList({"*.dxf"}, QDir::Files).isEmpty());
 }
 
 void FormTest::brokenFileIsReportedAndLoadsWhatCameBefore() {
