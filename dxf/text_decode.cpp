@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace selvane {
 namespace {
@@ -152,32 +153,87 @@ bool TakesArgument(char c) {
 
 }  // namespace
 
-bool DecodeUnicodeEscapes(std::string& s) {
-    static constexpr std::string_view kEscape = "\\U+";
-    bool changed = false;
-    for (std::size_t at = s.find(kEscape); at != std::string::npos; at = s.find(kEscape)) {
-        // The escape is \U+ and up to four more characters; a value that is
-        // not hexadecimal decodes to code 0.
-        std::size_t end = at + kEscape.size();
+namespace {
+
+constexpr std::string_view kEscape = "\\U+";
+// Up to this length a text is decoded escape by escape, each replaced
+// everywhere at once; beyond it in one pass (see DecodeInOnePass).
+constexpr std::size_t kRoundsLimit = 16 * 1024;
+
+// The escape starting at `at` (\U+ and up to four more characters): returns
+// its end and sets its code, 0 when the characters are not hexadecimal.
+std::size_t ReadEscape(const std::string& s, std::size_t at, unsigned& code) {
+    std::size_t end = at + kEscape.size();
+    code = 0;
+    bool hex = true;
+    int digits = 0;
+    for (; digits < 4 && end < s.size(); ++digits) {
+        const std::size_t len = CharLength(s, end);
+        const int d = len == 1 ? HexDigit(s[end]) : -1;
+        if (d < 0) hex = false;
+        code = code * 16 + static_cast<unsigned>(d < 0 ? 0 : d);
+        end += len;
+    }
+    if (!hex || digits == 0) code = 0;
+    return end;
+}
+
+void DecodeInRounds(std::string& s) {
+    for (std::size_t at = s.find(kEscape); at != std::string::npos;) {
         unsigned code = 0;
-        bool hex = true;
-        int digits = 0;
-        for (; digits < 4 && end < s.size(); ++digits) {
-            const std::size_t len = CharLength(s, end);
-            const int d = len == 1 ? HexDigit(s[end]) : -1;
-            if (d < 0) hex = false;
-            code = code * 16 + static_cast<unsigned>(d < 0 ? 0 : d);
-            end += len;
-        }
-        if (!hex || digits == 0) code = 0;
+        const std::size_t end = ReadEscape(s, at, code);
         const std::string escape = s.substr(at, end - at);
         // Each round shortens s (at least three characters become one), so
         // the loop ends even when a decoded backslash starts a new escape.
         ReplaceAll(s, escape, EncodeBmp(code), at);
-        changed = true;
+        // Nothing before `at` changed, so a new escape (one the decoded
+        // character completes) starts at most two characters before it.
+        at = s.find(kEscape, at < 2 ? 0 : at - 2);
     }
-    if (changed) JoinSurrogates(s);
-    return changed;
+}
+
+// Left to right, each escape decoded where it stands, in place (a decoded
+// character is never longer than its escape). A decoded backslash, U or + is
+// read again with the two characters before it, so that an escape it
+// completes is decoded too. Where no escape holds a backslash or a byte
+// beyond ASCII (any real text) this gives exactly what the rounds give,
+// without rescanning the text once per distinct escape: a long text of many
+// different escapes would otherwise take minutes.
+void DecodeInOnePass(std::string& s) {
+    std::size_t w = 0;  // end of the decoded text
+    std::size_t r = 0;  // start of the text still to read; w <= r
+    for (std::size_t at = s.find(kEscape); at != std::string::npos; at = s.find(kEscape, r)) {
+        std::memmove(s.data() + w, s.data() + r, at - r);  // the plain text before it
+        w += at - r;
+        unsigned code = 0;
+        const std::size_t end = ReadEscape(s, at, code);
+        const std::string decoded = EncodeBmp(code);
+        if (code == '\\' || code == 'U' || code == '+') {
+            const std::size_t back = w < 2 ? w : 2;
+            r = end - 1 - back;
+            s[end - 1] = static_cast<char>(code);
+            for (std::size_t k = 0; k < back; ++k) s[r + k] = s[w - back + k];
+            w -= back;
+            continue;
+        }
+        for (const char c : decoded) s[w++] = c;
+        r = end;
+    }
+    std::memmove(s.data() + w, s.data() + r, s.size() - r);
+    s.resize(w + (s.size() - r));
+}
+
+}  // namespace
+
+bool DecodeUnicodeEscapes(std::string& s) {
+    if (s.find(kEscape) == std::string::npos) return false;
+    if (s.size() <= kRoundsLimit) {
+        DecodeInRounds(s);
+    } else {
+        DecodeInOnePass(s);
+    }
+    JoinSurrogates(s);
+    return true;
 }
 
 void DecodeUnicodeEscapes(std::vector<TTextBlk>& table) {
