@@ -278,6 +278,12 @@ void EntityReader::CloseKind(K kind, std::string_view groupZero) {
 }
 
 void EntityReader::TakePair(int code, std::string_view value, const EntitySet& set) {
+    // Newer MTEXT carries an embedded object after group 101 that repeats
+    // groups 10, 11, 40 ... with other meanings; they must not overwrite the
+    // entity's own insertion point, height or content.
+    if (code == 101) embeddedObject_ = true;
+    if (code == 0) embeddedObject_ = false;
+    if (embeddedObject_) return;
     if (openMask_ != 0) {
         TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
     }
@@ -344,6 +350,7 @@ void EntityReader::Finish() {
     open_ = {};
     lwVertex_ = vertex_ = nullptr;
     vertexMode_ = false;
+    embeddedObject_ = false;
     staged_.MoveInto(model_);
 }
 

@@ -115,6 +115,8 @@ class EntityReader final : public RuleContext {
     std::int64_t leaderIndex_ = -1;
     // Classic POLYLINE vertices (between VERTEX and SEQEND).
     bool vertexMode_ = false;
+    // Inside an entity's embedded object (group 101 up to the next group 0).
+    bool embeddedObject_ = false;
     bool vertexInBlock_ = false;
     int32 vertexOwner_ = 0;
     TLwpVer* vertex_ = nullptr;

@@ -127,6 +127,23 @@ TEST(ReaderEntities, TextContentAlignmentAndDroppedEmptyTexts) {
     for (const TLayer& l : r.model.LayerTable) EXPECT_NE(l.Name, "Gone");
 }
 
+TEST(ReaderEntities, EmbeddedObjectOfMTextDoesNotOverwriteTheEntity) {
+    // Newer writers append an embedded object after group 101 whose groups
+    // 10, 11, 40 and 1 mean something else.
+    Loaded r;
+    LoadText(r, InEntities("0\nMTEXT\n8\nA\n10\n5\n20\n7\n40\n2.5\n1\nroom\n"
+                           "101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n40\n99\n1\nx\n"
+                           "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n"));
+    ASSERT_EQ(r.model.ModelTexts.size(), 1u);
+    const TTextBlk& t = r.model.ModelTexts[0];
+    EXPECT_EQ(t.pt10.x, 5);
+    EXPECT_EQ(t.pt10.y, 7);
+    EXPECT_EQ(t.code40, 2.5);
+    EXPECT_EQ(t.str, "room");
+    ASSERT_EQ(r.model.ModelLines.size(), 1u);  // the next entity reads as usual
+    EXPECT_EQ(r.model.ModelLines[0].ed.y, 4);
+}
+
 TEST(ReaderEntities, FaceCorners) {
     Loaded r;
     LoadText(r, InEntities("0\n3DFACE\n10\n1\n20\n1\n30\n1\n11\n2\n21\n2\n31\n2\n12\n3\n22\n3\n"
