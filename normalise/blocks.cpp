@@ -191,8 +191,9 @@ void ForEachNestedReference(const DrawingModel& m, const NameIndex& inserts, Vis
         if (block.code60 != 0 || block.InsertAry.empty()) continue;
         for (std::uint32_t r : inserts.Rows(block.name)) {
             referenced = true;
-            for (const TInsertBlk& nested : block.InsertAry)
+            for (const TInsertBlk& nested : block.InsertAry) {
                 visit(block, &m.ModelInserts[r], nested);
+            }
         }
         if (block.name.starts_with('*') || !referenced) {
             for (const TInsertBlk& nested : block.InsertAry) visit(block, nullptr, nested);

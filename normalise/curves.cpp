@@ -52,8 +52,12 @@ void AppendChain(std::vector<TAcadLineBlk>& lines, const Source& src, double fir
     add(current, PolarPoint(src.center, last, src.hankei));
 }
 
+// Finer steps than this are no use for chords and would only ask for
+// millions of lines per curve.
+constexpr double kFinestStep = 0.01;  // degrees
+
 bool UsableStep(double step) {
-    return std::isfinite(step) && step > 0;
+    return std::isfinite(step) && step >= kFinestStep;
 }
 
 // Calls line(prev, cur) for every chord of the ellipse, d radians apart.
@@ -175,7 +179,9 @@ TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& N) {
 }
 
 bool HasDefaultExtrusion(const TAcadPoint& code210) {
-    return SamePoint3D(code210, kDefaultExtrusion, kSameTolerance);
+    // Nearly every row carries exactly (0, 0, 1): answer those without the
+    // tolerance test.
+    return code210 == kDefaultExtrusion || SamePoint3D(code210, kDefaultExtrusion, kSameTolerance);
 }
 
 std::size_t ArcChainLines(double st, double ed, double step) {

@@ -23,7 +23,8 @@ TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& N);
 // True when the extrusion is (0, 0, 1) within 1e-5 per coordinate.
 bool HasDefaultExtrusion(const TAcadPoint& code210);
 
-// step in degrees (the pipeline passes 10).
+// step in degrees (the pipeline passes 10); a step below 0.01 degrees or not
+// a number does nothing.
 void TessellateEllipses(DrawingModel& model, double step);
 // all = false: only rows with a non-default extrusion; the source rows are
 // retired (code67 = -1).

@@ -67,13 +67,19 @@ class VertexRuns {
     std::vector<std::uint32_t> order_;
 };
 
-// Turns polylines into lines and arcs, or only counts them (a dry run that
-// tells how far to grow the tables).
+// What an Exploder does with the segments.
+enum class Mode {
+    Append,  // appends the lines and arcs
+    Count,   // only counts them (a dry run that tells how far to grow the tables)
+    Bound,   // counts without working out bulges: every bulge segment counts
+             // as a possible line and a possible arc
+};
+
+// Turns polylines into lines and arcs, or counts them.
 class Exploder {
   public:
-    Exploder(bool model, bool counting, std::vector<TAcadLineBlk>& lines,
-             std::vector<TArcBlk>& arcs)
-        : model_(model), counting_(counting), lines_(lines), arcs_(arcs) {}
+    Exploder(bool model, Mode mode, std::vector<TAcadLineBlk>& lines, std::vector<TArcBlk>& arcs)
+        : model_(model), mode_(mode), lines_(lines), arcs_(arcs) {}
 
     std::size_t lineCount = 0;
     std::size_t arcCount = 0;
@@ -103,6 +109,11 @@ class Exploder {
 
   private:
     void Bulge(const TLwpBlk& pl, const TLwpVer& a, const TLwpVer& b) {
+        if (mode_ == Mode::Bound) {
+            ++arcCount;
+            if (model_) ++lineCount;
+            return;
+        }
         TAcadPoint center;
         double radius = 0;
         double start = 0;
@@ -115,11 +126,15 @@ class Exploder {
             double e = ed;
             if (st > e) e = e + 360;
             if (std::fabs(e - st) <= 1) {
-                Line(pl, PolarPoint(center, start, radius), PolarPoint(center, end, radius));
+                if (mode_ != Mode::Append) {
+                    ++lineCount;
+                } else {
+                    Line(pl, PolarPoint(center, start, radius), PolarPoint(center, end, radius));
+                }
                 return;
             }
         }
-        if (counting_) {
+        if (mode_ != Mode::Append) {
             ++arcCount;
             if (chainStep > 0 && !HasDefaultExtrusion(pl.code210)) {
                 chainLines += ArcChainLines(st, ed, chainStep);
@@ -157,7 +172,7 @@ class Exploder {
     }
 
     void Line(const TLwpBlk& pl, const TAcadPoint& st, const TAcadPoint& ed) {
-        if (counting_) {
+        if (mode_ != Mode::Append) {
             ++lineCount;
             return;
         }
@@ -173,7 +188,7 @@ class Exploder {
     }
 
     bool model_;
-    bool counting_;
+    Mode mode_;
     std::vector<TAcadLineBlk>& lines_;
     std::vector<TArcBlk>& arcs_;
 };
@@ -192,11 +207,22 @@ void Explode(bool model, const std::vector<TLwpBlk>& polylines,
              const std::vector<TLwpVer>& vertices, std::vector<TAcadLineBlk>& lines,
              std::vector<TArcBlk>& arcs) {
     if (polylines.empty()) return;
-    Exploder counter(model, true, lines, arcs);
-    Run(counter, polylines, vertices);
-    const Appending lineGrowth(lines, counter.lineCount);
-    const Appending arcGrowth(arcs, counter.arcCount);
-    Exploder exploder(model, false, lines, arcs);
+    // When the caller has made room for at least the rows a quick bound
+    // allows, the exact count (which works out every bulge) is not needed.
+    Exploder bound(model, Mode::Bound, lines, arcs);
+    Run(bound, polylines, vertices);
+    std::size_t lineCount = 0;
+    std::size_t arcCount = 0;
+    if (lines.capacity() - lines.size() < bound.lineCount ||
+        arcs.capacity() - arcs.size() < bound.arcCount) {
+        Exploder counter(model, Mode::Count, lines, arcs);
+        Run(counter, polylines, vertices);
+        lineCount = counter.lineCount;
+        arcCount = counter.arcCount;
+    }
+    const Appending lineGrowth(lines, lineCount);
+    const Appending arcGrowth(arcs, arcCount);
+    Exploder exploder(model, Mode::Append, lines, arcs);
     Run(exploder, polylines, vertices);
 }
 
@@ -205,7 +231,7 @@ void Explode(bool model, const std::vector<TLwpBlk>& polylines,
 PrimitiveCounts CountModelPolylines(const DrawingModel& model, double chainStep) {
     std::vector<TAcadLineBlk> noLines;
     std::vector<TArcBlk> noArcs;
-    Exploder counter(true, true, noLines, noArcs);
+    Exploder counter(true, Mode::Count, noLines, noArcs);
     counter.chainStep = chainStep;
     Run(counter, model.ModelLwPolylines, model.ModelLwVertices);
     PrimitiveCounts counts;
