@@ -1,5 +1,6 @@
 #include "app/cli/cli_options.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "compare/engine.h"
@@ -30,6 +31,29 @@ const std::vector<OptionRule>& Rules() {
         {"json", nullptr, "write one JSON document instead of text",
          [](CliOptions& o, const std::string&, std::string&) {
              o.json = true;
+             return true;
+         }},
+        {"png", "FILE", "also draw both views after comparing into a PNG picture",
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             if (v.empty()) {
+                 error = "--png needs a file name";
+                 return false;
+             }
+             o.png = v;
+             return true;
+         }},
+        {"size", "WxH", "the picture's size in pixels (default 1600x800)",
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             int w = 0, h = 0;
+             char x = 0, rest = 0;
+             if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 6 ||
+                 h < 1 || w > 20000 || h > 20000) {
+                 error = "--size needs WIDTHxHEIGHT from 6x1 to 20000x20000, not \"" + v + "\"";
+                 return false;
+             }
+             o.pngWidth = w;
+             o.pngHeight = h;
+             o.sizeGiven = true;
              return true;
          }},
         {"help", nullptr, "show this help",
@@ -88,6 +112,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         if (!rule->apply(options, value, error)) return false;
     }
     if (options.help) return true;
+    if (options.sizeGiven && options.png.empty()) {
+        error = "--size goes with --png";
+        return false;
+    }
     if (files.size() != 2) {
         error = files.size() < 2 ? "two drawings are needed" : "only two drawings can be compared";
         return false;

@@ -1,5 +1,5 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] DRAWING1 DRAWING2
+//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] DRAWING1 DRAWING2
 // Options are described by one table, so that a new one is one more row and
 // one more field.
 #pragma once
@@ -13,6 +13,10 @@ namespace selvane {
 struct CliOptions {
     std::optional<double> tolerance;  // else the settings file's, else 0.1
     bool json = false;
+    std::string png;  // picture of both views after comparing, when named
+    int pngWidth = 1600;
+    int pngHeight = 800;
+    bool sizeGiven = false;
     bool help = false;
     std::string drawing1;
     std::string drawing2;

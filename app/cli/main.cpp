@@ -3,23 +3,36 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSize>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/run_diff.h"
 #include "app/cli/settings_file.h"
+#include "app/qtcanvas/comparison_picture.h"
 
 int main(int argc, char** argv) {
     // Arguments are taken as the bytes the shell passed (file names need not
     // be valid in any encoding); Qt is only asked where the program lies.
     std::vector<std::string> args(argv + 1, argv + argc);
-    QCoreApplication app(argc, argv);
-
     selvane::CliOptions options;
     std::string error;
-    if (!selvane::ParseCliOptions(args, options, error)) {
+    const bool parsed = selvane::ParseCliOptions(args, options, error);
+    // Pictures need fonts, hence a GUI application, which needs no screen on
+    // the offscreen platform.
+    if (!options.png.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (options.png.empty())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QGuiApplication>(argc, argv);
+
+    if (!parsed) {
         std::cerr << "selvane-diff: " << error << "\n\n" << selvane::CliUsage();
         return selvane::kExitTrouble;
     }
@@ -33,7 +46,12 @@ int main(int argc, char** argv) {
         tolerance = selvane::SettingsTolerance(settings, 0.1);
     }
     try {
-        return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1);
+        const selvane::PictureWriter picture = [](const selvane::CompareSlots& slots,
+                                                  const selvane::CliOptions& o, std::string& why) {
+            return selvane::WriteComparisonPicture(slots, QSize(o.pngWidth, o.pngHeight), o.png,
+                                                   why);
+        };
+        return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {

@@ -110,7 +110,7 @@ void WriteJsonDrawing(std::ostream& out, const DrawingSlot& slot,
 }  // namespace
 
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
-            std::ostream& err, bool showProgress) {
+            std::ostream& err, bool showProgress, const PictureWriter& picture) {
     const double tolerance = options.tolerance.value_or(defaultTolerance);
     CompareSlots slots;
     TerminalProgress progress(err, showProgress);
@@ -160,6 +160,13 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     if (!out) {
         err << "selvane-diff: cannot write the results\n";
         return kExitTrouble;
+    }
+    if (!options.png.empty()) {
+        std::string error = "pictures are not available in this build";
+        if (!picture || !picture(slots, options, error)) {
+            err << "selvane-diff: " << options.png << ": " << error << "\n";
+            return kExitTrouble;
+        }
     }
     if (loads[0].partial() || loads[1].partial()) return kExitTrouble;
     return slots.Drawing1Diffs.empty() && slots.Drawing2Diffs.empty() ? kExitSame : kExitDifferent;

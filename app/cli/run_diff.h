@@ -1,9 +1,12 @@
 // One run of selvane-diff: load both drawings, compare, report.
 #pragma once
 
+#include <functional>
 #include <ostream>
+#include <string>
 
 #include "app/cli/cli_options.h"
+#include "compare/slots.h"
 
 namespace selvane {
 
@@ -16,7 +19,12 @@ inline constexpr int kExitTrouble = 2;
 // the command line names none. Results go to `out`, messages and the progress
 // indicator (when `showProgress`, i.e. standard error is a terminal) to `err`.
 // A drawing read only partly still gets its results printed, with status 2.
+// Writes the picture --png asks for (the program supplies it: it needs Qt);
+// false with a reason.
+using PictureWriter =
+    std::function<bool(const CompareSlots& slots, const CliOptions& options, std::string& error)>;
+
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
-            std::ostream& err, bool showProgress);
+            std::ostream& err, bool showProgress, const PictureWriter& picture = {});
 
 }  // namespace selvane

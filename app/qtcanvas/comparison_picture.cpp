@@ -2,6 +2,7 @@
 
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/qtcanvas/qt_canvas.h"
 #include "render/renderer.h"
@@ -13,6 +14,7 @@ namespace {
 
 QImage DrawView(const CompareSlots& slots, int slot, const ViewState& view, int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull()) return image;
     QtCanvas canvas(image);
     FillCanvas(canvas, w, h, kBackgroundColour);
     DrawCompared(slots, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas, CentrePixel(w, h),
@@ -25,8 +27,10 @@ QImage DrawView(const CompareSlots& slots, int slot, const ViewState& view, int 
 }  // namespace
 
 QImage ComparisonPicture(const CompareSlots& slots, QSize size) {
-    const int viewWidth = std::max(1, (size.width() - kViewGap) / 2);
+    const int width = std::max(size.width(), kViewGap + 2);
     const int height = std::max(1, size.height());
+    const int leftWidth = (width - kViewGap) / 2;
+    const int rightWidth = width - kViewGap - leftWidth;
     // Both views show drawing 2's fitted view; an empty drawing 2 would show
     // nothing at all, so drawing 1's is taken then.
     const DrawingSlot& fit = (slots.Drawing2.Extents.min == slots.Drawing2.Extents.max)
@@ -34,11 +38,12 @@ QImage ComparisonPicture(const CompareSlots& slots, QSize size) {
                                  : slots.Drawing2;
     const ViewState view = ViewOfExtents(fit.Extents.min, fit.Extents.max);
 
-    QImage picture(2 * viewWidth + kViewGap, height, QImage::Format_RGB32);
+    QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.isNull()) return picture;  // no memory for it
     picture.fill(QColor(0x40, 0x40, 0x40));
     QPainter painter(&picture);
-    painter.drawImage(0, 0, DrawView(slots, 1, view, viewWidth, height));
-    painter.drawImage(viewWidth + kViewGap, 0, DrawView(slots, 2, view, viewWidth, height));
+    painter.drawImage(0, 0, DrawView(slots, 1, view, leftWidth, height));
+    painter.drawImage(leftWidth + kViewGap, 0, DrawView(slots, 2, view, rightWidth, height));
     painter.end();
     return picture;
 }
@@ -51,8 +56,14 @@ bool WriteComparisonPicture(const CompareSlots& slots, QSize size, const std::st
                 "x1 to 20000x20000)";
         return false;
     }
+    const QImage picture = ComparisonPicture(slots, size);
+    if (picture.isNull()) {
+        error = "not enough memory for a picture of " + std::to_string(size.width()) + "x" +
+                std::to_string(size.height());
+        return false;
+    }
     QImageWriter writer(QString::fromStdString(path), "png");
-    if (!writer.write(ComparisonPicture(slots, size))) {
+    if (!writer.write(picture)) {
         error = writer.errorString().toStdString();
         return false;
     }

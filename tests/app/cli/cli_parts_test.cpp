@@ -34,7 +34,7 @@ TEST(CliOptions, CommandLines) {
         {"DashDashEndsOptions", {"--", "--json", "b"}, true, none, false},
         {"OneFile", {"a.dxf"}, false, none, false},
         {"ThreeFiles", {"a", "b", "c"}, false, none, false},
-        {"UnknownOption", {"--png", "x", "a", "b"}, false, none, false},
+        {"UnknownOption", {"--pdf", "x", "a", "b"}, false, none, false},
         {"ShortOption", {"-j", "a", "b"}, false, none, false},
         {"ToleranceNotANumber", {"--tolerance", "abc", "a", "b"}, false, none, false},
         {"ToleranceComma", {"--tolerance", "0,5", "a", "b"}, false, none, false},

@@ -1,0 +1,141 @@
+// Pictures of a comparison: the function, and selvane-diff --png run as a
+// program on two small drawings.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+
+#include "app/qtcanvas/comparison_picture.h"
+
+namespace selvane {
+namespace {
+
+// How many pixels of each colour a part of the picture holds.
+int Count(const QImage& image, QRect part, QRgb colour) {
+    int n = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) n += image.pixel(x, y) == colour;
+    }
+    return n;
+}
+
+CompareSlots TwoSquares() {
+    CompareSlots slots;
+    auto square = [](DrawingSlot& d, long double shift) {
+        const long double c[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            TAcadLineBlk row;
+            row.st = {c[i][0] + (i == 2 ? shift : 0), c[i][1], 0};
+            row.ed = {c[i + 1][0] + (i == 2 ? shift : 0), c[i + 1][1], 0};
+            row.checked = i != 2;
+            d.Lines.push_back(row);
+        }
+        d.Extents = {{0, 0, 0}, {10 + shift, 10, 0}};
+    };
+    square(slots.Drawing1, 0);
+    square(slots.Drawing2, 2);
+    return slots;
+}
+
+TEST(ComparisonPicture, LeftRedRightYellowMatchedGrey) {
+    const QImage picture = ComparisonPicture(TwoSquares(), QSize(301, 120));
+    ASSERT_EQ(picture.size(), QSize(301, 120));
+    const QRect left(0, 0, (301 - kViewGap) / 2, 120);
+    const QRect right(left.width() + kViewGap, 0, 301 - kViewGap - left.width(), 120);
+    EXPECT_GT(Count(picture, left, qRgb(255, 0, 0)), 50);
+    EXPECT_EQ(Count(picture, left, qRgb(255, 255, 0)), 0);
+    EXPECT_GT(Count(picture, right, qRgb(255, 255, 0)), 50);
+    EXPECT_EQ(Count(picture, right, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(Count(picture, left, qRgb(128, 128, 128)), 150);
+    EXPECT_GT(Count(picture, right, qRgb(128, 128, 128)), 150);
+}
+
+TEST(ComparisonPicture, WritesPngOrSaysWhyNot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string error;
+    const std::string path = QDir(dir.path()).filePath("c.png").toStdString();
+    ASSERT_TRUE(WriteComparisonPicture(TwoSquares(), QSize(200, 100), path, error)) << error;
+    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(200, 100));
+
+    EXPECT_FALSE(WriteComparisonPicture(TwoSquares(), QSize(3, 100), path, error));
+    EXPECT_NE(error.find("size"), std::string::npos) << error;
+    error.clear();
+    const std::string missing = QDir(dir.path()).filePath("no/such/dir/c.png").toStdString();
+    EXPECT_FALSE(WriteComparisonPicture(TwoSquares(), QSize(200, 100), missing, error));
+    EXPECT_FALSE(error.empty());
+}
+
+#ifdef SELVANE_DIFF_EXE
+QByteArray Dxf(const QByteArray& entities) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+QByteArray Line(int x1, int y1, int x2, int y2) {
+    return "0\nLINE\n8\n0\n10\n" + QByteArray::number(x1) + "\n20\n" + QByteArray::number(y1) +
+           "\n11\n" + QByteArray::number(x2) + "\n21\n" + QByteArray::number(y2) + "\n";
+}
+
+struct DiffRun {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+DiffRun Diff(const QStringList& args, const QString& configHome) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome);
+    env.remove("QT_QPA_PLATFORM");  // the tool picks the offscreen platform itself
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SELVANE_DIFF_EXE), args);
+    DiffRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "selvane-diff did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+TEST(DiffProgram, PngOptionDrawsBothViews) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(QDir(dir.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString a = write("a.dxf", Dxf(Line(0, 0, 100, 0) + Line(0, 0, 0, 50)));
+    const QString b = write("b.dxf", Dxf(Line(0, 0, 100, 0) + Line(5, 0, 5, 50)));
+    const QString png = QDir(dir.path()).filePath("both.png");
+
+    DiffRun r = Diff({"--png", png, "--size", "420x200", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(420, 200));
+    EXPECT_GT(Count(picture, QRect(0, 0, 208, 200), qRgb(255, 0, 0)), 20);
+    EXPECT_GT(Count(picture, QRect(212, 0, 208, 200), qRgb(255, 255, 0)), 20);
+
+    r = Diff({"--size", "420x200", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--size goes with --png")) << r.err.toStdString();
+    r = Diff({"--png", png, "--size", "420", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("WIDTHxHEIGHT")) << r.err.toStdString();
+    r = Diff({"--png", QDir(dir.path()).filePath("missing/x.png"), a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 2) << "a picture that cannot be written is trouble";
+    EXPECT_TRUE(r.err.contains("x.png")) << r.err.toStdString();
+}
+#endif
+
+}  // namespace
+}  // namespace selvane
