@@ -65,6 +65,10 @@ class EntityReader final : public RuleContext {
 
     // The reader edited LayerTable rows itself: forget remembered lookups.
     void LayersEdited() { layerColours_.Edited(); }
+    // The reader renamed a LayerTable row.
+    void LayerRenamed(std::size_t row, std::string_view oldName) {
+        layerColours_.Renamed(row, oldName);
+    }
 
     // RuleContext
     void Text(std::string_view raw, std::string& out) override { text_.Assign(raw, out); }

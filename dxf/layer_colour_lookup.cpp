@@ -31,4 +31,23 @@ int16 LayerColourLookup::Colour(std::string_view name) {
     return added.color;
 }
 
+void LayerColourLookup::Renamed(std::size_t row, std::string_view oldName) {
+    last_ = static_cast<std::size_t>(-1);
+    // Not indexed yet: the next lookup indexes the row by its new name.
+    if (stale_ || row >= indexed_) return;
+    if (const auto it = first_.find(oldName); it != first_.end() && it->second == row) {
+        // The next row of the old name, if any, is now the first. The reader
+        // only renames the row it just added, so this looks at few rows.
+        std::size_t next = row + 1;
+        while (next < indexed_ && layers_[next].Name != oldName) ++next;
+        if (next < indexed_) {
+            it->second = next;
+        } else {
+            first_.erase(it);
+        }
+    }
+    const auto [it, added] = first_.try_emplace(layers_[row].Name, row);
+    if (!added && row < it->second) it->second = row;
+}
+
 }  // namespace selvane

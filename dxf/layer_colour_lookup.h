@@ -28,6 +28,9 @@ class LayerColourLookup {
 
     // Rows were renamed or removed: index them afresh before the next lookup.
     void Edited() { stale_ = true; }
+    // Row `row` was renamed from `oldName`: mends the index without a full
+    // rebuild, so that layer rows and entities taking turns stay linear.
+    void Renamed(std::size_t row, std::string_view oldName);
 
   private:
     struct Hash {

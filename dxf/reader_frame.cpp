@@ -21,7 +21,6 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
             model_.LayerTable.push_back(TLayer{});  // colour 7, CONTINUOUS, visible
             layerRow_ = true;
             layerRowIndex_ = model_.LayerTable.size() - 1;
-            entities_.LayersEdited();
         }
     }
 
@@ -90,25 +89,30 @@ void ReaderFrame::TakeLayerRow(int code, std::string_view value) {
         case 0:
             layerRow_ = false;
             return;
-        case 2:
+        case 2: {
+            // Only a new name changes which row a name finds; colours are
+            // read from the rows themselves, and appended rows are indexed
+            // as they come.
+            const std::string old = std::move(row.Name);
             text_.Assign(value, row.Name);
-            break;
+            entities_.LayerRenamed(layerRowIndex_, old);
+            return;
+        }
         case 6:
             text_.Assign(value, row.ltype);
             AsciiUpper(row.ltype);
-            break;
+            return;
         case 70:
             row.code70 = Int16Value(value);
             if (row.code70 & 1) row.visible = false;  // frozen
-            break;
+            return;
         case 62:
             row.color = Int16Value(value);
             if (row.color < 0) row.visible = false;  // switched off
-            break;
+            return;
         default:
             return;
     }
-    entities_.LayersEdited();
 }
 
 void ReaderFrame::TakeViewRow(int code, std::string_view value) {
