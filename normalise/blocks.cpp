@@ -209,10 +209,22 @@ PrimitiveCounts CountModelInserts(const DrawingModel& m, const BlockRows& rows) 
     return counts;
 }
 
+// Whether BlockTable row b holds graphics of a dimension. Only the first row
+// of a name counts: the rows are found by their block name, so each further
+// definition of the same name would copy all of them again (a small file of
+// thousands of same-named blocks would make millions of lines).
+bool DimensionBlock(const DrawingModel& m, const ContentIndexes& ix, std::size_t b) {
+    const TBlockBlk& block = m.BlockTable[b];
+    std::size_t first = 0;
+    return block.code60 == 0 && ix.dimensions.Contains(block.name) &&
+           ix.rows.blocks.First(block.name, first) && first == b;
+}
+
 PrimitiveCounts CountDimensionGraphics(const DrawingModel& m, const ContentIndexes& ix) {
     PrimitiveCounts counts;
-    for (const TBlockBlk& block : m.BlockTable) {
-        if (block.code60 != 0 || !ix.dimensions.Contains(block.name)) continue;
+    for (std::size_t b = 0; b < m.BlockTable.size(); ++b) {
+        if (!DimensionBlock(m, ix, b)) continue;
+        const TBlockBlk& block = m.BlockTable[b];
         counts.lines +=
             ix.rows.lines.Rows(block.name).size() + 3 * ix.solids.Rows(block.name).size();
         counts.arcs += ix.rows.arcs.Rows(block.name).size();
@@ -290,10 +302,9 @@ void ExpandBlockContents(DrawingModel& model) {
     // the two can run one after the other.
     {
         const AppendingPrimitives growth(model, CountDimensionGraphics(model, ix));
-        for (const TBlockBlk& block : model.BlockTable) {
-            if (block.code60 == 0 && ix.dimensions.Contains(block.name)) {
-                CopyDimensionBlock(model, ix, block.name);
-            }
+        for (std::size_t b = 0; b < model.BlockTable.size(); ++b) {
+            if (DimensionBlock(model, ix, b))
+                CopyDimensionBlock(model, ix, model.BlockTable[b].name);
         }
     }
 

@@ -163,7 +163,9 @@ class Exploder {
             const TAcadPoint* current = &run[c].code10;
             for (long row = 1; row < m; ++row) {
                 const std::size_t index = static_cast<std::size_t>(row * n + c);
-                if (index >= count) continue;
+                // Later rows lie further on: a mesh claiming 32767 rows of
+                // a few vertices must not walk them all.
+                if (index >= count) break;
                 Line(pl, *current, run[index].code10);
                 current = &run[index].code10;
             }
