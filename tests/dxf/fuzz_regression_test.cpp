@@ -101,10 +101,10 @@ TEST(LayerRowsBetweenEntities, EachEntityTakesTheColourOfTheFirstRowOfItsLayer) 
 // longer finds it, the new name does.
 TEST(LayerRowsBetweenEntities, RenamedRowMovesInTheIndex) {
     const std::string dxf = testing::InEntities(
-        "0\nLINE\n8\nA\n"                                      // adds A (7)
-        "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n3\n"    // a second A (3)
-        "0\nLINE\n8\n\n"                                       // empty name
-        "0\nLAYER\n2\nC\n62\n4\n0\nENDTAB\n"               // a row "" that becomes C
+        "0\nLINE\n8\nA\n"                              // adds A (7)
+        "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n3\n"  // a second A (3)
+        "0\nLINE\n8\n\n"                               // empty name
+        "0\nLAYER\n2\nC\n62\n4\n0\nENDTAB\n"           // a row "" that becomes C
         "0\nLINE\n8\nA\n"
         "0\nLINE\n8\nC\n"
         "0\nLINE\n8\n\n");
