@@ -69,14 +69,11 @@ TEST_P(DwgTwins, CopyReadsLikeTheTextTwin) {
 // Seen with the pinned DWG reader; the copy differs from the twin thus.
 constexpr const char* kAttribs = "the reader drops two ATTRIBs of the 2000 file";
 constexpr const char* kTrueColour =
-    "true-colour layer: the reader's colour index is not the one AutoCAD wrote";
+    "true-colour layer: the reader's colour index is not the one the writer stored";
 constexpr const char* kLeaderAndSpline =
     "LEADER loses its hook-line vertex (1 line); a fit-point SPLINE comes without control "
     "points (3 lines)";
 constexpr const char* kLeader = "LEADER loses its hook-line vertex (1 line)";
-constexpr const char* kEmbeddedLayer =
-    "an ATTRIB's embedded MTEXT carries an empty layer name (8) that the reader takes";
-
 const std::vector<std::tuple<std::string, long, const char*>> kTrueColourLayers{
     {"layer Layer_color_book", 135, kTrueColour},
     {"layer Layer_true_color", 238, kTrueColour},
@@ -96,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwinCase{"AC1018", kTrueColourLayers}, TwinCase{"AC1021", kTrueColourLayers},
         TwinCase{"AC1024", TrueColoursAnd({{"primitive lines", 246, kLeader}})},
         TwinCase{"AC1027", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})},
-        TwinCase{"AC1032", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline},
-                                           {"layer ", 7, kEmbeddedLayer}})}),
+        TwinCase{"AC1032", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})}),
     [](const auto& info) { return std::string(info.param.version); });
 
 }  // namespace
