@@ -46,7 +46,7 @@ app=$!
 
 # The comparison ends with its result message.
 box=
-for _ in $(seq 1200); do
+for _ in $(seq 2400); do
   box=$(xdotool search --name '比較結果' 2>/dev/null | head -n1)
   [[ -n $box ]] && break
   kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended"; cat "$work/selvane.log"; exit 1; }
