@@ -63,16 +63,24 @@ bool ClipSegment(long double& x0, long double& y0, long double& x1, long double&
     return true;
 }
 
-// Whether the box (x0, y0)-(x1, y1) stays clear of the view rectangle, with a
-// margin far above rounding: then no side of one can cross a side of the
-// other. Most rows of a zoomed-in view are rejected here, before the exact
-// side-by-side tests.
-bool ClearOfView(const TAcadPoint& min, const TAcadPoint& max, long double x0, long double y0,
-                 long double x1, long double y1) {
-    const long double margin = 1e-9L * (std::fabs(min.x) + std::fabs(min.y) + std::fabs(max.x) +
-                                        std::fabs(max.y) + (max.x - min.x) + (max.y - min.y));
-    return x0 > max.x + margin || x1 < min.x - margin || y0 > max.y + margin || y1 < min.y - margin;
-}
+// The view rectangle with a margin far above rounding, for quick rejection:
+// a box that stays clear of the rectangle by more than the margin cannot
+// have a side crossing one of the view's. Most rows of a zoomed-in view are
+// rejected so, before the exact side-by-side tests.
+struct ViewBox {
+    TAcadPoint min;
+    TAcadPoint max;
+    long double margin = 0;
+    ViewBox(const TAcadPoint& lo, const TAcadPoint& hi)
+        : min(lo),
+          max(hi),
+          margin(1e-9L * (std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y) +
+                          (hi.x - lo.x) + (hi.y - lo.y))) {}
+    bool Clear(long double x0, long double y0, long double x1, long double y1) const {
+        return x0 > max.x + margin || x1 < min.x - margin || y0 > max.y + margin ||
+               y1 < min.y - margin;
+    }
+};
 
 bool Inside(const TAcadPoint& p, const TAcadPoint& min, const TAcadPoint& max) {
     return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
@@ -145,6 +153,18 @@ void DrawArcRow(Canvas& canvas, TPixel centrePixel, const TArcBlk& row, const TA
         DrawLine(canvas, centrePixel, PolarPoint(c, start, row.hankei),
                  PolarPoint(c, end, row.hankei), row.PenStyle, penWidth, colour, s);
     }
+}
+
+// A redraw reads a few fields of rows a few hundred bytes long; with
+// thinning it skips four rows in five, which the processor's own prefetching
+// does not follow. Asking for rows a little ahead keeps it from waiting.
+constexpr std::size_t kPrefetchRows = 8;
+
+template <class Row>
+void Prefetch(const std::vector<Row>& table, std::size_t i) {
+    if (i >= table.size()) return;
+    const char* row = reinterpret_cast<const char*>(&table[i]);
+    for (std::size_t at = 0; at < sizeof(Row); at += 64) __builtin_prefetch(row + at);
 }
 
 struct Frame {
@@ -220,10 +240,14 @@ void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenS
     canvas.Arc(TL.X, TL.Y, BR.X, BR.Y, S.X, S.Y, E.X, E.Y);
 }
 
-bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+namespace {
+
+bool LineShows(const TAcadLineBlk& row, const ViewBox& v) {
+    const TAcadPoint& min = v.min;
+    const TAcadPoint& max = v.max;
     if (Inside(row.st, min, max) && Inside(row.ed, min, max)) return true;
-    if (ClearOfView(min, max, std::min(row.st.x, row.ed.x), std::min(row.st.y, row.ed.y),
-                    std::max(row.st.x, row.ed.x), std::max(row.st.y, row.ed.y))) {
+    if (v.Clear(std::min(row.st.x, row.ed.x), std::min(row.st.y, row.ed.y),
+                std::max(row.st.x, row.ed.x), std::max(row.st.y, row.ed.y))) {
         return false;
     }
     const TAcadPoint topLeft{min.x, max.y, 0};
@@ -235,33 +259,61 @@ bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint
            IntersectLines(row.st, row.ed, max, bottomRight, true, crossing);
 }
 
-bool CircleInView(const TCircleBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
-    if (Inside(row.center, min, max)) return true;
-    const TBox box = CircleBox(row.center, row.hankei);
-    if (ClearOfView(min, max, box.min.x, box.min.y, box.max.x, box.max.y)) return false;
-    return SidesCross(min, max, box);
+// The circle's box around a centre outside the view; it also holds any arc
+// of that circle, its end points included.
+bool CircleClear(const TAcadPoint& c, double r, const ViewBox& v) {
+    return v.Clear(c.x - r, c.y - r, c.x + r, c.y + r);
 }
 
-bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
-    if (Inside(row.center, min, max)) return true;
-    // The end points and the arc's box lie within the circle's box.
-    const TBox circle = CircleBox(row.center, row.hankei);
-    if (ClearOfView(min, max, circle.min.x, circle.min.y, circle.max.x, circle.max.y)) {
-        return false;
-    }
+bool CircleShows(const TCircleBlk& row, const ViewBox& v) {
+    if (Inside(row.center, v.min, v.max)) return true;
+    if (CircleClear(row.center, row.hankei, v)) return false;
+    return SidesCross(v.min, v.max, CircleBox(row.center, row.hankei));
+}
+
+bool ArcShows(const TArcBlk& row, const ViewBox& v) {
+    if (Inside(row.center, v.min, v.max)) return true;
+    if (CircleClear(row.center, row.hankei, v)) return false;
     // The same angles as the extents take.
     const double start = static_cast<double>(row.st * kDegToRad);
     const double end = static_cast<double>(row.ed * kDegToRad);
-    if (Inside(PolarPoint(row.center, start, row.hankei), min, max)) return true;
-    if (Inside(PolarPoint(row.center, end, row.hankei), min, max)) return true;
-    return SidesCross(min, max, ArcBox(row.center, row.hankei, start, end));
+    if (Inside(PolarPoint(row.center, start, row.hankei), v.min, v.max)) return true;
+    if (Inside(PolarPoint(row.center, end, row.hankei), v.min, v.max)) return true;
+    return SidesCross(v.min, v.max, ArcBox(row.center, row.hankei, start, end));
+}
+
+bool TextShows(const TTextBlk& row, const ViewBox& v) {
+    if (Inside(row.pt10, v.min, v.max)) return true;
+    if (!row.mtflag) {
+        // The one-line box's corners lie within 3 (width + height) of its base
+        // point; the byte count bounds the character count it estimates from.
+        const TAcadPoint& base = (row.code72 != 0 || row.code73 != 0) ? row.pt11 : row.pt10;
+        const long double h = std::fabs(row.code40);
+        const long double w = h * std::fabs(row.code41) * 0.855L * row.str.size();
+        const long double reach = 3 * (w + h);
+        if (v.Clear(base.x - reach, base.y - reach, base.x + reach, base.y + reach)) return false;
+    }
+    const TBox box = TextBox(row);
+    if (v.Clear(box.min.x, box.min.y, box.max.x, box.max.y)) return false;
+    return SidesCross(v.min, v.max, box);
+}
+
+}  // namespace
+
+bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    return LineShows(row, ViewBox(min, max));
+}
+
+bool CircleInView(const TCircleBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    return CircleShows(row, ViewBox(min, max));
+}
+
+bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+    return ArcShows(row, ViewBox(min, max));
 }
 
 bool TextInView(const TTextBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
-    if (Inside(row.pt10, min, max)) return true;
-    const TBox box = TextBox(row);
-    if (ClearOfView(min, max, box.min.x, box.min.y, box.max.x, box.max.y)) return false;
-    return SidesCross(min, max, box);
+    return TextShows(row, ViewBox(min, max));
 }
 
 void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor background, double W,
@@ -312,28 +364,32 @@ void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre,
     Frame f;
     if (!MakeFrame(W, H, w, h, dispScale, centre, f)) return;
     const std::vector<TLayer>& layers = d.Layers;
+    const ViewBox view(f.min, f.max);
     const std::size_t step = thinning ? 5 : 1;
     auto colourOf = [&](bool checked) { return checked ? matchedColour : unmatchedColour; };
 
     for (std::size_t i = 0; i < d.Lines.size(); i += step) {
+        Prefetch(d.Lines, i + kPrefetchRows * step);
         const TAcadLineBlk& row = d.Lines[i];
         if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
-        if (!noCulling && !LineInView(row, f.min, f.max)) continue;
+        if (!noCulling && !LineShows(row, view)) continue;
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
                  RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.checked),
                  f.s);
     }
     for (std::size_t i = 0; i < d.Circles.size(); i += step) {
+        Prefetch(d.Circles, i + kPrefetchRows * step);
         const TCircleBlk& row = d.Circles[i];
         if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
-        if (!noCulling && !CircleInView(row, f.min, f.max)) continue;
+        if (!noCulling && !CircleShows(row, view)) continue;
         DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
                 colourOf(row.checked), row.hankei, 0, 0, f.s);
     }
     for (std::size_t i = 0; i < d.Arcs.size(); i += step) {
+        Prefetch(d.Arcs, i + kPrefetchRows * step);
         const TArcBlk& row = d.Arcs[i];
         if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
-        if (!noCulling && !ArcInView(row, f.min, f.max)) continue;
+        if (!noCulling && !ArcShows(row, view)) continue;
         DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.checked), f.s);
     }
     if (thinning) return;
@@ -342,7 +398,7 @@ void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre,
     for (const TTextBlk& row : d.Texts) {
         if (row.code67 != 0 || row.color < 0 || (row.code70 & 1) != 0) continue;
         if (!LayerVisibleAt(layers, row.layindex)) continue;
-        if (!noCulling && !TextInView(row, f.min, f.max)) continue;
+        if (!noCulling && !TextShows(row, view)) continue;
         const std::string text = ReplaceTextCodes(row.str, variant);
         DrawTextItem(canvas, centrePixel, text, f.s, RelativeToCentre(row.pt10, centre),
                      RelativeToCentre(row.pt11, centre), row.code72, row.code73, row.code40,

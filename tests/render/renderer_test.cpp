@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "normalise/extents.h"
 #include "render/recording_canvas.h"
 
 namespace selvane {
@@ -470,6 +471,92 @@ TEST(DrawArc, RadialPixelsAreThoseOfPolarPoint) {
         }
     }
     EXPECT_GT(arcs, 4000);
+}
+
+}  // namespace
+}  // namespace selvane
+
+namespace selvane {
+namespace {
+
+// The visibility tests as written out plainly: reference point(s) inside, or
+// a side of the view crossing a side of the row's box. The renderer's own
+// tests reject far rows early; they must agree with these on every row.
+bool In(const TAcadPoint& p, const TAcadPoint& min, const TAcadPoint& max) {
+    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
+}
+
+bool Crosses(const TAcadPoint& min, const TAcadPoint& max, const TBox& box) {
+    const TAcadPoint v[5] = {min, {min.x, max.y, 0}, max, {max.x, min.y, 0}, min};
+    const TAcadPoint b[5] = {
+        box.min, {box.min.x, box.max.y, 0}, box.max, {box.max.x, box.min.y, 0}, box.min};
+    TAcadPoint p;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (IntersectLines(v[i], v[i + 1], b[j], b[j + 1], true, p)) return true;
+        }
+    }
+    return false;
+}
+
+TEST(Culling, AgreesWithThePlainTestsOnRandomRows) {
+    const TAcadPoint min{-100, -50, 0}, max{100, 50, 0};
+    unsigned seed = 777;
+    auto next = [&seed](double lo, double hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * (seed >> 8) / double(1u << 24);
+    };
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const TAcadPoint a{next(-400, 400), next(-300, 300), 0};
+        const TAcadPoint b{next(-400, 400), next(-300, 300), 0};
+        const double r = next(0, 300);
+        TAcadLineBlk line;
+        line.st = a;
+        line.ed = b;
+        TCircleBlk circle;
+        circle.center = a;
+        circle.hankei = r;
+        TArcBlk arc;
+        arc.center = a;
+        arc.hankei = r;
+        arc.st = next(0, 360);
+        arc.ed = next(0, 360);
+        TTextBlk text;
+        text.pt10 = a;
+        text.pt11 = b;
+        text.code40 = next(0, 40);
+        text.code41 = next(-2, 2);
+        text.code44 = 1;
+        text.code50 = next(0, 360);
+        text.code72 = static_cast<int16>(i % 6);
+        text.code73 = static_cast<int16>(i % 4);
+        text.code71 = static_cast<int16>(i % 10);
+        text.mtflag = i % 7 == 0;
+        text.str = i % 3 == 0 ? "図面 AB\\Pline" : "abc";
+
+        const TAcadPoint tl{min.x, max.y, 0}, br{max.x, min.y, 0};
+        TAcadPoint p;
+        const bool lineRef =
+            (In(a, min, max) && In(b, min, max)) || IntersectLines(a, b, min, tl, true, p) ||
+            IntersectLines(a, b, min, br, true, p) || IntersectLines(a, b, max, tl, true, p) ||
+            IntersectLines(a, b, max, br, true, p);
+        EXPECT_EQ(LineInView(line, min, max), lineRef) << i;
+        EXPECT_EQ(CircleInView(circle, min, max),
+                  In(a, min, max) || Crosses(min, max, CircleBox(a, r)))
+            << i;
+        const double s0 = static_cast<double>(arc.st * kDegToRad);
+        const double e0 = static_cast<double>(arc.ed * kDegToRad);
+        EXPECT_EQ(ArcInView(arc, min, max), In(a, min, max) || In(PolarPoint(a, s0, r), min, max) ||
+                                                In(PolarPoint(a, e0, r), min, max) ||
+                                                Crosses(min, max, ArcBox(a, r, s0, e0)))
+            << i;
+        const bool textRef = In(a, min, max) || Crosses(min, max, TextBox(text));
+        EXPECT_EQ(TextInView(text, min, max), textRef) << i;
+        (textRef ? shown : hidden)++;
+    }
+    EXPECT_GT(shown, 1000);
+    EXPECT_GT(hidden, 1000);
 }
 
 }  // namespace
