@@ -1,5 +1,7 @@
 #include "app/window/settings.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,29 @@ int ReadInt(const QSettings& ini, const QString& key, int fallback) {
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
     return ok ? n : fallback;
+}
+
+// QSettings does not always report a short write (a full disk), and another
+// QSettings on the same name answers from its cache: read the bytes back
+// under a fresh name and compare every key with what was set. Also flushes
+// the file to the disk, so that a system crash cannot leave it half-written
+// once it has replaced the old one.
+bool WrittenWhole(const QString& file, const QSettings& written) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || ::fsync(in.handle()) != 0) return false;
+    const QByteArray bytes = in.readAll();
+    QTemporaryFile copy(file + QStringLiteral(".check.XXXXXX"));
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) return false;
+    copy.close();
+    const QSettings back(copy.fileName(), QSettings::IniFormat);
+    QStringList keys = written.allKeys(), backKeys = back.allKeys();
+    keys.sort();
+    backKeys.sort();
+    if (keys != backKeys) return false;
+    for (const QString& key : keys) {
+        if (back.value(key).toString() != written.value(key).toString()) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,7 +105,10 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
     if (!temp.open()) return false;
     // Start from the current file so that keys of other versions survive.
     QFile old(file);
-    if (old.open(QIODevice::ReadOnly)) temp.write(old.readAll());
+    if (old.open(QIODevice::ReadOnly)) {
+        const QByteArray keys = old.readAll();
+        if (temp.write(keys) != keys.size() || !temp.flush()) return false;
+    }
     temp.close();
     {
         QSettings ini(temp.fileName(), QSettings::IniFormat);
@@ -89,7 +117,7 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
         ini.setValue(QStringLiteral("Teigha/ExePath"), settings.converterPath);
         ini.setValue(QStringLiteral("Param/g_faz"), FormatToleranceForFile(settings.tolerance));
         ini.sync();
-        if (ini.status() != QSettings::NoError) return false;
+        if (ini.status() != QSettings::NoError || !WrittenWhole(temp.fileName(), ini)) return false;
     }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
