@@ -40,6 +40,8 @@ trap cleanup EXIT
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# The test command runs the other Qt tests offscreen; this one needs the X server.
+export QT_QPA_PLATFORM=xcb
 
 "$work/selvane" "$a" "$b" --compare >"$work/selvane.log" 2>&1 &
 app=$!
@@ -52,7 +54,13 @@ for _ in $(seq 2400); do
   kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended"; cat "$work/selvane.log"; exit 1; }
   sleep 0.1
 done
-[[ -n $box ]] || { echo "FAIL: no result message"; exit 1; }
+if [[ -z $box ]]; then
+  echo "FAIL: no result message; windows shown:"
+  xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null
+  xwd -root -silent | convert xwd:- "$work/stuck.png" && echo "screenshot: $work/stuck.png"
+  cat "$work/selvane.log"
+  exit 1
+fi
 sleep 1
 xwd -root -silent | convert xwd:- "$work/compared.png" || exit 1
 
