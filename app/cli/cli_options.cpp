@@ -56,6 +56,15 @@ const std::vector<OptionRule>& Rules() {
              o.sizeGiven = true;
              return true;
          }},
+        {"converter", "PATH", "turn DWG and binary DXF into text DXF with this program",
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             if (v.empty()) {
+                 error = "--converter needs a program";
+                 return false;
+             }
+             o.converter = v;
+             return true;
+         }},
         {"help", nullptr, "show this help",
          [](CliOptions& o, const std::string&, std::string&) {
              o.help = true;
@@ -127,7 +136,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
 
 std::string CliUsage() {
     std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n\n";
-    text += "Compares two revisions of a drawing (DXF) and lists what differs.\n";
+    text += "Compares two revisions of a drawing (DXF, or DWG through the converter)\n";
+    text += "and lists what differs.\n";
     text += "Exit status: 0 no differences, 1 differences, 2 trouble.\n\noptions:\n";
     for (const OptionRule& r : Rules()) {
         std::string left =

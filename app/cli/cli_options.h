@@ -1,5 +1,6 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] DRAWING1 DRAWING2
+//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] [--converter PATH]
+//                DRAWING1 DRAWING2
 // Options are described by one table, so that a new one is one more row and
 // one more field.
 #pragma once
@@ -17,6 +18,7 @@ struct CliOptions {
     int pngWidth = 1600;
     int pngHeight = 800;
     bool sizeGiven = false;
+    std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
     bool help = false;
     std::string drawing1;
     std::string drawing2;

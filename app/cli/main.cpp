@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/run_diff.h"
 #include "app/cli/settings_file.h"
@@ -40,18 +41,24 @@ int main(int argc, char** argv) {
         std::cout << selvane::CliUsage();
         return selvane::kExitSame;
     }
-    double tolerance = 0.1;
-    if (!options.tolerance) {
-        const QString settings = selvane::SettingsFilePath(QCoreApplication::applicationDirPath());
-        tolerance = selvane::SettingsTolerance(settings, 0.1);
-    }
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString settings = selvane::SettingsFilePath(programFolder);
+    const double tolerance =
+        options.tolerance ? *options.tolerance : selvane::SettingsTolerance(settings, 0.1);
     try {
+        // No converter at all: such files are reported as needing one.
+        const QString converterPath = selvane::ChooseConverter(
+            QString::fromLocal8Bit(options.converter.c_str()), settings, programFolder);
+        selvane::CliConverter converter(converterPath, std::cerr);
+        selvane::ConvertStep step;
+        if (!converterPath.isEmpty()) step = converter.Step();
         const selvane::PictureWriter picture = [](const selvane::CompareSlots& slots,
                                                   const selvane::CliOptions& o, std::string& why) {
             return selvane::WriteComparisonPicture(slots, QSize(o.pngWidth, o.pngHeight), o.png,
                                                    why);
         };
-        return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture);
+        return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
+                                step);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {

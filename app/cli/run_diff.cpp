@@ -110,12 +110,14 @@ void WriteJsonDrawing(std::ostream& out, const DrawingSlot& slot,
 }  // namespace
 
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
-            std::ostream& err, bool showProgress, const PictureWriter& picture) {
+            std::ostream& err, bool showProgress, const PictureWriter& picture,
+            const ConvertStep& converter) {
     const double tolerance = options.tolerance.value_or(defaultTolerance);
     CompareSlots slots;
     TerminalProgress progress(err, showProgress);
     LoadOptions loadOptions;
     loadOptions.progress = &progress;
+    loadOptions.converter = converter;
 
     bool trouble = false;
     LoadResult loads[2];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli/cli_options.h"
+#include "compare/load_drawing.h"
 #include "compare/slots.h"
 
 namespace selvane {
@@ -24,7 +25,10 @@ inline constexpr int kExitTrouble = 2;
 using PictureWriter =
     std::function<bool(const CompareSlots& slots, const CliOptions& options, std::string& error)>;
 
+// DWG and binary DXF go through `converter`; without one they are reported as
+// needing it.
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
-            std::ostream& err, bool showProgress, const PictureWriter& picture = {});
+            std::ostream& err, bool showProgress, const PictureWriter& picture = {},
+            const ConvertStep& converter = {});
 
 }  // namespace selvane

@@ -28,25 +28,6 @@ struct BusyCursor {
 
 }  // namespace
 
-QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder) {
-    const QFileInfo source(sourcePath);
-    // absolutePath() keeps the delimiter only for the root folder.
-    return {source.absolutePath(),      QDir::cleanPath(QDir(outputFolder).absolutePath()),
-            QStringLiteral("ACAD2000"), QStringLiteral("DXF"),
-            QStringLiteral("0"),        QStringLiteral("0"),
-            source.fileName()};
-}
-
-QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource) {
-    QString name = QFileInfo(sourcePath).fileName();
-    if (dwgSource) {
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0) name.truncate(dot);
-        name += QStringLiteral(".dxf");
-    }
-    return QDir(outputFolder).filePath(name);
-}
-
 ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
                           const QString& outputFolder, UserPrompts& prompts,
                           const std::function<bool()>& terminating) {
@@ -82,16 +63,6 @@ ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
     outcome.exitCode = outcome.crashed ? -1 : process->exitCode();
     delete process;
     return outcome;
-}
-
-QString BundledConverterPath(const QString& programFolder) {
-    const QString beside = QDir(programFolder).filePath(QStringLiteral("selvane-convert"));
-    if (QFileInfo(beside).isFile()) return beside;
-#ifdef SELVANE_BUILD_CONVERTER
-    const QString built = QStringLiteral(SELVANE_BUILD_CONVERTER);
-    if (!built.isEmpty() && QFileInfo(built).isFile()) return built;
-#endif
-    return {};
 }
 
 }  // namespace selvane

@@ -7,16 +7,10 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/cli/converter_contract.h"
 #include "app/window/prompts.h"
 
 namespace selvane {
-
-// Source folder, output folder, "ACAD2000", "DXF", "0", "0", source file name.
-QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder);
-
-// Where the converter leaves the copy: the source's name in the output folder,
-// with ".dxf" in place of the extension for a DWG source (dwgSource).
-QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource);
 
 struct ConverterOutcome {
     bool started = false;
@@ -33,9 +27,5 @@ struct ConverterOutcome {
 ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
                           const QString& outputFolder, UserPrompts& prompts,
                           const std::function<bool()>& terminating);
-
-// The converter shipped with the program: "selvane-convert" beside the
-// executable, else the one of the build tree. Empty when neither exists.
-QString BundledConverterPath(const QString& programFolder);
 
 }  // namespace selvane

@@ -11,35 +11,13 @@
 #include <QTemporaryDir>
 #include <iostream>
 
+#include "tests/app/cli/program_runner.h"
+
 namespace {
 
-const QString kProgram = QStringLiteral(SELVANE_DIFF_EXE);
-
-struct RunResult {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-// Runs a program with a private configuration folder, so that no settings
-// file of the user or of the build tree changes the outcome.
-RunResult RunProgram(const QString& program, const QStringList& args, const QString& configHome) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", configHome);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    RunResult r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "selvane-diff did not finish";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using selvane::test::kProgram;
+using selvane::test::RunProgram;
+using selvane::test::RunResult;
 
 QByteArray Dxf(const QByteArray& version, const QByteArray& entities) {
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version +
@@ -100,8 +78,9 @@ TEST_F(Program, ExitStatusesAsDiff) {
         {"MovedWithinTolerance", {"--tolerance", "1", b_, b_}, 0, ""},
         {"MissingFile", {missing, a_}, 2, "missing.dxf: no such file"},
         {"MissingSecondFile", {a_, missing}, 2, "missing.dxf"},
-        {"DwgNeedsConverter", {dwg, a_}, 2, "converter"},
-        {"BinaryDxfNeedsConverter", {a_, binary}, 2, "binary DXF"},
+        // Through the bundled converter, which refuses both.
+        {"BrokenDwg", {dwg, a_}, 2, "the converter made no DXF copy"},
+        {"BrokenBinaryDxf", {a_, binary}, 2, "broken binary DXF"},
         {"NotADrawing", {a_, QDir(dir_.path()).filePath("")}, 2, "folder"},
         {"UnknownOption", {"--fast", a_, b_}, 2, "unknown option --fast"},
         {"BadTolerance", {"--tolerance", "x", a_, b_}, 2, "--tolerance"},

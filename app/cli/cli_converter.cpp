@@ -1,0 +1,73 @@
+#include "app/cli/cli_converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "app/cli/converter_contract.h"
+
+namespace selvane {
+
+QString ChooseConverter(const QString& commandLine, const QString& settingsFile,
+                        const QString& programFolder) {
+    if (!commandLine.isEmpty()) return commandLine;
+    const QString configured = SettingsConverterPath(settingsFile);
+    if (!configured.isEmpty() && QFileInfo(configured).isFile()) return configured;
+    return BundledConverterPath(programFolder);
+}
+
+CliConverter::CliConverter(QString exePath, std::ostream& err)
+    : exePath_(std::move(exePath)), err_(err) {}
+
+ConvertStep CliConverter::Step() {
+    return [this](const std::string& source, bool dwgByName, std::string& convertedPath) {
+        return Convert(source, dwgByName, convertedPath);
+    };
+}
+
+ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
+                                    std::string& convertedPath) {
+    if (exePath_.isEmpty()) return ConvertAnswer::NotAvailable;
+    const std::string name = "selvane-diff: " + source;
+    if (!copies_)
+        copies_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/selvane-diff-XXXXXX");
+    if (!copies_->isValid()) {
+        err_ << name << ": no temporary folder for the converted copy: "
+             << copies_->errorString().toStdString() << "\n";
+        return ConvertAnswer::Failed;
+    }
+    // One folder per conversion: both drawings may have the same name.
+    const QString folder = QDir(copies_->path()).filePath(QString::number(++runs_));
+    if (!QDir().mkpath(folder)) {
+        err_ << name << ": cannot make a folder for the converted copy\n";
+        return ConvertAnswer::Failed;
+    }
+    const QString sourcePath = QString::fromLocal8Bit(source.c_str());
+    QProcess process;
+    process.setProgram(exePath_);
+    process.setArguments(ConverterArguments(sourcePath, folder));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1)) {
+        err_ << name << ": the converter " << exePath_.toStdString()
+             << " cannot be started: " << process.errorString().toStdString() << "\n";
+        return ConvertAnswer::Failed;
+    }
+    process.waitForFinished(-1);
+    const QString copy = ConvertedCopyPath(sourcePath, folder, dwgByName);
+    if (process.exitStatus() == QProcess::CrashExit) {
+        err_ << name << ": the converter crashed\n";
+        return ConvertAnswer::Failed;
+    }
+    if (process.exitCode() != 0 || !QFileInfo(copy).isFile()) {
+        err_ << name << ": the converter ended with status " << process.exitCode()
+             << " and no DXF copy\n";
+        return ConvertAnswer::Failed;
+    }
+    convertedPath = copy.toLocal8Bit().toStdString();
+    return ConvertAnswer::Converted;
+}
+
+}  // namespace selvane

@@ -1,0 +1,44 @@
+#include "app/cli/converter_contract.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace selvane {
+
+QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder) {
+    const QFileInfo source(sourcePath);
+    // absolutePath() keeps the delimiter only for the root folder.
+    return {source.absolutePath(),      QDir::cleanPath(QDir(outputFolder).absolutePath()),
+            QStringLiteral("ACAD2000"), QStringLiteral("DXF"),
+            QStringLiteral("0"),        QStringLiteral("0"),
+            source.fileName()};
+}
+
+QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource) {
+    QString name = QFileInfo(sourcePath).fileName();
+    if (dwgSource) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) name.truncate(dot);
+        name += QStringLiteral(".dxf");
+    }
+    return QDir(outputFolder).filePath(name);
+}
+
+QString BundledConverterPath(const QString& programFolder) {
+    const QString beside = QDir(programFolder).filePath(QStringLiteral("selvane-convert"));
+    if (QFileInfo(beside).isFile()) return beside;
+#ifdef SELVANE_BUILD_CONVERTER
+    const QString built = QStringLiteral(SELVANE_BUILD_CONVERTER);
+    if (!built.isEmpty() && QFileInfo(built).isFile()) return built;
+#endif
+    return {};
+}
+
+QString SettingsConverterPath(const QString& settingsFile) {
+    if (!QFileInfo::exists(settingsFile)) return {};
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    return settings.value(QStringLiteral("Teigha/ExePath")).toString();
+}
+
+}  // namespace selvane

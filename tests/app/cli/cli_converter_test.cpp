@@ -1,0 +1,184 @@
+// selvane-diff with DWG and binary DXF: the converter it picks, the seven
+// arguments it passes, where the copies go (a private temporary folder that
+// goes away), its failures, and the bundled converter on the corpus twins.
+#include "app/cli/cli_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "tests/app/cli/program_runner.h"
+
+namespace {
+
+using selvane::test::kProgram;
+using selvane::test::RunProgram;
+using selvane::test::RunResult;
+
+const QByteArray kDrawing =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n0\nCIRCLE\n8\n0\n10\n50\n20\n50\n40\n10\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+// A stand-in converter: records its arguments, then copies payload.dxf to
+// where the copy belongs (".dxf" for a DWG source), or fails with status 5.
+const char kFakeConverter[] = R"(#!/bin/sh
+here=$(dirname "$0")
+printf '%s\n' "$@" > "$here/args.txt"
+[ -f "$here/fail" ] && { echo "fake: broken input" >&2; exit 5; }
+name=$7
+case "$name" in *.dwg|*.DWG) name="${name%.*}.dxf" ;; esac
+cp "$here/payload.dxf" "$2/$name"
+)";
+
+class Converting : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(user_.isValid() && config_.isValid() && tools_.isValid() && tmp_.isValid());
+        drawing_ = Write(user_.path(), "drawing.dxf", kDrawing);
+        dwg_ = Write(user_.path(), "plan.dwg", QByteArray("AC1032\0\0\0\0", 10));
+        binary_ = Write(user_.path(), "bin.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
+        fake_ = Write(tools_.path(), "fake-convert", kFakeConverter);
+        QFile::setPermissions(fake_, QFile::permissions(fake_) | QFile::ExeOwner);
+        Write(tools_.path(), "payload.dxf", kDrawing);
+        env_.insert("TMPDIR", tmp_.path());
+    }
+    static QString Write(const QString& dir, const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(dir).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    RunResult Diff(const QStringList& args, const QString& program = kProgram) {
+        return RunProgram(program, args, config_.path(), env_);
+    }
+    QStringList Arguments() const {
+        QFile f(QDir(tools_.path()).filePath("args.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // The user's folder holds only their files; no copy is left anywhere.
+    void ExpectNothingWritten() const {
+        EXPECT_EQ(QDir(user_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
+                  QStringList({"bin.dxf", "drawing.dxf", "plan.dwg"}));
+        EXPECT_TRUE(QDir(tmp_.path()).isEmpty()) << "a copy was left in the temporary folder";
+    }
+
+    QTemporaryDir user_, config_, tools_, tmp_;
+    QString drawing_, dwg_, binary_, fake_;
+    QProcessEnvironment env_;
+};
+
+TEST_F(Converting, CopiesAreComparedAndGoAwayWithTheRun) {
+    struct Case {
+        const char* name;
+        QString source;
+        const char* copyName;
+    };
+    const Case cases[] = {{"DwgByName", dwg_, "plan.dxf"}, {"BinaryDxf", binary_, "bin.dxf"}};
+    for (const Case& c : cases) {
+        const RunResult r = Diff({"--converter", fake_, c.source, drawing_});
+        EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err.toStdString();
+        const QStringList args = Arguments();
+        ASSERT_EQ(args.size(), 7) << c.name;
+        EXPECT_EQ(args[0], user_.path()) << c.name;
+        EXPECT_TRUE(args[1].startsWith(tmp_.path() + "/selvane-diff-")) << args[1].toStdString();
+        EXPECT_EQ(args.mid(2, 4), QStringList({"ACAD2000", "DXF", "0", "0"})) << c.name;
+        EXPECT_EQ(args[6], QFileInfo(c.source).fileName()) << c.name;
+        ExpectNothingWritten();
+    }
+    // Two DWG files of one name in different folders get folders of their own.
+    QTemporaryDir other;
+    const QString sameName = Write(other.path(), "plan.dwg", QByteArray("AC1032\0\0\0\0", 10));
+    EXPECT_EQ(Diff({"--converter", fake_, dwg_, sameName}).exitCode, 0);
+    EXPECT_TRUE(Arguments()[1].endsWith("/2"));
+    ExpectNothingWritten();
+}
+
+TEST_F(Converting, FailuresAreTroubleWithTheReason) {
+    Write(tools_.path(), "fail", "");
+    RunResult r = Diff({"--converter", fake_, drawing_, dwg_});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("fake: broken input")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("plan.dwg: the converter ended with status 5"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+
+    r = Diff({"--converter", QDir(tools_.path()).filePath("missing"), dwg_, drawing_});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("cannot be started")) << r.err.toStdString();
+    ExpectNothingWritten();
+
+    r = Diff({"--converter", "", dwg_, drawing_});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--converter needs a program")) << r.err.toStdString();
+}
+
+TEST_F(Converting, TheWindowsConverterSettingIsUsedUnlessTheCommandLineNamesOne) {
+    QTemporaryDir install;
+    const QString copy = QDir(install.path()).filePath("selvane-diff");
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    QFile::setPermissions(copy, QFile::permissions(kProgram));
+    Write(install.path(), "selvane.ini", "[Teigha]\nExePath=" + fake_.toUtf8() + "\n");
+    EXPECT_EQ(Diff({dwg_, drawing_}, copy).exitCode, 0);
+    EXPECT_EQ(Arguments().value(6), "plan.dwg");
+
+    // The command line wins: this one cannot start, so the setting was not used.
+    QFile::remove(QDir(tools_.path()).filePath("args.txt"));
+    const RunResult r = Diff({"--converter", "/nonexistent/convert", dwg_, drawing_}, copy);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Arguments().isEmpty());
+
+    // A setting that names no existing file falls back to the bundled converter.
+    EXPECT_EQ(selvane::ChooseConverter("", QDir(install.path()).filePath("selvane.ini"), "/none"),
+              fake_);
+    Write(install.path(), "selvane.ini", "[Teigha]\nExePath=/nonexistent/convert\n");
+    EXPECT_NE(selvane::ChooseConverter("", QDir(install.path()).filePath("selvane.ini"), "/none"),
+              "/nonexistent/convert");
+}
+
+// The corpus has one sample drawing saved as DWG and as text DXF in several
+// versions: through the bundled converter they compare with a handful of
+// differences (the DWG reader's known losses: a leader's hook line, a fitted
+// spline's control points, texts of the true-colour and attribute kinds).
+TEST(BundledConverter, DwgAndBinaryDxfCompareWithTheirTextTwins) {
+    const QString corpus = QStringLiteral(SELVANE_CORPUS_DIR);
+    if (!QDir(corpus + "/dwg").exists()) GTEST_SKIP() << "no corpus";
+    QTemporaryDir config, tmp;
+    QProcessEnvironment env;
+    env.insert("TMPDIR", tmp.path());
+    struct Case {
+        QString source, twin;
+        int most;  // differences allowed over both drawings
+    };
+    const Case cases[] = {
+        {"binary_dxf/acadsharp_sample_AC1032_binary.dxf", "dxf/acadsharp_sample_AC1032_ascii.dxf",
+         0},
+        {"dwg/acadsharp_sample_AC1015.dwg", "dxf/acadsharp_sample_AC1015_ascii.dxf", 6},
+        {"dwg/acadsharp_sample_AC1024.dwg", "dxf/acadsharp_sample_AC1024_ascii.dxf", 6},
+        {"dwg/acadsharp_sample_AC1032.dwg", "dxf/acadsharp_sample_AC1032_ascii.dxf", 12},
+    };
+    for (const Case& c : cases) {
+        const RunResult r =
+            RunProgram(kProgram, {"--json", corpus + "/" + c.source, corpus + "/" + c.twin},
+                       config.path(), env);
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1)
+            << c.source.toStdString() << ": " << r.err.toStdString();
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        const QJsonObject d1 = root["drawing1"].toObject(), d2 = root["drawing2"].toObject();
+        EXPECT_GT(d1["primitives"].toObject()["LINE"].toInt(), 200) << c.source.toStdString();
+        const int total = d1["differences"].toObject()["total"].toInt() +
+                          d2["differences"].toObject()["total"].toInt();
+        EXPECT_LE(total, c.most) << c.source.toStdString();
+        std::cout << c.source.toStdString() << ": " << total << " differences\n";
+        EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+    }
+}
+
+}  // namespace
