@@ -4,6 +4,8 @@
 // command line.
 #include "app/window/form.h"
 
+#include <sys/resource.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -117,6 +119,7 @@ class FormTest : public QObject {
     void dwgThroughTheBundledConverterShowsItsPicture();
     void brokenFileIsReportedAndLoadsWhatCameBefore();
     void unreadableAndMissingFilesGiveABlackPicture();
+    void loadThatRunsOutOfMemoryShowsTheReadError();
     void loadingDrawingTwoGivesBothViewsItsArea();
     void wheelOverAViewZoomsBothAboutThePointer();
     void wheelOutsideTheViewsChangesNothing();
@@ -499,6 +502,72 @@ void FormTest::unreadableAndMissingFilesGiveABlackPicture() {
         QVERIFY(!f.Button1->isEnabled());
     }
     QVERIFY(rig.prompts.boxes.empty());
+}
+
+namespace {
+
+// Nested references that ask for 8e9 lines from a file of a few hundred KB.
+QByteArray ReferencesBeyondMemory() {
+    const int n = 2000;
+    QByteArray lines, insertsOfB, insertsOfA;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray x = QByteArray::number(i);
+        lines += "0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n11\n" + x + "\n21\n1\n";
+        insertsOfB += "0\nINSERT\n8\n0\n2\nB\n10\n" + x + "\n20\n0\n";
+        insertsOfA += "0\nINSERT\n8\n0\n2\nA\n10\n" + x + "\n20\n0\n";
+    }
+    auto block = [](const QByteArray& name, const QByteArray& body) {
+        return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + body +
+               "0\nENDBLK\n8\n0\n";
+    };
+    return "0\nSECTION\n2\nBLOCKS\n" + block("B", lines) + block("A", insertsOfB) +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + insertsOfA + "0\nENDSEC\n0\nEOF\n";
+}
+
+long VirtualBytesInUse() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ')[0].toLong() * 1024;
+    return -1;
+}
+
+}  // namespace
+
+void FormTest::loadThatRunsOutOfMemoryShowsTheReadError() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs an unlimited address space");
+#endif
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA());
+    const QString huge = rig.File("huge.dxf", ReferencesBeyondMemory());
+    rig.Pick(1, a);
+    rig.Pick(2, a);
+    QVERIFY(rig.prompts.boxes.empty());
+    const long inUse = VirtualBytesInUse();
+    if (inUse <= 0) QSKIP("no /proc/self/status");
+
+    // Half a gigabyte more address space than the test uses: the expansion
+    // cannot get its memory, whatever the machine has.
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);
+    rlimit limited = saved;
+    limited.rlim_cur = static_cast<rlim_t>(inUse) + (rlim_t{512} << 20);
+    if (saved.rlim_max != RLIM_INFINITY && limited.rlim_cur > saved.rlim_max)
+        QSKIP("the hard limit is below what the test needs");
+    QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+    const bool loaded = f.OpenDrawing(1, huge);
+    setrlimit(RLIMIT_AS, &saved);
+
+    QVERIFY(!loaded);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
+    QCOMPARE(rig.prompts.boxes[0].text, huge + QChar(13) + QString(" 読み込みエラーです"));
+    QVERIFY(AllBlack(PictureOf(f.Image1)));
+    // Drawing 1's slot keeps the drawing it held; drawing 2 is untouched.
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
+    QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
 }
 
 void FormTest::loadingDrawingTwoGivesBothViewsItsArea() {
