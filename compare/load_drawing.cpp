@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "dxf/layers.h"
@@ -176,6 +177,9 @@ LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const Loa
         return LoadModelUnguarded(fileName, model, options);
     } catch (const std::bad_alloc&) {
         return Fail(LoadStatus::Failed, fileName + ": not enough memory to load it");
+    } catch (const std::length_error&) {
+        // A table asked for more rows than memory can address.
+        return Fail(LoadStatus::Failed, fileName + ": the drawing is too large to load");
     } catch (const std::exception& e) {
         return Fail(LoadStatus::Failed, fileName + ": " + e.what());
     } catch (...) {

@@ -187,7 +187,9 @@ bool HasDefaultExtrusion(const TAcadPoint& code210) {
 std::size_t ArcChainLines(double st, double ed, double step) {
     long long n = 0;
     if (!UsableStep(step) || !ArcSteps(st, ed, Radians(step), n)) return 0;
-    return static_cast<std::size_t>(n) + 1;
+    // A start more than a turn past the end gives no steps, only the closing
+    // chord, as the chain draws it.
+    return static_cast<std::size_t>(std::max(n, 0LL)) + 1;
 }
 
 std::size_t CountCurveLines(const DrawingModel& model, double step) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,6 +85,32 @@ TEST(LoadDrawing, RaisesEndAngleOnlyOfArcsTheModelRendererDraws) {
     EXPECT_EQ(slot.fileName, file);
     EXPECT_EQ(slot.Extents.max.x, 10);
     EXPECT_GE(slot.Layers.size(), 2u);
+}
+
+// Found by fuzzing: an extruded arc whose start lies more than a turn past its
+// end (start 720, end 10) is drawn as its closing chord; the line count made
+// before the tables grow went below zero and the whole load failed.
+TEST(LoadDrawing, ExtrudedArcStartingTurnsPastItsEndBecomesOneChord) {
+    TempDir dir;
+    const std::string mirrored = "210\n0\n220\n0\n230\n-1\n";
+    const std::string file =
+        dir.Write("arcs.dxf", Dxf("AC1015", ArcEntity("0", 720, 10, 5, mirrored) +
+                                                ArcEntity("0", 1e6, -1e6, 5, mirrored) +
+                                                LineEntity(0, 0, 10, 10)));
+    DrawingSlot slot;
+    const LoadResult r = LoadDrawing(file, slot);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    // Both arcs are retired in favour of their chords, after the drawing's line.
+    ASSERT_EQ(slot.Arcs.size(), 2u);
+    EXPECT_EQ(slot.Arcs[0].code67, -1);
+    EXPECT_EQ(slot.Arcs[1].code67, -1);
+    ASSERT_EQ(slot.Lines.size(), 3u);
+    // The chord from 720 degrees to 10 degrees, mirrored into the world: x -> -x.
+    const TAcadLineBlk& chord = slot.Lines[1];
+    EXPECT_NEAR(static_cast<double>(chord.st.x), -5, 1e-9);
+    EXPECT_NEAR(static_cast<double>(chord.st.y), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(chord.ed.x), -5 * std::cos(10 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(static_cast<double>(chord.ed.y), 5 * std::sin(10 * M_PI / 180), 1e-9);
 }
 
 TEST(LoadDrawing, EmptyViewDrawsNothingSoNoArcIsPrepared) {
