@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/generator/drawing_generator.h"
+#include "bench/support/measure.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "compare/load_drawing.h"
@@ -41,22 +42,6 @@ double CpuNow() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-fs::path DefaultData() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::current_path() : self.parent_path()) / "bench-data";
-}
-
-std::vector<std::size_t> ParseSizes(std::string_view text) {
-    std::vector<std::size_t> sizes;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        sizes.push_back(std::strtoull(std::string(text.substr(0, comma)).c_str(), nullptr, 10));
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
-    return sizes;
 }
 
 bool Ensure(const fs::path& path, const gen::DrawingSpec& spec, const gen::RevisionSpec* revision,
@@ -86,11 +71,11 @@ int main(int argc, char** argv) {
     std::vector<std::size_t> sizes = {10000, 100000, 1000000};
     std::size_t referenceMax = 100000;
     int runs = 3;
-    fs::path data = DefaultData();
+    fs::path data = bench::DefaultDataDir();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view arg = argv[i];
         if (arg == "--sizes") {
-            sizes = ParseSizes(argv[i + 1]);
+            sizes = bench::ParseSizes(argv[i + 1]);
         } else if (arg == "--reference-max") {
             referenceMax = std::strtoull(argv[i + 1], nullptr, 10);
         } else if (arg == "--runs") {

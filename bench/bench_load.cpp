@@ -8,9 +8,6 @@
 // table gives the median wall and CPU (user + system) time of the runs, the
 // speeds in MB/s (10^6 bytes) for both, the peak and the bytes the filled
 // tables hold. On a shared machine the CPU time is the steadier figure.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +21,12 @@
 #include <vector>
 
 #include "bench/generator/drawing_generator.h"
+#include "bench/support/measure.h"
 #include "dxf/reader.h"
 
 namespace {
+
+namespace bench = selvane::bench;
 
 namespace fs = std::filesystem;
 using selvane::DrawingModel;
@@ -76,52 +76,20 @@ double TableBytes(const DrawingModel& m, std::size_t& rows) {
     return static_cast<double>(bytes);
 }
 
-double CpuSeconds() {
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-double PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
-    }
-    return 0;
-}
-
 // One load in a child process.
 Measure LoadOnce(const std::string& path) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        Measure m;
-        {
-            DrawingModel model;
-            std::string status;
-            const double cpuStart = CpuSeconds();
-            const auto start = std::chrono::steady_clock::now();
-            selvane::LoadDxf(model, path, nullptr, nullptr, status, selvane::TextEncoding::Utf8());
-            m.seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            m.cpuSeconds = CpuSeconds() - cpuStart;
-            m.ok = status.empty();
-            m.tableBytes = TableBytes(model, m.rows);
-            m.peakBytes = PeakResidentBytes();
-        }
-        const ssize_t written = ::write(fds[1], &m, sizeof m);
-        ::_exit(written == sizeof m ? 0 : 1);
-    }
-    ::close(fds[1]);
-    Measure m;
-    if (child < 0 || ::read(fds[0], &m, sizeof m) != sizeof m) m = {};
-    ::close(fds[0]);
-    if (child > 0) ::waitpid(child, nullptr, 0);
-    return m;
+    return bench::InChildProcess<Measure>([&](Measure& m) {
+        DrawingModel model;
+        std::string status;
+        const double cpuStart = bench::CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        selvane::LoadDxf(model, path, nullptr, nullptr, status, selvane::TextEncoding::Utf8());
+        m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m.cpuSeconds = bench::CpuSeconds() - cpuStart;
+        m.ok = status.empty();
+        m.tableBytes = TableBytes(model, m.rows);
+        m.peakBytes = bench::PeakResidentBytes();
+    });
 }
 
 // The floor for any reader on this machine right now: 1 MiB reads into one
@@ -130,7 +98,7 @@ Measure LoadOnce(const std::string& path) {
 double ReferenceSeconds(const std::string& path) {
     std::vector<char> buffer(std::size_t{1} << 20);
     std::ifstream in(path, std::ios::binary);
-    const double start = CpuSeconds();
+    const double start = bench::CpuSeconds();
     std::size_t lines = 0;
     while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
         const char* p = buffer.data();
@@ -141,22 +109,8 @@ double ReferenceSeconds(const std::string& path) {
             ++p;
         }
     }
-    const double seconds = CpuSeconds() - start;
+    const double seconds = bench::CpuSeconds() - start;
     return lines > 0 ? seconds : 0;
-}
-
-fs::path DefaultDataDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::current_path() : self.parent_path()) / "bench-data";
-}
-
-std::vector<std::size_t> ParseSizes(const std::string& list) {
-    std::vector<std::size_t> sizes;
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ',')) sizes.push_back(std::stoull(item));
-    return sizes;
 }
 
 }  // namespace
@@ -164,11 +118,11 @@ std::vector<std::size_t> ParseSizes(const std::string& list) {
 int main(int argc, char** argv) {
     std::vector<std::size_t> sizes = {10000, 100000, 1000000};
     int runs = 5;
-    fs::path data = DefaultDataDir();
+    fs::path data = bench::DefaultDataDir();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--sizes" && i + 1 < argc) {
-            sizes = ParseSizes(argv[++i]);
+            sizes = bench::ParseSizes(argv[++i]);
         } else if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--data" && i + 1 < argc) {
@@ -210,10 +164,8 @@ int main(int argc, char** argv) {
         std::vector<double> reference;
         for (int r = 0; r < 3; ++r) reference.push_back(ReferenceSeconds(path.string()));
         std::sort(reference.begin(), reference.end());
-        std::vector<double> cpu;
-        for (const Measure& m : measures) cpu.push_back(m.cpuSeconds);
-        std::sort(cpu.begin(), cpu.end());
-        const double cpuMedian = cpu[cpu.size() / 2];
+        const double cpuMedian =
+            bench::Median(measures, [](const Measure& m) { return m.cpuSeconds; });
         std::printf("%9zu %8.1f %8.3f %8.1f %8.3f %8.1f %9zu %9.1f %8.1f %6.2f\n", n,
                     fileBytes / 1e6, median.seconds, fileBytes / 1e6 / median.seconds, cpuMedian,
                     fileBytes / 1e6 / cpuMedian, median.rows, median.tableBytes / 1e6, peak / 1e6,

@@ -15,9 +15,6 @@
 //          file cut off while it was written ends: the reader must stop there
 //          with the line numbers of that pair and keep what came before.
 // The goal is a peak of about four times the tables.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +27,7 @@
 #include <vector>
 
 #include "bench/generator/drawing_generator.h"
+#include "bench/support/measure.h"
 #include "compare/load_drawing.h"
 #include "dxf/reader.h"
 
@@ -110,35 +108,14 @@ double SlotBytes(const DrawingSlot& s, std::size_t& rows) {
                                TableBytes(s.Layers, rows));
 }
 
-double PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
-    }
-    return 0;
-}
-
-// Runs `body` in a child process and hands back what it measured.
+// Runs `body` in a child process and hands back what it measured, with the
+// child's peak.
 template <class Body>
 Measure InChild(Body body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        Measure m;
+    return bench::InChildProcess<Measure>([&](Measure& m) {
         body(m);
-        m.peakBytes = PeakResidentBytes();
-        const ssize_t written = ::write(fds[1], &m, sizeof m);
-        ::_exit(written == sizeof m ? 0 : 1);
-    }
-    ::close(fds[1]);
-    Measure m;
-    if (child < 0 || ::read(fds[0], &m, sizeof m) != sizeof m) m = {};
-    ::close(fds[0]);
-    if (child > 0) ::waitpid(child, nullptr, 0);
-    return m;
+        m.peakBytes = bench::PeakResidentBytes();
+    });
 }
 
 void CopyStatus(Measure& m, const std::string& status) {
@@ -172,12 +149,6 @@ Measure Load(const std::string& path) {
     });
 }
 
-fs::path DefaultDataDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::current_path() : self.parent_path()) / "bench-data";
-}
-
 // A copy of `path` cut right after the code line 10 (right-aligned or not)
 // found after 60% of the file: the last pair has a code and no value.
 bool WriteCutCopy(const std::string& path, const std::string& cut, std::size_t& lines) {
@@ -208,7 +179,7 @@ void Print(const char* what, const Measure& m, double tables) {
 
 int main(int argc, char** argv) {
     std::size_t entities = 1125000;
-    fs::path data = DefaultDataDir();
+    fs::path data = bench::DefaultDataDir();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--entities" && i + 1 < argc) {

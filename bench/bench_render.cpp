@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/generator/drawing_generator.h"
+#include "bench/support/measure.h"
 #include "compare/load_drawing.h"
 #include "render/renderer.h"
 
@@ -188,17 +189,10 @@ BENCHMARK_CAPTURE(BM_QtImage, ZoomedRedraw, Redraw{"ZoomedRedraw", 8, false, fal
     ->UseRealTime();
 #endif
 
-fs::path DefaultData(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::canonical("/proc/self/exe", ec);
-    (void)argv0;
-    return (ec ? fs::current_path() : self.parent_path()) / "bench-data";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_data = DefaultData(argv[0]);
+    g_data = bench::DefaultDataDir();
     // Our own flags first; the rest is Google Benchmark's.
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
