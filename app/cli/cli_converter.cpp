@@ -44,12 +44,7 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
     }
     const QString sourcePath = QString::fromLocal8Bit(source.c_str());
     QProcess process;
-    process.setProgram(exePath_);
-    process.setArguments(ConverterArguments(sourcePath, folder));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QIODevice::ReadOnly);
+    StartConverter(process, exePath_, sourcePath, folder);
     if (!process.waitForStarted(-1)) {
         err_ << name << ": the converter " << exePath_.toStdString()
              << " cannot be started: " << process.errorString().toStdString() << "\n";

@@ -15,6 +15,16 @@ QStringList ConverterArguments(const QString& sourcePath, const QString& outputF
             source.fileName()};
 }
 
+void StartConverter(QProcess& process, const QString& exePath, const QString& sourcePath,
+                    const QString& outputFolder) {
+    process.setProgram(exePath);
+    process.setArguments(ConverterArguments(sourcePath, outputFolder));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QIODevice::ReadOnly);
+}
+
 QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource) {
     QString name = QFileInfo(sourcePath).fileName();
     if (dwgSource) {

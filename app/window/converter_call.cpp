@@ -34,12 +34,7 @@ ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
     ConverterOutcome outcome;
     BusyCursor cursor;
     auto* process = new QProcess;
-    process->setProgram(exePath);
-    process->setArguments(ConverterArguments(dwgPath, outputFolder));
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QIODevice::ReadOnly);
+    StartConverter(*process, exePath, dwgPath, outputFolder);
     if (!process->waitForStarted(-1)) {
         delete process;
         prompts.MessageBox(QStringLiteral("エラー"), QStringLiteral("起動に失敗しました．"),
