@@ -1,7 +1,8 @@
+#include "model/table.h"
+
 #include <gtest/gtest.h>
 
 #include "model/drawing_model.h"
-#include "model/table.h"
 
 namespace selvane {
 namespace {
