@@ -2,9 +2,9 @@
 # Starts the real program in a virtual X server with two drawings, runs the
 # comparison from the command line, and checks a screenshot: both views show
 # the drawings in grey, drawing 1's differences red and drawing 2's yellow.
-# Usage: e2e_xvfb.sh SELVANE SOURCE_DIR WORK_DIR   (exit 77: skipped)
+# Usage: e2e_xvfb.sh SELVANE SOURCE_DIR WORK_DIR CORPUS_DIR   (exit 77: skipped)
 set -uo pipefail
-selvane=$1 source_dir=$2 work=$3
+selvane=$1 source_dir=$2 work=$3 corpus=$4
 
 for tool in Xvfb xdotool xwd convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -15,7 +15,7 @@ done
 a="$source_dir/examples/plan_rev_a.dxf" b="$source_dir/examples/plan_rev_b.dxf"
 both_sides=1
 if [[ ! -f $a || ! -f $b ]]; then
-  pair="$source_dir/../shared/corpus/pairs/qcad_flange"
+  pair="$corpus/pairs/qcad_flange"
   a="$pair/a.dxf" b="$pair/b.dxf" both_sides=0
   [[ -f $a && -f $b ]] || { echo "SKIP: no example drawings"; exit 77; }
 fi
