@@ -91,26 +91,6 @@ std::vector<std::string> ConverterArgs(const std::string& sourceFolder,
     return {sourceFolder, outputFolder, "ACAD2000", "DXF", "0", "0", name};
 }
 
-bool DwgSupportInstalled(std::string& reason) {
-    const fs::path module = fs::path(SELVANE_SOURCE_DIR) / "tools/converter/node_modules" /
-                            "@mlightcad/libredwg-web/wasm/libredwg-web.js";
-    if (!fs::exists(module)) {
-        reason = "node_modules missing in tools/converter (run scripts/setup or npm ci there)";
-        return false;
-    }
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "";
-    while (!folders.empty()) {
-        const std::size_t end = folders.find(':');
-        const fs::path candidate = fs::path(std::string(folders.substr(0, end))) / "node";
-        if (access(candidate.c_str(), X_OK) == 0) return true;
-        if (end == std::string_view::npos) break;
-        folders.remove_prefix(end + 1);
-    }
-    reason = "node is not on PATH";
-    return false;
-}
-
 namespace {
 
 std::string_view Trim(std::string_view s) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/converter/dwg_support.h"
+
 namespace selvane::converter::testing {
 
 std::string CorpusDir();
@@ -40,8 +42,7 @@ RunResult RunConverter(const std::vector<std::string>& args);
 std::vector<std::string> ConverterArgs(const std::string& sourceFolder,
                                        const std::string& outputFolder, const std::string& name);
 
-// Whether DWG sources can be converted here; reason says what is missing.
-bool DwgSupportInstalled(std::string& reason);
+using selvane::test::DwgSupportInstalled;
 
 struct DxfPair {
     int code;

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "tests/app/cli/program_runner.h"
+#include "tests/converter/dwg_support.h"
 
 namespace {
 
@@ -164,7 +165,11 @@ TEST(BundledConverter, DwgAndBinaryDxfCompareWithTheirTextTwins) {
         {"dwg/acadsharp_sample_AC1024.dwg", "dxf/acadsharp_sample_AC1024_ascii.dxf", 6},
         {"dwg/acadsharp_sample_AC1032.dwg", "dxf/acadsharp_sample_AC1032_ascii.dxf", 12},
     };
+    std::string noDwg;
+    const bool dwgSupport = selvane::test::DwgSupportInstalled(noDwg);
     for (const Case& c : cases) {
+        // The binary DXF needs no node: it still runs when the DWG cases cannot.
+        if (c.source.endsWith(".dwg") && !dwgSupport) continue;
         const RunResult r =
             RunProgram(kProgram, {"--json", corpus + "/" + c.source, corpus + "/" + c.twin},
                        config.path(), env);
@@ -179,6 +184,7 @@ TEST(BundledConverter, DwgAndBinaryDxfCompareWithTheirTextTwins) {
         std::cout << c.source.toStdString() << ": " << total << " differences\n";
         EXPECT_TRUE(QDir(tmp.path()).isEmpty());
     }
+    if (!dwgSupport) GTEST_SKIP() << "DWG cases skipped: " << noDwg;
 }
 
 }  // namespace

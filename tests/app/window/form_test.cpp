@@ -21,6 +21,7 @@
 
 #include "app/window/converter_call.h"
 #include "app/window/drawing_view.h"
+#include "tests/converter/dwg_support.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -458,6 +459,8 @@ void FormTest::converterWithoutCopyShowsItsExitStatus() {
 void FormTest::dwgThroughTheBundledConverterShowsItsPicture() {
     const QString dwg = QDir(SELVANE_CORPUS_DIR).filePath("dwg/acadsharp_sample_AC1015.dwg");
     if (!QFileInfo::exists(dwg)) QSKIP("the corpus is not there");
+    std::string noDwg;
+    if (!selvane::test::DwgSupportInstalled(noDwg)) QSKIP(noDwg.c_str());
     Rig rig;
     const QString bundled = BundledConverterPath(rig.paths.programFolder);
     if (bundled.isEmpty()) QSKIP("the bundled converter is not built");
