@@ -56,9 +56,9 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
     // As in the window, a copy that is there is read whatever the status; the
     // status is passed on, since the copy may lack what the converter could not do.
     const bool crashed = process.exitStatus() == QProcess::CrashExit;
-    const std::string ending = crashed ? std::string("the converter crashed")
-                                       : "the converter ended with status " +
-                                             std::to_string(process.exitCode());
+    const std::string ending =
+        crashed ? std::string("the converter crashed")
+                : "the converter ended with status " + std::to_string(process.exitCode());
     if (!QFileInfo(copy).isFile()) {
         err_ << name << ": " << ending << " and no DXF copy\n";
         return ConvertAnswer::Failed;
