@@ -356,55 +356,108 @@ void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor backg
     }
 }
 
-void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre, double W, double H,
-                  int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h, double dispScale,
-                  TColor matchedColour, TColor unmatchedColour, bool noCulling, bool thinning) {
-    if (slot != 1 && slot != 2) return;
-    const DrawingSlot& d = slot == 1 ? slots.Drawing1 : slots.Drawing2;
+namespace {
+
+// How the rows of a slot look: in the comparison colours (DrawCompared), or
+// each in its own colour with DrawModel's row filters (DrawLoaded).
+struct ComparedLook {
+    TColor matched;
+    TColor unmatched;
+    TextCodeVariant variant;
+    template <class Row>
+    bool Skip(const Row& row) const {
+        return row.code67 != 0;
+    }
+    bool SkipText(const TTextBlk& row) const {
+        return row.code67 != 0 || row.color < 0 || (row.code70 & 1) != 0;
+    }
+    template <class Row>
+    TColor Colour(const Row& row) const {
+        return row.checked ? matched : unmatched;
+    }
+    double Spacing(const TTextBlk&) const { return 1.0; }
+};
+
+struct OwnLook {
+    TColor background;
+    TextCodeVariant variant = TextCodeVariant::Other;
+    template <class Row>
+    bool Skip(const Row& row) const {
+        return row.code60 != 0 || row.code67 != 0;
+    }
+    bool SkipText(const TTextBlk& row) const {
+        return row.code60 != 0 || row.code67 != 0 || (row.code70 & 1) != 0;
+    }
+    template <class Row>
+    TColor Colour(const Row& row) const {
+        return row.PenColor == background ? 0xFFFFFF - background : row.PenColor;
+    }
+    double Spacing(const TTextBlk& row) const { return row.code44; }
+};
+
+template <class Look>
+void DrawSlotRows(const DrawingSlot& d, const Look& look, const TAcadPoint& centre, double W,
+                  double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
+                  double dispScale, bool noCulling, bool thinning) {
     Frame f;
     if (!MakeFrame(W, H, w, h, dispScale, centre, f)) return;
     const std::vector<TLayer>& layers = d.Layers;
     const ViewBox view(f.min, f.max);
     const std::size_t step = thinning ? 5 : 1;
-    auto colourOf = [&](bool checked) { return checked ? matchedColour : unmatchedColour; };
 
     for (std::size_t i = 0; i < d.Lines.size(); i += step) {
         Prefetch(d.Lines, i + kPrefetchRows * step);
         const TAcadLineBlk& row = d.Lines[i];
-        if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !LineShows(row, view)) continue;
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
-                 RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.checked),
-                 f.s);
+                 RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, look.Colour(row), f.s);
     }
     for (std::size_t i = 0; i < d.Circles.size(); i += step) {
         Prefetch(d.Circles, i + kPrefetchRows * step);
         const TCircleBlk& row = d.Circles[i];
-        if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !CircleShows(row, view)) continue;
         DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
-                colourOf(row.checked), row.hankei, 0, 0, f.s);
+                look.Colour(row), row.hankei, 0, 0, f.s);
     }
     for (std::size_t i = 0; i < d.Arcs.size(); i += step) {
         Prefetch(d.Arcs, i + kPrefetchRows * step);
         const TArcBlk& row = d.Arcs[i];
-        if (row.code67 != 0 || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !ArcShows(row, view)) continue;
-        DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.checked), f.s);
+        DrawArcRow(canvas, centrePixel, row, centre, penWidth, look.Colour(row), f.s);
     }
     if (thinning) return;
-    const TextCodeVariant variant =
-        slot == 1 ? TextCodeVariant::Drawing1View : TextCodeVariant::Other;
     for (const TTextBlk& row : d.Texts) {
-        if (row.code67 != 0 || row.color < 0 || (row.code70 & 1) != 0) continue;
-        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        if (look.SkipText(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !TextShows(row, view)) continue;
-        const std::string text = ReplaceTextCodes(row.str, variant);
+        const std::string text = ReplaceTextCodes(row.str, look.variant);
         DrawTextItem(canvas, centrePixel, text, f.s, RelativeToCentre(row.pt10, centre),
                      RelativeToCentre(row.pt11, centre), row.code72, row.code73, row.code40,
-                     row.code41, row.code50, 1.0, colourOf(row.checked), row.code71, row.mtflag,
-                     row.pt11);
+                     row.code41, row.code50, look.Spacing(row), look.Colour(row), row.code71,
+                     row.mtflag, row.pt11);
     }
+}
+
+}  // namespace
+
+void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre, double W, double H,
+                  int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h, double dispScale,
+                  TColor matchedColour, TColor unmatchedColour, bool noCulling, bool thinning) {
+    if (slot != 1 && slot != 2) return;
+    const ComparedLook look{matchedColour, unmatchedColour,
+                            slot == 1 ? TextCodeVariant::Drawing1View : TextCodeVariant::Other};
+    DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, look, centre, W, H, penWidth, canvas,
+                 centrePixel, w, h, dispScale, noCulling, thinning);
+}
+
+void DrawLoaded(const CompareSlots& slots, int slot, const TAcadPoint& centre, TColor background,
+                double W, double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
+                double dispScale, bool noCulling, bool thinning) {
+    if (slot != 1 && slot != 2) return;
+    DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, OwnLook{background}, centre, W, H,
+                 penWidth, canvas, centrePixel, w, h, dispScale, noCulling, thinning);
 }
 
 }  // namespace selvane

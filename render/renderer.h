@@ -52,4 +52,12 @@ void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre,
                   int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h, double dispScale,
                   TColor matchedColour, TColor unmatchedColour, bool noCulling, bool thinning);
 
+// The tables of slot 1 or 2 as DrawModel draws a freshly loaded drawing: each
+// row in its own colour, with DrawModel's row filters, but culled and thinned
+// as DrawCompared. The views are redrawn with it until the loaded pair has
+// been compared, since before that no row is marked as matched.
+void DrawLoaded(const CompareSlots& slots, int slot, const TAcadPoint& centre, TColor background,
+                double W, double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
+                double dispScale, bool noCulling, bool thinning);
+
 }  // namespace selvane

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <string>
 
 #include "app/cli/converter_contract.h"
 
@@ -52,15 +53,18 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
     }
     process.waitForFinished(-1);
     const QString copy = ConvertedCopyPath(sourcePath, folder, dwgByName);
-    if (process.exitStatus() == QProcess::CrashExit) {
-        err_ << name << ": the converter crashed\n";
+    // As in the window, a copy that is there is read whatever the status; the
+    // status is passed on, since the copy may lack what the converter could not do.
+    const bool crashed = process.exitStatus() == QProcess::CrashExit;
+    const std::string ending =
+        crashed ? std::string("the converter crashed")
+                : "the converter ended with status " + std::to_string(process.exitCode());
+    if (!QFileInfo(copy).isFile()) {
+        err_ << name << ": " << ending << " and no DXF copy\n";
         return ConvertAnswer::Failed;
     }
-    if (process.exitCode() != 0 || !QFileInfo(copy).isFile()) {
-        err_ << name << ": the converter ended with status " << process.exitCode()
-             << " and no DXF copy\n";
-        return ConvertAnswer::Failed;
-    }
+    if (crashed || process.exitCode() != 0)
+        err_ << name << ": warning: " << ending << "; its DXF copy is compared\n";
     convertedPath = copy.toLocal8Bit().toStdString();
     return ConvertAnswer::Converted;
 }

@@ -20,9 +20,10 @@ QString ChooseConverter(const QString& commandLine, const QString& settingsFile,
                         const QString& programFolder);
 
 // Runs the converter with the seven arguments (a list, no shell), waits for it
-// without a time limit, and hands the copy to the loader. Messages (the
-// converter cannot start, or ended without a copy, with its exit status) go to
-// `err`; the converter's own messages reach standard error directly.
+// without a time limit, and hands the copy to the loader whatever the exit
+// status. Messages (the converter cannot start, or ended without a copy; a
+// warning when it ended with a non-zero status or crashed but left a copy) go
+// to `err`; the converter's own messages reach standard error directly.
 class CliConverter {
   public:
     CliConverter(QString exePath, std::ostream& err);

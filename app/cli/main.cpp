@@ -43,8 +43,12 @@ int main(int argc, char** argv) {
     }
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString settings = selvane::SettingsFilePath(programFolder);
-    const double tolerance =
-        options.tolerance ? *options.tolerance : selvane::SettingsTolerance(settings, 0.1);
+    std::string settingsProblem;
+    const double tolerance = options.tolerance
+                                 ? *options.tolerance
+                                 : selvane::SettingsTolerance(settings, 0.1, &settingsProblem);
+    if (!settingsProblem.empty())
+        std::cerr << "selvane-diff: warning: " << settingsProblem << "; tolerance 0.1 is used\n";
     try {
         // No converter at all: such files are reported as needing one.
         const QString converterPath = selvane::ChooseConverter(

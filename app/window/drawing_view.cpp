@@ -52,12 +52,14 @@ void DrawingView::ClearPicture() {
     picture_ = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
     picture_.fill(Qt::black);
     update();
+    Q_EMIT PictureReplaced();
 }
 
 void DrawingView::SetPicture(const QImage& image) {
     ReleaseCanvas();
     picture_ = image.convertToFormat(QImage::Format_RGB32);
     update();
+    Q_EMIT PictureReplaced();
 }
 
 void DrawingView::FitPictureToSize() {

@@ -34,6 +34,9 @@ class DrawingView : public QWidget {
     void MouseMove(int x, int y);
     void MouseUp(Qt::MouseButton button, int x, int y);
     void FilesDropped(const QStringList& files);
+    // The picture was replaced (a load, a new size): nothing drawn in xor on
+    // the old one, such as the cross-hair, is on it any more.
+    void PictureReplaced();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

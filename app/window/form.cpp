@@ -194,6 +194,8 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
     connect(Image2, &DrawingView::MouseDown, this, &TForm1::Image2MouseDown);
     connect(Image2, &DrawingView::MouseMove, this, &TForm1::Image2MouseMove);
     connect(Image2, &DrawingView::MouseUp, this, &TForm1::Image2MouseUp);
+    connect(Image1, &DrawingView::PictureReplaced, this, [this] { views_->ForgetCrosshair(1); });
+    connect(Image2, &DrawingView::PictureReplaced, this, [this] { views_->ForgetCrosshair(2); });
     connect(Image1, &DrawingView::FilesDropped, this,
             [this](const QStringList& files) { DropFiles(1, files); });
     connect(Image2, &DrawingView::FilesDropped, this,
@@ -378,6 +380,8 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
         edit->setText(file);
         loader_->converterPath = EffectiveConverter();
         loader_->SetPrompts(*prompts_);
+        // A new drawing has not been compared with its partner.
+        views_->ForgetComparison();
         if (!loader_->MakeDxfZoomer(edit->text(), slot)) return false;
         if (slot == 1) {
             StaticText1->clear();
@@ -438,6 +442,8 @@ void TForm1::OpenFromCommandLine(const QStringList& files, bool compare) {
 
 void TForm1::Button1Click() {
     if (drawings.CompareRunning) return;
+    // The marks are cleared first; until the end they are not the pair's.
+    views_->ForgetComparison();
     CompareCommand command(drawings, *compareHost_);
     command.Run(Edit4->text());
 }

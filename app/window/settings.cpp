@@ -93,7 +93,7 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
     s.topLeft.setY(ReadInt(ini, QStringLiteral("Form/Top"), centredTop));
     s.converterPath = ini.value(QStringLiteral("Teigha/ExePath")).toString();
     double tol = 0;
-    if (ParseDecimal(ini.value(QStringLiteral("Param/g_faz")).toString(), tol)) s.tolerance = tol;
+    if (ParseToleranceSetting(ini.value(QStringLiteral("Param/g_faz")), tol)) s.tolerance = tol;
     return s;
 }
 
@@ -130,12 +130,6 @@ QString FormatTolerance(double value) {
     QLocale locale = QLocale::system();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', 3);
-}
-
-QString FormatToleranceForFile(double value) {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
 }
 
 bool ParseDecimal(const QString& text, double& value) {

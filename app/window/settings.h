@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "app/cli/settings_file.h"
+
 namespace selvane {
 
 // Folders the window writes into. Beside the executable when that folder is
@@ -42,8 +44,6 @@ bool WriteSettings(const QString& file, const WindowSettings& settings);
 
 // The tolerance as the window shows it ("%.3f" in the user's number format).
 QString FormatTolerance(double value);
-// The tolerance as stored: general form, up to 15 significant digits.
-QString FormatToleranceForFile(double value);
 // A decimal number in the user's number format (the C form also accepted).
 bool ParseDecimal(const QString& text, double& value);
 

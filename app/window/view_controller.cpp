@@ -17,9 +17,13 @@ ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewIm
     : slots_(drawings), image1_(image1), image2_(image2) {
     drawSlot = [this](int slot, Canvas& canvas, const ViewState& view, int w, int h, bool noCull,
                       bool thin) {
-        DrawCompared(slots_, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas,
-                     CentrePixel(w, h), w, h, dispScale, kMatchedColour,
-                     slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, noCull, thin);
+        if (comparisonShown_)
+            DrawCompared(slots_, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas,
+                         CentrePixel(w, h), w, h, dispScale, kMatchedColour,
+                         slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, noCull, thin);
+        else
+            DrawLoaded(slots_, slot, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1,
+                       canvas, CentrePixel(w, h), w, h, dispScale, noCull, thin);
     };
 }
 
@@ -54,6 +58,7 @@ void ViewController::ResizeRedraw() {
 }
 
 void ViewController::RedrawBothCompared() {
+    comparisonShown_ = true;
     const ViewState state = views[0];
     Redraw(1, state, true);
     Redraw(2, state, true);
@@ -82,6 +87,8 @@ void ViewController::DrawCrosshairLines(int v, TPixel at) {
 }
 
 void ViewController::MouseDown(int v, MouseButton button, int x, int y) {
+    // Back, forward and the like start nothing, and leave a drag going on.
+    if (button == MouseButton::Other) return;
     Gesture& g = gesture_[v - 1];
     g.press = {x, y};
     g.bandCorner = {x, y};
@@ -143,6 +150,8 @@ void ViewController::MouseMove(int v, int x, int y) {
 }
 
 void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
+    // Only the left and right buttons end in a gesture, the middle one in a pan.
+    if (button == MouseButton::Other) return;
     Gesture& g = gesture_[v - 1];
     g.bandDrag = false;
     g.panDrag = false;

@@ -52,7 +52,8 @@ class ViewController {
 
     // Status panel texts (panel index, text).
     std::function<void(int, const std::string&)> status;
-    // Draws a slot into a view; DrawCompared unless a test replaces it.
+    // Draws a slot into a view; unless a test replaces it, DrawCompared once
+    // the pair has been compared, else DrawLoaded (each row in its own colour).
     DrawSlot drawSlot;
 
     // v is 1 or 2 throughout, as the handlers name their views.
@@ -66,8 +67,15 @@ class ViewController {
     void ResizeRedraw();
     // Fills view v black and draws its slot with the given state.
     void Redraw(int v, const ViewState& state, bool noCull = false, bool thin = false);
-    // Both views with view 1's state, nothing culled (after a comparison).
+    // Both views with view 1's state, nothing culled (after a comparison);
+    // from here on redraws show the comparison colours.
     void RedrawBothCompared();
+    // Whether redraws show the comparison colours. Until a comparison has
+    // ended on the pair in the slots no row is marked as matched, so each
+    // drawing keeps its own colours, as loaded; loading a drawing or starting
+    // a comparison forgets the last one.
+    bool ComparisonShown() const { return comparisonShown_; }
+    void ForgetComparison() { comparisonShown_ = false; }
     // Centres both views on pt, marks it, and shows msg1 / msg2 in a box in
     // view 1 / view 2 when either is not empty.
     void Pan(const TAcadPoint& pt, const std::string& msg1, const std::string& msg2);
@@ -99,6 +107,7 @@ class ViewController {
     ViewImage& image1_;
     ViewImage& image2_;
     std::array<Gesture, 2> gesture_{};
+    bool comparisonShown_ = false;
 };
 
 }  // namespace selvane

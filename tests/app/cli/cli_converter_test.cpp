@@ -27,7 +27,9 @@ const QByteArray kDrawing =
     "0\nENDSEC\n0\nEOF\n";
 
 // A stand-in converter: records its arguments, then copies payload.dxf to
-// where the copy belongs (".dxf" for a DWG source), or fails with status 5.
+// where the copy belongs (".dxf" for a DWG source), or fails with status 5;
+// with a file "complain" beside it, it writes the copy and exits with status 1
+// (a converter that could not convert everything).
 const char kFakeConverter[] = R"(#!/bin/sh
 here=$(dirname "$0")
 printf '%s\n' "$@" > "$here/args.txt"
@@ -35,6 +37,8 @@ printf '%s\n' "$@" > "$here/args.txt"
 name=$7
 case "$name" in *.dwg|*.DWG) name="${name%.*}.dxf" ;; esac
 cp "$here/payload.dxf" "$2/$name"
+[ -f "$here/complain" ] && { echo "fake: some objects skipped" >&2; exit 1; }
+exit 0
 )";
 
 class Converting : public testing::Test {
@@ -119,6 +123,22 @@ TEST_F(Converting, FailuresAreTroubleWithTheReason) {
     r = Diff({"--converter", "", dwg_, drawing_});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("--converter needs a program")) << r.err.toStdString();
+}
+
+// A converter that leaves a copy is compared whatever its status, as in the
+// window; the status is passed on as a warning and the exit code stays the
+// comparison's.
+TEST_F(Converting, ACopyLeftByAFailingConverterIsComparedWithAWarning) {
+    Write(tools_.path(), "complain", "");
+    const RunResult r = Diff({"--converter", fake_, dwg_, drawing_});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("compared in")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("fake: some objects skipped")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(
+        "plan.dwg: warning: the converter ended with status 1; its DXF copy is compared"))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("no DXF copy")) << r.err.toStdString();
+    ExpectNothingWritten();
 }
 
 TEST_F(Converting, TheWindowsConverterSettingIsUsedUnlessTheCommandLineNamesOne) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/json_text.h"
@@ -142,6 +143,86 @@ TEST(SettingsFile, ToleranceOrItsDefault) {
     EXPECT_EQ(SettingsTolerance(file), 0.5);
     WriteFile(file, "[Param]\ng_faz=2\n");
     EXPECT_EQ(SettingsTolerance(file, 0.1), 2);
+}
+
+// The one reader of the stored tolerance, used by the window and by
+// selvane-diff: the stored form, and the decimal comma earlier versions wrote
+// in such number formats (unquoted, QSettings reads "0,5" as a list).
+TEST(SettingsFile, ToleranceSettingForms) {
+    struct Case {
+        const char* name;
+        QVariant stored;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"Point", QString("0.5"), true, 0.5},
+        {"Comma", QString("0,5"), true, 0.5},
+        {"UnquotedCommaList", QStringList{"0", "5"}, true, 0.5},
+        {"Integer", QString("2"), true, 2},
+        {"Blanks", QString(" 0,25 "), true, 0.25},
+        {"Exponent", QString("1e-3"), true, 0.001},
+        {"CommaThousandths", QString("1,234"), true, 1.234},
+        {"Negative", QString("-0,5"), true, -0.5},
+        {"PointAndComma", QString("1.234,5"), false, 0},
+        {"TwoCommas", QString("1,2,3"), false, 0},
+        {"ThreeItemList", QStringList{"1", "2", "3"}, false, 0},
+        {"Word", QString("abc"), false, 0},
+        {"Empty", QString(""), false, 0},
+        {"Infinite", QString("inf"), false, 0},
+        {"LoneComma", QString(","), false, 0},
+        {"Missing", QVariant(), false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -99;
+        EXPECT_EQ(ParseToleranceSetting(c.stored, value), c.ok) << c.name;
+        EXPECT_EQ(value, c.ok ? c.value : -99) << c.name;
+    }
+}
+
+// Written in one form, whatever the user's number format; read back exactly.
+TEST(SettingsFile, ToleranceIsStoredWithADecimalPoint) {
+    const std::pair<double, const char*> cases[] = {
+        {0.5, "0.5"},    {2, "2"},
+        {0.1, "0.1"},    {0.123456789012345678, "0.123456789012346"},
+        {1e-7, "1e-07"}, {12345.5, "12345.5"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(FormatToleranceForFile(value), QString(text)) << text;
+        double back = 0;
+        EXPECT_TRUE(ParseToleranceSetting(FormatToleranceForFile(value), back)) << text;
+        EXPECT_EQ(back, QString(text).toDouble()) << text;
+    }
+}
+
+// Each file its own name: QSettings answers a path it has read from its cache.
+TEST(SettingsFile, ToleranceWithADecimalCommaIsReadAndABadOneIsNamed) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* ini;
+        double tolerance;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"comma", "[Param]\ng_faz=0,5\n", 0.5, ""},
+        {"quoted", "[Param]\ng_faz=\"0,75\"\n", 0.75, ""},
+        {"point", "[Param]\ng_faz=0.5\n", 0.5, ""},
+        {"word", "[Param]\ng_faz=abc\n", 0.1, "the tolerance \"abc\" is not a number"},
+        {"absent", "[Form]\nLeft=1\n", 0.1, ""},
+    };
+    for (const Case& c : cases) {
+        const QString file = QDir(dir.path()).filePath(QString(c.name) + ".ini");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.ini);
+        f.close();
+        std::string problem;
+        EXPECT_EQ(SettingsTolerance(file, 0.1, &problem), c.tolerance) << c.name;
+        if (*c.problem)
+            EXPECT_EQ(problem, file.toStdString() + ": " + c.problem) << c.name;
+        else
+            EXPECT_EQ(problem, "") << c.name;
+    }
 }
 
 }  // namespace

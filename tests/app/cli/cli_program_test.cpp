@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <iostream>
+#include <utility>
 
 #include "tests/app/cli/program_runner.h"
 
@@ -181,6 +182,22 @@ TEST_F(Program, ToleranceComesFromTheWindowsSettingsFile) {
     EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 0.75);
     r = RunProgram(copy, {"--json", "--tolerance", "3", a_, a_}, config_.path());
     EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 3);
+    // The window of earlier versions wrote a decimal comma in such number
+    // formats; one that is no number is named, not passed over in silence.
+    const std::pair<QByteArray, double> stored[] = {{"0,5", 0.5}, {"\"0,25\"", 0.25}, {"abc", 0.1}};
+    for (const auto& [text, tolerance] : stored) {
+        ASSERT_TRUE(beside.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        beside.write("[Param]\ng_faz=" + text + "\n");
+        beside.close();
+        r = RunProgram(copy, {"--json", a_, a_}, config_.path());
+        EXPECT_EQ(r.exitCode, 0) << text.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), tolerance)
+            << text.toStdString();
+        EXPECT_EQ(r.err.contains("warning: " + beside.fileName().toUtf8() +
+                                 ": the tolerance \"abc\" is not a number; tolerance 0.1 is used"),
+                  text == "abc")
+            << r.err.toStdString();
+    }
 }
 
 TEST(CorpusPairs, EveryPairRunsAndItsJsonAddsUp) {

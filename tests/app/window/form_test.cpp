@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <array>
 #include <memory>
 
 #include "app/window/converter_call.h"
@@ -74,6 +76,13 @@ int CountColour(const QImage& image, QRgb colour) {
     return n;
 }
 
+// A pointer move over a view, delivered even when the pointer is already there.
+void MoveOver(DrawingView* view, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
+
 bool AllBlack(const QImage& image) {
     return CountColour(image, 0) == image.width() * image.height();
 }
@@ -125,6 +134,12 @@ class FormTest : public QObject {
     void wheelOverAViewZoomsBothAboutThePointer();
     void wheelOutsideTheViewsChangesNothing();
     void resizedPanelResizesBothViews();
+    void redrawAtTheLoadedViewGivesTheLoadedPicture();
+    void redrawsShowComparisonColoursOnlyAfterAComparison_data();
+    void redrawsShowComparisonColoursOnlyAfterAComparison();
+    void moveAfterALoadDrawsOneCrosshair_data();
+    void moveAfterALoadDrawsOneCrosshair();
+    void backAndForwardButtonsChangeNoView();
     void droppedFilesLoadIntoTheirView();
     void commandLineLoadsAndCompares();
 };
@@ -645,6 +660,146 @@ void FormTest::resizedPanelResizesBothViews() {
     QCOMPARE(f.SpeedButton7->x(), f.Image2->x() + w - 30);
     QCOMPARE(f.StaticText1->x(), w - 130);
     QVERIFY(!AllBlack(PictureOf(f.Image1)));
+}
+
+// Before a comparison nothing is marked as matched: a redraw (a resize, a
+// maximised window) shows the drawings exactly as loaded, in their own colours.
+void FormTest::redrawAtTheLoadedViewGivesTheLoadedPicture() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString plan = QStringLiteral(SELVANE_SOURCE_DIR "/examples/plan_rev_a.dxf");
+    rig.Pick(1, plan);
+    rig.Pick(2, plan);  // the same area in both views
+    const QImage loaded1 = PictureOf(f.Image1), loaded2 = PictureOf(f.Image2);
+    QVERIFY(!AllBlack(loaded1));
+    f.Panel1Resize();
+    QCOMPARE(PictureOf(f.Image1), loaded1);
+    QCOMPARE(PictureOf(f.Image2), loaded2);
+}
+
+void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison_data() {
+    QTest::addColumn<QString>("redraw");
+    for (const char* redraw : {"resize", "wheel", "click", "middle drag"})
+        QTest::newRow(redraw) << QString(redraw);
+}
+
+// The lines differ, the circles match; the drawings' own colour is white.
+void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison() {
+    QFETCH(QString, redraw);
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
+    const auto redrawBoth = [&] {
+        if (redraw == "resize") {
+            f.resize(f.width() + 40, f.height() + 30);
+            QApplication::processEvents();
+        } else if (redraw == "wheel") {
+            const QPoint global = f.Image2->mapToGlobal(QPoint(40, 30));
+            QWheelEvent away(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(),
+                             QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                             false);
+            QApplication::sendEvent(&f, &away);
+        } else if (redraw == "click") {
+            QTest::mouseClick(f.Image1, Qt::LeftButton, {}, QPoint(150, 120));
+        } else {
+            QTest::mousePress(f.Image1, Qt::MiddleButton, {}, QPoint(150, 120));
+            MoveOver(f.Image1, QPoint(170, 140));
+            QTest::mouseRelease(f.Image1, Qt::MiddleButton, {}, QPoint(170, 140));
+        }
+    };
+    // Counts of white, grey, red, yellow pixels in each view.
+    using Counts = std::array<int, 4>;
+    const auto colours = [](DrawingView* view) {
+        const QImage image = PictureOf(view);
+        Counts n{};
+        const QRgb palette[4] = {0xFFFFFF, 0x808080, 0xFF0000, 0xFFFF00};
+        for (int i = 0; i < 4; ++i) n[i] = CountColour(image, palette[i]);
+        return n;
+    };
+    const auto ownColours = [&](DrawingView* view) {
+        const Counts n = colours(view);
+        return n[0] > 0 && n[1] == 0 && n[2] == 0 && n[3] == 0;
+    };
+
+    rig.Pick(1, a);
+    rig.Pick(2, b);
+    redrawBoth();
+    QVERIFY(ownColours(f.Image1));
+    QVERIFY(ownColours(f.Image2));
+
+    f.Button1Click();
+    redrawBoth();
+    const Counts one = colours(f.Image1), two = colours(f.Image2);
+    QVERIFY(one[1] > 0 && one[2] > 0 && one[0] == 0 && one[3] == 0);
+    QVERIFY(two[1] > 0 && two[3] > 0 && two[0] == 0 && two[2] == 0);
+
+    // A drawing loaded again has not been compared with its partner.
+    rig.Pick(2, b);
+    redrawBoth();
+    QVERIFY(ownColours(f.Image1));
+    QVERIFY(ownColours(f.Image2));
+}
+
+void FormTest::moveAfterALoadDrawsOneCrosshair_data() {
+    QTest::addColumn<QString>("load");
+    QTest::newRow("picture replaced") << QString("a.dxf");
+    QTest::newRow("picture blackened") << QString("gone.dxf");
+}
+
+// A load replaces the picture, and the cross-hair drawn on the old one with
+// it: the next move draws the new cross-hair only, with nothing to erase.
+void FormTest::moveAfterALoadDrawsOneCrosshair() {
+    QFETCH(QString, load);
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA());
+    rig.Pick(1, a);
+    MoveOver(f.Image1, QPoint(40, 30));
+    QVERIFY(f.Views().CrosshairShown(1));
+    f.OpenDrawing(1, rig.dir.filePath(load));
+    QVERIFY(!f.Views().CrosshairShown(1));
+    const QImage loaded = PictureOf(f.Image1);
+    MoveOver(f.Image1, QPoint(60, 50));
+    const QImage moved = PictureOf(f.Image1);
+    // The new cross-hair (one pixel left of and above the pointer) in xor
+    // green, its crossing xored twice; every other pixel, the old
+    // cross-hair's row and column included, as loaded.
+    int changed = 0, wrong = 0;
+    for (int y = 0; y < moved.height(); ++y) {
+        for (int x = 0; x < moved.width(); ++x) {
+            const QRgb before = loaded.pixel(x, y) & 0xFFFFFF;
+            const QRgb after = moved.pixel(x, y) & 0xFFFFFF;
+            const bool onCross = (x == 59) != (y == 49);
+            changed += before != after;
+            wrong += after != (onCross ? before ^ 0x008000 : before);
+        }
+    }
+    QCOMPARE(wrong, 0);
+    QCOMPARE(changed, moved.width() + moved.height() - 2);
+}
+
+// Only the left and right buttons end in a gesture; back and forward (and any
+// other button) neither re-centre, zoom nor draw a band.
+void FormTest::backAndForwardButtonsChangeNoView() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    rig.Pick(1, rig.File("a.dxf", DrawingA()));
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    const ViewState before = f.Views().views[0];
+    const QImage picture = PictureOf(f.Image1);
+    for (Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton4}) {
+        // A plain click (re-centre) and a drag down to the right (zoom window).
+        QTest::mouseClick(f.Image1, button, {}, QPoint(30, 20));
+        QTest::mousePress(f.Image1, button, {}, QPoint(30, 20));
+        QTest::mouseRelease(f.Image1, button, {}, QPoint(200, 150));
+    }
+    const ViewState& after = f.Views().views[0];
+    QCOMPARE(static_cast<double>(after.g_cadpt.x), static_cast<double>(before.g_cadpt.x));
+    QCOMPARE(static_cast<double>(after.g_cadpt.y), static_cast<double>(before.g_cadpt.y));
+    QCOMPARE(after.g_cadw, before.g_cadw);
+    QCOMPARE(after.g_cadH, before.g_cadH);
+    QVERIFY(!f.Views().BandDragging(1));
+    QCOMPARE(PictureOf(f.Image1), picture);
 }
 
 void FormTest::droppedFilesLoadIntoTheirView() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTest>
 
@@ -26,6 +27,7 @@ class UnitsTest : public QObject {
     void settingsLieBesideTheExecutable();
     void unwritableProgramFolderUsesPerUserFolders();
     void toleranceFormats();
+    void toleranceIsStoredWithADecimalPointInEveryNumberFormat();
     void drawingFilterDependsOnTheConverter();
     void pickerMatchesExtensionsInAnyCase_data();
     void pickerMatchesExtensionsInAnyCase();
@@ -63,6 +65,11 @@ void UnitsTest::settingsKeysAreReadAndBadValuesFallBack_data() {
         << QByteArray("[Form]\nLeft=-5\nTop=-7\n") << QPoint(-5, -7) << "" << 0.1;
     QTest::newRow("unreadable values")
         << QByteArray("[Form]\nLeft=abc\nTop=\n[Param]\ng_faz=x\n") << centred << "" << 0.1;
+    // Earlier versions wrote the user's number format; unquoted, QSettings
+    // reads "0,5" as a list.
+    QTest::newRow("decimal comma") << QByteArray("[Param]\ng_faz=0,5\n") << centred << "" << 0.5;
+    QTest::newRow("quoted decimal comma")
+        << QByteArray("[Param]\ng_faz=\"0,75\"\n") << centred << "" << 0.75;
     QTest::newRow("missing sections") << QByteArray("[Other]\nk=v\n") << centred << "" << 0.1;
     QTest::newRow("non-ASCII converter path")
         << QByteArray("[Teigha]\nExePath=/opt/\xe5\xa4\x89\xe6\x8f\x9b/c\n") << centred
@@ -146,6 +153,25 @@ void UnitsTest::toleranceFormats() {
     QVERIFY(!ParseDecimal("abc", v));
     QVERIFY(!ParseDecimal("", v));
     QVERIFY(!ParseDecimal("inf", v));
+}
+
+// CTest runs this once more with a German number format (decimal comma), where
+// SELVANE_DECIMAL_COMMA says so: the box shows "0,500", the file holds "0.5".
+void UnitsTest::toleranceIsStoredWithADecimalPointInEveryNumberFormat() {
+    const bool comma = qEnvironmentVariableIsSet("SELVANE_DECIMAL_COMMA");
+    QCOMPARE(QLocale::system().decimalPoint(), comma ? QString(",") : QString("."));
+    QCOMPARE(FormatTolerance(0.5), comma ? QString("0,500") : QString("0.500"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("selvane.ini");
+    WindowSettings s;
+    s.tolerance = 0.5;
+    QVERIFY(WriteSettings(file, s));
+    QVERIFY(ReadFile(file).contains("g_faz=0.5\n"));
+    QCOMPARE(ReadSettings(file, QSize(800, 600), QSize(10, 10)).tolerance, 0.5);
+    // What the user types stays in their own format.
+    double typed = 0;
+    QVERIFY(ParseDecimal(comma ? "0,25" : "0.25", typed));
+    QCOMPARE(typed, 0.25);
 }
 
 void UnitsTest::drawingFilterDependsOnTheConverter() {

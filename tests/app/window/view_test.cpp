@@ -91,6 +91,7 @@ class ViewTest : public QObject {
     void panMarksTheDifferenceAndShowsTheMessages();
     void panWithoutMessagesDrawsNoBox();
     void resizeRedrawsBothWithViewTwo();
+    void otherButtonsStartAndEndNoGesture();
 };
 
 void ViewTest::releaseGesturesFollowTheirThresholds_data() {
@@ -305,6 +306,32 @@ void ViewTest::resizeRedrawsBothWithViewTwo() {
     QCOMPARE(rig.draws[0].slot, 2);
     QCOMPARE(rig.draws[1].slot, 1);
     QCOMPARE(rig.draws[1].view.g_cadw, 77.0);
+}
+
+// Back, forward and the like: no band, no redraw, no view change, and a left
+// drag going on keeps its press point.
+void ViewTest::otherButtonsStartAndEndNoGesture() {
+    Rig rig;
+    const ViewState before = rig.views.views[0];
+    rig.views.MouseDown(1, MouseButton::Other, 10, 10);
+    rig.views.MouseUp(1, MouseButton::Other, 100, 100);  // would zoom to a window
+    rig.views.MouseDown(1, MouseButton::Other, 100, 100);
+    rig.views.MouseUp(1, MouseButton::Other, 100, 100);  // would re-centre
+    QCOMPARE(rig.draws.size(), size_t(0));
+    QCOMPARE(rig.image1.canvas.Log({"Rectangle"}).size(), size_t(0));
+    QVERIFY(SameView(rig.views.views[0], before));
+    QVERIFY(SameView(rig.views.views[1], before));
+
+    rig.views.MouseDown(1, MouseButton::Left, 20, 20);
+    rig.views.MouseDown(1, MouseButton::Other, 200, 200);
+    rig.views.MouseUp(1, MouseButton::Other, 200, 200);
+    QVERIFY(rig.views.BandDragging(1));
+    // The window from the left press: its centre is between (20, 20) and (120, 90).
+    const TAcadPoint p0 = rig.At(1, 20, 20), p1 = rig.At(1, 120, 90);
+    rig.views.MouseUp(1, MouseButton::Left, 120, 90);
+    QCOMPARE(rig.draws.size(), size_t(2));
+    QCOMPARE(static_cast<double>(rig.views.views[0].g_cadpt.x),
+             static_cast<double>((p0.x + p1.x) / 2));
 }
 
 QTEST_MAIN(ViewTest)
