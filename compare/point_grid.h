@@ -8,10 +8,12 @@
 // from that of p - t to that of p + t. Every step of that mapping is
 // monotone, and a row q whose strict point test passes has p - t < q < p + t
 // exactly, so q's cell always lies in the window: no row is missed however
-// large or small the coordinates. Cells over the bulk of the rows sit in a
-// dense array; cells further out (outlying rows) in a hash table; rows whose
-// cell index would exceed 2^50 in an overflow list that every query also
-// scans. Rows with NaN or infinite coordinates can never pass the point test
+// large or small the coordinates. Where a double cannot resolve the
+// tolerance (|x| * 2^-52 well above it) the window spans more cells than are
+// worth listing, and every cell is scanned instead. Cells over the bulk of
+// the rows sit in a dense array; cells further out (outlying rows) in a hash
+// table; rows whose cell index would exceed 2^50 in an overflow list that
+// every query also scans. Rows with NaN or infinite coordinates can never pass the point test
 // and are left out. Extra candidates are harmless: each is tried with the
 // kind's exact rule, and the lowest fitting row wins.
 //
@@ -102,8 +104,17 @@ class PointGrid {
     bool WindowCells(const TAcadPoint& p, std::vector<Range>& cells) const;
     std::int32_t Alive(std::int32_t pos);
 
+    // The end of the entries of the cell (or the overflow list) of a row.
+    std::int32_t GroupEnd(std::int32_t row) const {
+        const std::int32_t cell = cellOf_[row];
+        return cell >= 0 ? cellStart_[cell + 1] : overflowEnd_;
+    }
+
     template <class Accept>
     void ScanRange(Range range, std::int32_t& best, Accept& accept);
+    // Every indexed row, for a window too wide to list: still the lowest fit.
+    template <class Accept>
+    void ScanEveryCell(std::int32_t& best, Accept& accept);
 
     Mode mode_ = Mode::Nothing;
     long double t_ = 0;
@@ -160,11 +171,32 @@ void PointGrid::ScanRange(Range range, std::int32_t& best, Accept& accept) {
 }
 
 template <class Accept>
+void PointGrid::ScanEveryCell(std::int32_t& best, Accept& accept) {
+    // The entries are in row order only within a cell (and within the
+    // overflow list), so the first fit need not be the lowest: each cell is
+    // left at its first fit or at a row past the best so far, and the scan
+    // goes on with the next cell.
+    for (std::int32_t pos = Alive(0); pos < overflowEnd_;) {
+        const std::int32_t row = entries_[pos].row;
+        if ((best >= 0 && row >= best) || accept(row)) {
+            if (best < 0 || row < best) best = row;
+            pos = Alive(GroupEnd(row));
+        } else {
+            pos = Alive(pos + 1);
+        }
+    }
+}
+
+template <class Accept>
 std::int32_t PointGrid::FirstFit(const TAcadPoint& p, Accept&& accept) {
     std::int32_t best = -1;
     if (mode_ == Mode::Nothing) return best;
-    if (mode_ == Mode::OneList || !WindowCells(p, window_)) {
+    if (mode_ == Mode::OneList) {
         ScanRange(Range{0, overflowEnd_}, best, accept);
+        return best;
+    }
+    if (!WindowCells(p, window_)) {
+        ScanEveryCell(best, accept);
         return best;
     }
     for (const Range& cell : window_) ScanRange(cell, best, accept);

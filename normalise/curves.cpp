@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "geometry/geometry.h"
@@ -97,19 +98,31 @@ void TraceEllipse(const TEllipseBlk& el, double d, Line line) {
     }
 }
 
-// Number of whole steps of an arc's chain; false when its angles are not
-// numbers.
-bool ArcSteps(double st, double ed, double divisor, long long& n) {
+// The chain of an arc: its whole steps from the start angle, and the angle
+// (radians) of the point its last line ends at.
+struct ArcChainPlan {
+    long long steps = 0;
+    double end = 0;
+};
+
+// Nothing when the arc's angles are not numbers.
+std::optional<ArcChainPlan> PlanArcChain(double st, double ed, double divisor) {
     const double s = Radians(st);
     double e = Radians(ed);
     if (e < s) e = e + kTwoPi;
     double sweep = e - s;
-    if (!std::isfinite(sweep)) return false;
-    // Angles more than a full turn apart: one turn covers the circle, and a
-    // huge difference would ask for billions of lines.
-    if (sweep > kTwoPi) sweep = kTwoPi;
-    n = std::llround(std::nearbyint(static_cast<long double>(sweep) / divisor));
-    return true;
+    if (!std::isfinite(sweep)) return std::nullopt;
+    ArcChainPlan plan;
+    plan.end = Radians(ed);
+    // End more than a full turn past the start: one turn covers the circle
+    // (a huge difference would ask for billions of lines), and the chain
+    // closes where it started; a line to the true end would cut across.
+    if (sweep > kTwoPi) {
+        sweep = kTwoPi;
+        plan.end = s;
+    }
+    plan.steps = std::llround(std::nearbyint(static_cast<long double>(sweep) / divisor));
+    return plan;
 }
 
 long long CircleSteps(double step) {
@@ -185,11 +198,12 @@ bool HasDefaultExtrusion(const TAcadPoint& code210) {
 }
 
 std::size_t ArcChainLines(double st, double ed, double step) {
-    long long n = 0;
-    if (!UsableStep(step) || !ArcSteps(st, ed, Radians(step), n)) return 0;
+    if (!UsableStep(step)) return 0;
+    const std::optional<ArcChainPlan> plan = PlanArcChain(st, ed, Radians(step));
+    if (!plan) return 0;
     // A start more than a turn past the end gives no steps, only the closing
     // chord, as the chain draws it.
-    return static_cast<std::size_t>(std::max(n, 0LL)) + 1;
+    return static_cast<std::size_t>(std::max(plan->steps, 0LL)) + 1;
 }
 
 std::size_t CountCurveLines(const DrawingModel& model, double step) {
@@ -216,12 +230,12 @@ void TessellateArcs(DrawingModel& model, bool all, double step) {
     if (!UsableStep(step)) return;
     const Appending growth(model.ModelLines, CountArcLines(model, all, step));
     const double divisor = Radians(step);
-    long long n = 0;
     for (TArcBlk& arc : model.ModelArcs) {
         if (!ChosenArc(arc, all)) continue;
         arc.code67 = -1;
-        if (!ArcSteps(arc.st, arc.ed, divisor, n)) continue;
-        AppendChain(model.ModelLines, arc, Radians(arc.st), arc.st, step, n, Radians(arc.ed));
+        const std::optional<ArcChainPlan> plan = PlanArcChain(arc.st, arc.ed, divisor);
+        if (!plan) continue;
+        AppendChain(model.ModelLines, arc, Radians(arc.st), arc.st, step, plan->steps, plan->end);
     }
 }
 

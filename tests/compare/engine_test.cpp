@@ -231,6 +231,27 @@ TEST(Greedy, FirstFittingRowInSlot2OrderWinsEvenWhenThatLosesAPair) {
     EXPECT_FALSE(out.Drawing2.Circles[1].checked);
 }
 
+TEST(Greedy, RowOrderHoldsWhereADoubleCannotResolveTheTolerance) {
+    // Near 2^60 doubles lie 256 apart, so the tolerance window of each row
+    // spans many cells of side 2. The first drawing-1 row takes the first
+    // drawing-2 row; the second row then takes the one at 127.5 (the third,
+    // 0.5 away too, comes later), and the last row finds nothing.
+    const long double base = 0x1p60L;
+    CompareSlots s;
+    s.Drawing1.Circles = {Circle(base + 128.5L, 0, 1), Circle(base + 128, 0, 1),
+                          Circle(base + 127.25L, 0, 1)};
+    s.Drawing2.Circles = {Circle(base + 128.5L, 0, 1), Circle(base + 127.5L, 0, 1),
+                          Circle(base + 128.5L, 0, 1)};
+    const CompareSlots out = Compare(s, 1);
+    const auto marks = [](const DrawingSlot& d) {
+        std::vector<bool> m;
+        for (const TCircleBlk& r : d.Circles) m.push_back(r.checked);
+        return m;
+    };
+    EXPECT_EQ(marks(out.Drawing1), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(marks(out.Drawing2), (std::vector<bool>{true, true, false}));
+}
+
 TEST(Greedy, OldMarksAreClearedFirst) {
     CompareSlots s = LinePair(Line(0, 0, 1, 1), Line(5, 5, 6, 6));
     s.Drawing1.Lines[0].checked = true;

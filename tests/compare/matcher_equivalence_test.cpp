@@ -1,7 +1,9 @@
 // The indexed matcher against the plain nested scan on many random drawings
 // built to hit the hard cases: clusters of duplicates, rows exactly on the
 // tolerance boundary, shared start points, huge, tiny and non-finite
-// coordinates, invisible attributes, stale marks and stops at random steps.
+// coordinates, coordinates so large that a double cannot resolve the
+// tolerance, kinds of only a few rows, invisible attributes, stale marks and
+// stops at random steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,16 +134,22 @@ TEST(MatcherEquivalence, SameMarksStepsAndListsAsTheNestedScan) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double tolerances[] = {0.5, 0.1, 1, 0, -0.5, 1e-300, 1e300, inf, nan, 0.25};
-    const long double scales[] = {0, 1e12L, -3e15L, 1e-290L, 1e250L, 7.3L};
+    // Near 2^60 + 128 and -2^58 - 32 doubles lie 256 and 64 apart, far above
+    // the tolerances, while the long double coordinates still resolve them;
+    // the lattice straddles the points where the doubles round either way.
+    const long double scales[] = {0,      1e12L, -3e15L,           1e-290L,
+                                  1e250L, 7.3L,  0x1p60L + 128.0L, -0x1p58L - 32.0L};
     int cases = 0, matchedSomething = 0;
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+    for (unsigned seed = 1; seed <= 600; ++seed) {
         const double t = tolerances[seed % std::size(tolerances)];
         const long double scale = scales[(seed / 3) % std::size(scales)];
         Generator g(seed, t, scale);
         g.hub_ = g.Point();
         CompareSlots s;
-        // Sizes include empty kinds on either side.
-        auto size = [&] { return g.Uniform(0, 6) == 0 ? 0 : g.Uniform(1, 60); };
+        // Sizes include empty kinds on either side; every fifth drawing has
+        // kinds of a few rows only, too few to size the cells from.
+        const int most = seed % 5 == 4 ? 7 : 60;
+        auto size = [&] { return g.Uniform(0, 6) == 0 ? 0 : g.Uniform(1, most); };
         s.Drawing1.Lines = g.Rows<TAcadLineBlk>(size(), [&] { return g.Line(); });
         s.Drawing2.Lines = g.Rows<TAcadLineBlk>(size(), [&] { return g.Line(); });
         s.Drawing1.Circles = g.Rows<TCircleBlk>(size(), [&] { return g.Circle(); });
@@ -180,7 +188,7 @@ TEST(MatcherEquivalence, SameMarksStepsAndListsAsTheNestedScan) {
         }
     }
     EXPECT_GT(matchedSomething, 1000) << "the generator should produce real matches";
-    EXPECT_GT(cases, 400);
+    EXPECT_GT(cases, 600);
 }
 
 // A large drawing against itself and a shifted copy: the grid must take its

@@ -100,12 +100,13 @@ struct ArcChainCase {
 
 class ArcChains : public ::testing::TestWithParam<ArcChainCase> {};
 
-TEST_P(ArcChains, StepsFromTheStartAndEndsAtTheTrueEnd) {
+TEST_P(ArcChains, StepsFromTheStartAndEndsOnTheArc) {
     const ArcChainCase& c = GetParam();
     DrawingModel m;
     m.ModelArcs = {Arc("", P(0, 0), 1, c.st, c.ed)};
     TessellateArcs(m, true, 10);
     ASSERT_EQ(m.ModelLines.size(), c.lines);
+    EXPECT_EQ(ArcChainLines(c.st, c.ed, 10), c.lines);  // the count made up front
     const double rad = M_PI / 180;
     EXPECT_THAT(m.ModelLines.front().st,
                 Near2D(P(std::cos(c.st * rad), std::sin(c.st * rad)), 1e-12));
@@ -124,8 +125,12 @@ INSTANTIATE_TEST_SUITE_P(Curves, ArcChains,
                              ArcChainCase{"ExactMultipleEndsWithZeroLength", 0, 90, 10, 90, 90},
                              ArcChainCase{"ThroughZero", 350, 10, 3, 370, 10},
                              ArcChainCase{"StartEqualsEnd", 30, 30, 1, 30, 30},
-                             // More than a full turn apart: one turn of chords, then the true end.
-                             ArcChainCase{"MoreThanATurn", 0, 400, 37, 360, 400}),
+                             // End more than a full turn past the start: one turn of chords,
+                             // closed where it started; a line on to the true end would cut
+                             // across the circle.
+                             ArcChainCase{"MoreThanATurn", 0, 400, 37, 360, 0},
+                             ArcChainCase{"MoreThanATurnNotFromZero", 30, 1000, 37, 390, 30},
+                             ArcChainCase{"ManyTurns", 0, 1e6, 37, 360, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TessellateArcs, ExtrudedArcMappedToWorld) {
