@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "dxf/file_open.h"
 #include "dxf/reader.h"
 #include "reader_fixture.h"
 
@@ -151,9 +153,12 @@ TEST(ReaderFailures, HugeCountsReserveNothing) {
 }
 
 TEST(ReaderFailures, FileThatCannotBeOpenedIsBusy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
     TempFile file(InEntities("0\nLINE\n"));
-    ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
+    // What open gives for a file without read permission (root would read it).
+    const ScopedOpenFunction denied([](const char*, int) {
+        errno = EACCES;
+        return -1;
+    });
     Loaded r;
     LoadFile(r, file.path());
     EXPECT_EQ(r.status, "busy");
