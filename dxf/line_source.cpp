@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dxf/file_open.h"
+
 namespace selvane {
 namespace {
 
@@ -23,7 +25,7 @@ LineSource::~LineSource() {
 LineSource::OpenResult LineSource::Open(const std::string& path) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused
     // below anyway.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fd_ = OpenForReading(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
         return (errno == ENOENT || errno == ENOTDIR) ? OpenResult::Missing : OpenResult::IoError;
     }

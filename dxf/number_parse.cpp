@@ -3,7 +3,9 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace selvane {
@@ -54,13 +56,11 @@ bool ParseDxfInteger(std::string_view text, std::int64_t& value) {
     const char* const end = p + text.size();
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    if (p == end) return false;
+    // from_chars takes no sign for an unsigned type, so a second sign fails,
+    // and it reports a magnitude beyond 64 bits instead of wrapping.
     std::uint64_t magnitude = 0;
-    for (; p != end; ++p) {
-        if (!IsDigit(*p)) return false;
-        if (magnitude > (std::uint64_t{1} << 62)) return false;  // far beyond any group
-        magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-    }
+    const auto [stop, error] = std::from_chars(p, end, magnitude);
+    if (error != std::errc{} || stop != end) return false;
     if (magnitude > static_cast<std::uint64_t>(INT64_MAX)) return false;
     const auto m = static_cast<std::int64_t>(magnitude);
     value = negative ? -m : m;

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "dxf/file_open.h"
+
 namespace selvane {
 namespace {
 
@@ -33,7 +35,7 @@ enum class Opened { kOk, kMissing, kFailed };
 // A folder counts as no file, like a missing one. Other special files (FIFOs,
 // devices) could block or never end, so they are refused as unreadable.
 Opened OpenForProbe(const std::string& fileName, FileHandle& file) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenForReading(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Opened::kMissing : Opened::kFailed;
     file.reset(fd);
     struct stat st {};

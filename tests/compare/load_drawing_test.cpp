@@ -251,11 +251,16 @@ TEST(LoadDrawing, ConverterStepIsPluggedIn) {
         return ConvertAnswer::NotAvailable;
     };
     EXPECT_EQ(LoadDrawing(dwg, slot, options).status, LoadStatus::NeedsConverter);
-    // ... a DXF-named file is read as it is (and what the reader makes of it
-    // is no drawing, but no crash either).
-    r = LoadDrawing(dwgAsDxf, slot, options);
-    EXPECT_NE(r.status, LoadStatus::NeedsConverter);
+    // ... a DXF-named file is read as it is: here its first bytes look like
+    // DWG data, and the DXF pairs after them give their lines.
+    const std::string dxfAfterDwgHead =
+        dir.Write("plan3.dxf",
+                  "AC1027\nx\n" + Dxf("AC1027", LineEntity(0, 0, 1, 0) + LineEntity(5, 5, 5, 9)));
+    r = LoadDrawing(dxfAfterDwgHead, slot, options);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
     EXPECT_FALSE(r.converted);
+    EXPECT_EQ(r.loadPath, dxfAfterDwgHead);
+    EXPECT_EQ(slot.Lines.size(), 2u);
 }
 
 TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {

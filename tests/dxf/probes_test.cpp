@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "dxf/file_open.h"
 
 namespace selvane {
 namespace {
@@ -94,9 +97,12 @@ TEST_F(ProbeFiles, MissingFileAndFolderAreNoFile) {
 }
 
 TEST_F(ProbeFiles, UnreadableFileFailsBothProbes) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
     const std::string path = Write("locked.dxf", "  0\nSECTION\n  2\nHEADER\n");
-    fs::permissions(path, fs::perms::none);
+    // What open gives for a file without read permission (root would read it).
+    const ScopedOpenFunction denied([](const char*, int) {
+        errno = EACCES;
+        return -1;
+    });
     std::string head = "stale";
     std::string version = "stale";
     std::string codePage = "stale";

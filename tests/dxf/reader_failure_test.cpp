@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "dxf/file_open.h"
 #include "dxf/reader.h"
 #include "reader_fixture.h"
 
@@ -46,6 +48,9 @@ TEST(ReaderFailures, BadNumbersStopAtTheirPair) {
         {"radius beyond double", "0\nCIRCLE\n40\n1e400\n", "7:40/8:1e400"},
         {"real in an integer group", "0\nLINE\n62\n7.0\n", "7:62/8:7.0"},
         {"integer beyond 16 bits", "0\nLINE\n62\n70000\n", "7:62/8:70000"},
+        // 2^64 + 4: a wrapping multiply would make it colour 4.
+        {"integer beyond 64 bits", "0\nLINE\n62\n18446744073709551620\n",
+         "7:62/8:18446744073709551620"},
         {"empty value", "0\nLINE\n10\n\n", "7:10/8:"},
         {"exponent without digits", "0\nLINE\n10\n1e\n", "7:10/8:1e"},
     };
@@ -148,9 +153,12 @@ TEST(ReaderFailures, HugeCountsReserveNothing) {
 }
 
 TEST(ReaderFailures, FileThatCannotBeOpenedIsBusy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
     TempFile file(InEntities("0\nLINE\n"));
-    ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
+    // What open gives for a file without read permission (root would read it).
+    const ScopedOpenFunction denied([](const char*, int) {
+        errno = EACCES;
+        return -1;
+    });
     Loaded r;
     LoadFile(r, file.path());
     EXPECT_EQ(r.status, "busy");

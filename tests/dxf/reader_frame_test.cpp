@@ -153,12 +153,27 @@ TEST(ReaderFrame, CommaDecimalStopsReadingWithLineNumbers) {
 }
 
 TEST(ReaderFrame, CodeLineThatIsNotANumberMatchesNothing) {
-    Loaded r;
-    LoadText(r, InEntities("0\nLINE\nabc\n5\n62\n3\nabc\nLINE\n12x\nCIRCLE\n"));
-    EXPECT_TRUE(r.status.empty());
-    ASSERT_EQ(r.model.ModelLines.size(), 1u);
-    EXPECT_EQ(r.model.ModelLines[0].color, 3);
-    EXPECT_TRUE(r.model.ModelCircles.empty());
+    // Each code line is tried with a value that would set x (group 10),
+    // the colour (62) or start a CIRCLE (0) if it were taken for that code.
+    const char* const codeLines[] = {
+        "abc",
+        "12x",
+        "10.0",
+        // 2^64, 2^64 + 10, 2^65 + 62: beyond 64 bits, not wrapped to 0, 10, 62.
+        "18446744073709551616",
+        "18446744073709551626",
+        "36893488147419103294",
+    };
+    for (const std::string code : codeLines) {
+        SCOPED_TRACE(code);
+        Loaded r;
+        LoadText(r, InEntities("0\nLINE\n62\n3\n" + code + "\n5\n" + code + "\nCIRCLE\n"));
+        EXPECT_TRUE(r.status.empty());
+        ASSERT_EQ(r.model.ModelLines.size(), 1u);
+        EXPECT_EQ(r.model.ModelLines[0].color, 3);
+        EXPECT_EQ(r.model.ModelLines[0].st.x, 0);
+        EXPECT_TRUE(r.model.ModelCircles.empty());
+    }
 }
 
 TEST(ReaderFrame, ProgressOfA1024ByteFileStepsEverySecondPair) {

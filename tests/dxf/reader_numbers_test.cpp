@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -95,6 +97,19 @@ TEST(ParseDxfInteger, Syntax) {
         {"empty", "", false, 0},
         {"sign only", "-", false, 0},
         {"beyond 64 bits", "99999999999999999999", false, 0},
+        // Between 2^64 and 2^65 + 2^62 a wrapping multiply would land on a
+        // small number: 2^64 + 10, 2^64 + 4, 2^65 + 62.
+        {"2^64 + 10", "18446744073709551626", false, 0},
+        {"negative 2^64 + 4", "-18446744073709551620", false, 0},
+        {"2^65 + 62", "36893488147419103294", false, 0},
+        {"largest", "9223372036854775807", true, std::numeric_limits<std::int64_t>::max()},
+        {"smallest kept", "-9223372036854775807", true, -std::numeric_limits<std::int64_t>::max()},
+        {"2^63", "9223372036854775808", false, 0},
+        {"leading space", " 7", false, 0},
+        {"trailing space", "7 ", false, 0},
+        {"two signs", "+-7", false, 0},
+        {"sign after digits", "7-", false, 0},
+        {"hexadecimal", "0x10", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/drawing_model.h"
 
 namespace selvane {
@@ -30,17 +32,33 @@ TEST(TableGrowth, ReserveKeepsExistingRows) {
     EXPECT_EQ(texts[2].str, "kept");
 }
 
+// Every table of the model, written out here rather than taken from the
+// model, so that a table Clear forgets is caught.
+auto AllTables(DrawingModel& m) {
+    return std::tie(m.LayerTable, m.ViewTable, m.BlockTable, m.BlockLines, m.BlockCircles,
+                    m.BlockArcs, m.BlockTexts, m.BlockLwPolylines, m.BlockLwVertices,
+                    m.BlockEllipses, m.BlockSolids, m.BlockInserts, m.ModelLines, m.ModelCircles,
+                    m.ModelArcs, m.ModelTexts, m.ModelInserts, m.ModelLwPolylines,
+                    m.ModelLwVertices, m.ModelFaces, m.ModelEllipses, m.ModelSolids, m.ModelLeaders,
+                    m.ModelSplines, m.ModelDimensions);
+}
+
 TEST(DrawingModel, ClearEmptiesEveryTable) {
     DrawingModel model;
-    model.LayerTable.push_back({});
-    model.ModelLines.resize(5);
-    model.BlockTable.resize(2);
-    model.ModelExtents.max.x = 4;
+    static_assert(std::tuple_size_v<decltype(AllTables(model))> == 25);
+    std::apply([](auto&... table) { (table.resize(3), ...); }, AllTables(model));
+    model.ModelExtents.min = {-1, -2, -3};
+    model.ModelExtents.max = {4, 5, 6};
     model.Clear();
-    EXPECT_TRUE(model.LayerTable.empty());
-    EXPECT_TRUE(model.ModelLines.empty());
-    EXPECT_TRUE(model.BlockTable.empty());
-    EXPECT_EQ(model.ModelExtents.max.x, 0);
+    int index = 0;
+    const auto expectEmpty = [&index](const auto& table) {
+        EXPECT_TRUE(table.empty()) << "table " << index;
+        EXPECT_EQ(table.capacity(), 0u) << "table " << index;
+        ++index;
+    };
+    std::apply([&](const auto&... table) { (expectEmpty(table), ...); }, AllTables(model));
+    EXPECT_EQ(model.ModelExtents.min, (TAcadPoint{}));
+    EXPECT_EQ(model.ModelExtents.max, (TAcadPoint{}));
 }
 
 TEST(Records, PointsAreExtendedPrecision) {

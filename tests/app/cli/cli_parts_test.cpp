@@ -132,17 +132,31 @@ TEST(SettingsFile, BesideTheWindowElseInTheUsersConfigFolder) {
 }
 
 TEST(SettingsFile, ToleranceOrItsDefault) {
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: no file
+        double fallback;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, 0.1, 0.1},
+        {"no key", "[Form]\nLeft=10\n", 0.1, 0.1},
+        {"not a number", "[Param]\ng_faz=abc\n", 0.1, 0.1},
+        {"not a number, other fallback", "[Param]\ng_faz=abc\n", 0.25, 0.25},
+        {"a number", "[Param]\ng_faz=0.5\n", 0.1, 0.5},
+        {"a whole number", "[Param]\ng_faz=2\n", 0.1, 2},
+    };
     QTemporaryDir dir;
-    const QString file = QDir(dir.path()).filePath("selvane.ini");
-    EXPECT_EQ(SettingsTolerance(file), 0.1);  // no file
-    WriteFile(file, "[Form]\nLeft=10\n");
-    EXPECT_EQ(SettingsTolerance(file), 0.1);  // no key
-    WriteFile(file, "[Param]\ng_faz=abc\n");
-    EXPECT_EQ(SettingsTolerance(file), 0.1);  // not a number
-    WriteFile(file, "[Param]\ng_faz=0.5\n");
-    EXPECT_EQ(SettingsTolerance(file), 0.5);
-    WriteFile(file, "[Param]\ng_faz=2\n");
-    EXPECT_EQ(SettingsTolerance(file, 0.1), 2);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own for each case: QSettings keeps what it read of a
+        // path, and a rewrite of the same length within one tick of the file
+        // clock looks unchanged to it.
+        const QString file = QDir(dir.path()).filePath(QString("selvane-%1.ini").arg(n++));
+        if (c.contents != nullptr) WriteFile(file, c.contents);
+        EXPECT_EQ(SettingsTolerance(file, c.fallback), c.tolerance);
+    }
 }
 
 // The one reader of the stored tolerance, used by the window and by

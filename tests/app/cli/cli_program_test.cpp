@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <iostream>
+#include <map>
 #include <utility>
 
 #include "tests/app/cli/program_runner.h"
@@ -200,28 +201,46 @@ TEST_F(Program, ToleranceComesFromTheWindowsSettingsFile) {
     }
 }
 
+// The differences of both lists together for each revision pair at
+// tolerance 0.1, as the library's corpus test counts them kind by kind.
+const std::map<QString, int> kPairTotals = {
+    {"acadsharp_sample_AC1015", 9},
+    {"azmacro_bottom_kicad", 0},
+    {"crkbd_case_ja", 170},
+    {"crkbd_tent_plate_illustrator", 214},
+    {"ezdxf_text_alignments", 8},
+    {"libredwg_example_2000_nochange", 0},
+    {"puzzlebox_box_shell_inkscape", 54},
+    {"puzzlebox_drawer_base_inkscape", 744},
+    {"qcad_flange", 11},
+    {"voron_deck_panel_250", 18},
+};
+
 TEST(CorpusPairs, EveryPairRunsAndItsJsonAddsUp) {
     const QDir pairs(QStringLiteral(SELVANE_CORPUS_DIR) + "/pairs");
     if (!pairs.exists()) GTEST_SKIP() << "no corpus";
     QTemporaryDir config;
-    for (const QString& name : pairs.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QStringList names = pairs.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(static_cast<std::size_t>(names.size()), kPairTotals.size());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(kPairTotals.contains(name)) << "every pair of the corpus needs its total here";
         const RunResult r =
             RunProgram(kProgram,
                        {"--json", "--tolerance", "0.1", pairs.filePath(name + "/a.dxf"),
                         pairs.filePath(name + "/b.dxf")},
                        config.path());
-        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1)
-            << name.toStdString() << r.err.toStdString();
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.err.toStdString();
         const QJsonObject root = QJsonDocument::fromJson(r.out).object();
         int total = 0;
         for (const char* d : {"drawing1", "drawing2"}) {
             const QJsonObject drawing = root[d].toObject();
             const int n = drawing["differences"].toObject()["total"].toInt(-1);
-            EXPECT_EQ(n, drawing["list"].toArray().size()) << name.toStdString();
+            EXPECT_EQ(n, drawing["list"].toArray().size());
             total += n;
         }
-        EXPECT_EQ(r.exitCode, total > 0 ? 1 : 0) << name.toStdString();
-        std::cout << name.toStdString() << ": " << total << " differences\n";
+        EXPECT_EQ(total, kPairTotals.at(name));
+        EXPECT_EQ(r.exitCode, total > 0 ? 1 : 0);
     }
 }
 
