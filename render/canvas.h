@@ -45,12 +45,15 @@ class Canvas {
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void MoveTo(int x, int y) = 0;
     // Draws from the current position to (x, y) without the pixel (x, y).
+    // A dashed pen's pattern goes on from the previous LineTo, so that a
+    // chain of short lines is dashed as one; MoveTo starts it afresh.
     virtual void LineTo(int x, int y) = 0;
     // Sets one pixel, whatever the pen mode.
     virtual void SetPixel(int x, int y, TColor colour) = 0;
     // Elliptic arc in the box (x1, y1)-(x2, y2), counter-clockwise on screen
     // from the radial through (x3, y3) to the radial through (x4, y4); the
-    // whole ellipse when the two radial points coincide.
+    // whole ellipse when the two radial points coincide. One dash pattern
+    // runs along the whole arc.
     virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
 
     virtual TFontSpec Font() const = 0;

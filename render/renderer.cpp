@@ -120,6 +120,29 @@ TAcadPoint RadialPoint(const TAcadPoint& base, double angle, double distance) {
     return {base.x + d * cosine, base.y + d * sine, base.z};
 }
 
+// The canvas runs an arc counter-clockwise from one radial to the other,
+// so what it draws of a sweep is the sweep's part of a turn, in (0, 2 pi].
+double TurnPart(double sweep) {
+    const double part = std::fmod(sweep, kTwoPi);
+    return part > 0 ? part : part + kTwoPi;
+}
+
+// What DrawArc puts on the canvas for a sweep (end - start, end already
+// raised once past start) whose end pixels do or do not coincide.
+enum class ArcCover : std::uint8_t { Part, Whole, Dot };
+
+// Sweeps may miss a whole turn by the rounding of two angles in degrees.
+constexpr double kTurnSlack = 1e-9;
+
+ArcCover CoverOf(double sweep, bool samePixel) {
+    // A turn or more covers the circle, wherever its ends are.
+    if (sweep >= kTwoPi - kTurnSlack) return ArcCover::Whole;
+    if (!samePixel) return ArcCover::Part;
+    // A circle is start = end; ends that meet after most of a turn close it.
+    if (std::fabs(sweep) <= kTinySweep || TurnPart(sweep) > kPi) return ArcCover::Whole;
+    return ArcCover::Dot;
+}
+
 // An arc or circle whose pixel box does not fit the integer pixel range:
 // drawn as line pieces, only where it passes the image.
 void DrawHugeArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, double radius,
@@ -188,6 +211,8 @@ void FillCanvas(Canvas& canvas, int w, int h, TColor colour) {
     if (canvas.BrushColor() != colour) canvas.SetBrushColor(colour);
     if (canvas.PenColor() != colour) canvas.SetPenColor(colour);
     if (canvas.PenMode() != TPenMode::Copy) canvas.SetPenMode(TPenMode::Copy);
+    // A dashed outline would leave the last picture's pixels in its gaps.
+    if (canvas.PenStyle() != TPenStyle::Solid) canvas.SetPenStyle(TPenStyle::Solid);
     canvas.Rectangle(0, 0, w, h);
     canvas.SetPenColor(0xFFFFFF);
 }
@@ -219,18 +244,21 @@ void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenS
         return;
     }
     const TPixel S = WorldToPixel(RadialPoint(centre, start, radius), centrePixel, s);
-    const TPixel E = WorldToPixel(RadialPoint(centre, end, radius), centrePixel, s);
+    TPixel E = WorldToPixel(RadialPoint(centre, end, radius), centrePixel, s);
     if (end < start) end += kTwoPi;
-    if (S == E && std::fabs(end - start) > kTinySweep) {
+    const ArcCover cover = CoverOf(end - start, S == E);
+    if (cover == ArcCover::Dot) {
         const TPixel p = WorldToPixel(centre, centrePixel, s);
         canvas.SetPixel(p.X, p.Y, colour);
         return;
     }
+    // Coinciding radials make the canvas draw the whole ellipse.
+    if (cover == ArcCover::Whole) E = S;
     const long double reachX = std::fabs(centre.x / s) + radius / s;
     const long double reachY = std::fabs(centre.y / s) + radius / s;
     if (!(reachX <= kSafePixel && reachY <= kSafePixel)) {
         SetPen(canvas, penWidth, colour, style);
-        const double sweep = S == E ? kTwoPi : end - start;
+        const double sweep = cover == ArcCover::Whole ? kTwoPi : TurnPart(end - start);
         DrawHugeArc(canvas, centrePixel, centre, radius, start, sweep, s);
         return;
     }
@@ -265,10 +293,54 @@ bool CircleClear(const TAcadPoint& c, double r, const ViewBox& v) {
     return v.Clear(c.x - r, c.y - r, c.x + r, c.y + r);
 }
 
+// Whether the circle's curve passes the view: the view's nearest and
+// farthest points from the centre lie on either side of the radius. A box
+// that encloses the view says nothing of this, zoomed in on a big circle.
+bool CurveMeetsView(const TAcadPoint& c, double r, const ViewBox& v) {
+    const long double nearX = std::clamp(c.x, v.min.x, v.max.x) - c.x;
+    const long double nearY = std::clamp(c.y, v.min.y, v.max.y) - c.y;
+    const long double farX = std::max(std::fabs(c.x - v.min.x), std::fabs(c.x - v.max.x));
+    const long double farY = std::max(std::fabs(c.y - v.min.y), std::fabs(c.y - v.max.y));
+    const long double slack = v.margin + 1e-12L * std::fabs(static_cast<long double>(r));
+    return std::hypot(nearX, nearY) <= r + slack && std::hypot(farX, farY) >= r - slack;
+}
+
+// Whether a sweep of `sweep` radians from `start` meets the directions in
+// which the view lies, seen from a centre outside it (less than half a turn
+// wide); a little wider than exact, so that rounding draws rather than hides.
+bool SweepMeetsView(const TAcadPoint& c, double start, double sweep, const ViewBox& v) {
+    if (!(sweep < kTwoPi)) return true;
+    const long double mid =
+        std::atan2((v.min.y + v.max.y) / 2 - c.y, (v.min.x + v.max.x) / 2 - c.x);
+    long double lo = 0;
+    long double hi = 0;
+    const TAcadPoint corners[4] = {v.min, {v.min.x, v.max.y, 0}, v.max, {v.max.x, v.min.y, 0}};
+    for (const TAcadPoint& p : corners) {
+        long double d = std::atan2(p.y - c.y, p.x - c.x) - mid;
+        if (d > kPiL) d -= kTwoPiL;
+        if (d < -kPiL) d += kTwoPiL;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    constexpr long double kSlack = 1e-9L;
+    long double ahead = std::fmod(mid + lo - kSlack - start, kTwoPiL);
+    if (ahead < 0) ahead += kTwoPiL;
+    return ahead <= sweep || ahead + (hi - lo) + 2 * kSlack >= kTwoPiL;
+}
+
 bool CircleShows(const TCircleBlk& row, const ViewBox& v) {
     if (Inside(row.center, v.min, v.max)) return true;
     if (CircleClear(row.center, row.hankei, v)) return false;
-    return SidesCross(v.min, v.max, CircleBox(row.center, row.hankei));
+    if (SidesCross(v.min, v.max, CircleBox(row.center, row.hankei))) return true;
+    // The box encloses the view.
+    return CurveMeetsView(row.center, row.hankei, v);
+}
+
+// Angles in degrees brought into [0, 360), those already there unchanged.
+double TurnDegrees(double degrees) {
+    if (degrees >= 0 && degrees < 360) return degrees;
+    const double reduced = degrees - 360 * std::floor(degrees / 360);
+    return reduced < 360 ? reduced : 0;
 }
 
 bool ArcShows(const TArcBlk& row, const ViewBox& v) {
@@ -277,11 +349,34 @@ bool ArcShows(const TArcBlk& row, const ViewBox& v) {
     // The same angles as the extents take.
     const double start = static_cast<double>(row.st * kDegToRad);
     const double end = static_cast<double>(row.ed * kDegToRad);
-    if (Inside(PolarPoint(row.center, start, row.hankei), v.min, v.max)) return true;
-    if (Inside(PolarPoint(row.center, end, row.hankei), v.min, v.max)) return true;
-    return SidesCross(v.min, v.max, ArcBox(row.center, row.hankei, start, end));
+    const TAcadPoint first = PolarPoint(row.center, start, row.hankei);
+    const TAcadPoint last = PolarPoint(row.center, end, row.hankei);
+    if (Inside(first, v.min, v.max)) return true;
+    if (Inside(last, v.min, v.max)) return true;
+    // As DrawArcRow draws it: a chord, the whole circle, or the part of a
+    // turn between the radials; angles past a turn are brought into one.
+    const double sweep = DrawnArcEnd(row) - row.st;
+    if (std::fabs(sweep) <= 1) {
+        TAcadLineBlk chord;
+        chord.st = first;
+        chord.ed = last;
+        return LineShows(chord, v);
+    }
+    const bool whole = sweep >= 360;
+    const TBox box =
+        whole ? CircleBox(row.center, row.hankei)
+              : ArcBox(row.center, row.hankei, static_cast<double>(TurnDegrees(row.st) * kDegToRad),
+                       static_cast<double>(TurnDegrees(row.ed) * kDegToRad));
+    if (v.Clear(box.min.x, box.min.y, box.max.x, box.max.y)) return false;
+    if (SidesCross(v.min, v.max, box)) return true;
+    // The box encloses the view.
+    if (!CurveMeetsView(row.center, row.hankei, v)) return false;
+    return whole || SweepMeetsView(row.center, start,
+                                   TurnPart(ArcRadians(DrawnArcEnd(row)) - ArcRadians(row.st)), v);
 }
 
+// A text whose box meets the view can show: through a side, or all of it
+// inside, or (zoomed in on big letters) around the whole view.
 bool TextShows(const TTextBlk& row, const ViewBox& v) {
     if (Inside(row.pt10, v.min, v.max)) return true;
     if (!row.mtflag) {
@@ -294,8 +389,7 @@ bool TextShows(const TTextBlk& row, const ViewBox& v) {
         if (v.Clear(base.x - reach, base.y - reach, base.x + reach, base.y + reach)) return false;
     }
     const TBox box = TextBox(row);
-    if (v.Clear(box.min.x, box.min.y, box.max.x, box.max.y)) return false;
-    return SidesCross(v.min, v.max, box);
+    return !v.Clear(box.min.x, box.min.y, box.max.x, box.max.y);
 }
 
 }  // namespace

@@ -15,13 +15,15 @@ inline constexpr TColor kMatchedColour = 0x808080;     // gray
 inline constexpr TColor kUnmatchedColour1 = 0x0000FF;  // red, drawing 1's view
 inline constexpr TColor kUnmatchedColour2 = 0x00FFFF;  // yellow, drawing 2's view
 
-// Clears a w x h canvas to `colour` and leaves the pen in copy mode, white.
+// Clears a w x h canvas to `colour` and leaves the pen solid, in copy mode, white.
 void FillCanvas(Canvas& canvas, int w, int h, TColor colour);
 
 // Points are relative to the view centre; s is the scale of the view.
 void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TAcadPoint& ed,
               TPenStyle style, int penWidth, TColor colour, double s);
-// Angles in radians; a circle is start = end = 0.
+// Angles in radians; a circle is start = end = 0. A sweep of a turn or more
+// is the whole circle, as is one whose ends meet in a pixel after more than
+// half a turn; a shorter one whose ends meet is a dot at the centre.
 void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenStyle style,
              int penWidth, TColor colour, double radius, double start, double end, double s);
 

@@ -237,12 +237,20 @@ void QtCanvas::SetPenMode(TPenMode mode) {
 }
 
 void QtCanvas::PixelLine(int x0, int y0, int x1, int y1) {
+    PixelLineFrom(x0, y0, x1, y1, 0);
+}
+
+int QtCanvas::PixelLineFrom(int x0, int y0, int x1, int y1, int phase) {
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
-    if (dx == 0 && dy == 0) return;
+    // The pattern moves on by one place for each pixel along the major axis,
+    // drawn or not.
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    const int next = pattern_.length > 0 ? static_cast<int>((phase + steps) % pattern_.length) : 0;
+    if (steps == 0) return next;
     const int w = image_.width();
     const int h = image_.height();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return next;
 
     // Step along the major axis: pixel k (0 <= k < n; the end pixel is left
     // out) sits at major a0 + sa k and minor b0 + sb round(k minor / n),
@@ -261,8 +269,8 @@ void QtCanvas::PixelLine(int x0, int y0, int x1, int y1) {
     // Only the steps whose major coordinate lies in the image.
     walk.kFirst = walk.sa > 0 ? std::max(0LL, -walk.a0) : std::max(0LL, walk.a0 - (aLimit - 1));
     walk.kLast = walk.sa > 0 ? std::min(n - 1, aLimit - 1 - walk.a0) : std::min(n - 1, walk.a0);
-    if (walk.kFirst > walk.kLast) return;
-    if (minor == 0 && (walk.b0 < 0 || walk.b0 >= walk.bLimit)) return;
+    if (walk.kFirst > walk.kLast) return next;
+    if (minor == 0 && (walk.b0 < 0 || walk.b0 >= walk.bLimit)) return next;
 
     EndPainter();
     walk.bits = reinterpret_cast<std::uint32_t*>(image_.bits());
@@ -280,7 +288,8 @@ void QtCanvas::PixelLine(int x0, int y0, int x1, int y1) {
     walk.rgb = penRgb_;
     walk.pattern = pattern_.on.data();
     walk.patternLength = pattern_.length;
-    walk.phase = pattern_.length > 0 ? static_cast<int>(walk.kFirst % pattern_.length) : 0;
+    walk.phase =
+        pattern_.length > 0 ? static_cast<int>((phase + walk.kFirst) % pattern_.length) : 0;
 
     const bool dashed = pattern_.length > 0;
     switch (penMode_) {
@@ -294,6 +303,7 @@ void QtCanvas::PixelLine(int x0, int y0, int x1, int y1) {
             dashed ? Walk<TPenMode::NotXor, true>(walk) : Walk<TPenMode::NotXor, false>(walk);
             break;
     }
+    return next;
 }
 
 void QtCanvas::FillDirect(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
@@ -349,13 +359,14 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void QtCanvas::MoveTo(int x, int y) {
     position_ = QPoint(x, y);
+    chainPhase_ = 0;
 }
 
 void QtCanvas::LineTo(int x, int y) {
     const QPoint from = position_;
     position_ = QPoint(x, y);
     if (Thin()) {
-        PixelLine(from.x(), from.y(), x, y);
+        chainPhase_ = PixelLineFrom(from.x(), from.y(), x, y, chainPhase_);
         return;
     }
     Begin();
@@ -385,6 +396,8 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     const double margin = std::max(penWidth_, 1) + 2;
     ArcPolylines(e, t0, sweep, -margin, -margin, image_.width() + margin, image_.height() + margin,
                  0.25, arc_);
+    // One dash pattern runs along the whole arc, not one per short segment.
+    int phase = 0;
     for (std::size_t i = 0; i < arc_.Count(); ++i) {
         const std::size_t first = arc_.starts[i];
         const std::size_t end = arc_.End(i);
@@ -397,7 +410,7 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
             for (std::size_t k = first + 1; k < end; ++k) {
                 const QPoint to = px(k);
                 if (to == from) continue;
-                PixelLine(from.x(), from.y(), to.x(), to.y());
+                phase = PixelLineFrom(from.x(), from.y(), to.x(), to.y(), phase);
                 from = to;
             }
             continue;

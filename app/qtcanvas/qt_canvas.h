@@ -73,7 +73,8 @@ class QtCanvas : public Canvas {
     void TextOut(int x, int y, std::string_view text) override;
     int TextWidth(std::string_view text) override;
 
-    // One-pixel line on the pixels, without QPainter; the end pixel is left out.
+    // One-pixel line on the pixels, without QPainter; the end pixel is left
+    // out. Dashes start at the start pixel.
     void PixelLine(int x0, int y0, int x1, int y1);
 
   private:
@@ -90,6 +91,9 @@ class QtCanvas : public Canvas {
     };
 
     bool Thin() const { return penWidth_ <= 1; }
+    // PixelLine with the dash pattern at `phase` on the start pixel; gives
+    // the phase for a line that goes on from the end pixel.
+    int PixelLineFrom(int x0, int y0, int x1, int y1, int phase);
     void Begin();       // painter active with the pen
     void EndPainter();  // before writing pixels directly
     void ApplyPen();
@@ -100,6 +104,7 @@ class QtCanvas : public Canvas {
     QPainter painter_;
     bool penApplied_ = false;
     QPoint position_;
+    int chainPhase_ = 0;  // the dash phase a LineTo goes on with, 0 after MoveTo
 
     TColor penColor_ = 0;
     std::uint32_t penRgb_ = 0;  // the pen colour as the image stores it

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
                       {"SetPixel 103 46 255"}},
         PrimitiveCase{"CircleOverHalfAPixelIsARing",
                       [](DrawingModel& m) { m.ModelCircles.push_back(Circle(0, 0, 0.6)); },
+                      {"Arc 99 49 101 51 101 50 101 50"}},
+        // A turn from 0 or from 90 degrees, or more than a turn: the whole
+        // circle. Equal angles have no sweep: the (empty) chord.
+        PrimitiveCase{"FullTurnArcIsTheWholeCircle",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 0, 360)); },
+                      {"Arc 90 40 110 60 110 50 110 50"}},
+        PrimitiveCase{"TurnFromNinetyDegreesIsTheWholeCircle",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 90, 450)); },
+                      {"Arc 90 40 110 60 100 40 100 40"}},
+        PrimitiveCase{"TurnAndAHalfIsTheWholeCircle",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 0, 540)); },
+                      {"Arc 90 40 110 60 110 50 110 50"}},
+        PrimitiveCase{"EqualAnglesAreTheChord",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 10, 90, 90)); },
+                      {"MoveTo 100 40", "LineTo 100 40"}},
+        // 350 degrees whose ends meet in one pixel: a ring, not a dot.
+        PrimitiveCase{"MostOfATurnWithinOnePixelIsARing",
+                      [](DrawingModel& m) { m.ModelArcs.push_back(Arc(0, 0, 1, 0, 350)); },
                       {"Arc 99 49 101 51 101 50 101 50"}},
         // Both ends in one pixel but a real sweep: a dot at the centre.
         PrimitiveCase{"ShortArcWithinOnePixelIsADot",
@@ -359,6 +378,27 @@ INSTANTIATE_TEST_SUITE_P(
         CullCase{"CircleEnclosingTheView",
                  [](DrawingSlot& d) { d.Circles = {Circle(300, 0, 1000)}; }, false},
         CullCase{"CircleFarAway", [](DrawingSlot& d) { d.Circles = {Circle(0, 300, 20)}; }, false},
+        // Zoomed in on big curves: the box encloses the view, the curve
+        // passes through it (the rim of a circle of radius 1000 at 45
+        // degrees; the middle of a long arc; a whole-turn arc).
+        CullCase{"CircleRimThroughTheView",
+                 [](DrawingSlot& d) { d.Circles = {Circle(-707.1, -707.1, 1000)}; }, true},
+        CullCase{"CircleRimRightOfTheView",
+                 [](DrawingSlot& d) { d.Circles = {Circle(300, 0, 350)}; }, true},
+        CullCase{"LongArcThroughTheView",
+                 [](DrawingSlot& d) { d.Arcs = {Arc(-707.1, -707.1, 1000, 10, 80)}; }, true},
+        CullCase{"WholeTurnArcThroughTheView",
+                 [](DrawingSlot& d) { d.Arcs = {Arc(-707.1, -707.1, 1000, 90, 450)}; }, true},
+        // Round the view the other way: the arc leaves out 38..52 degrees,
+        // where its circle passes the view.
+        CullCase{"ArcWhoseGapHoldsTheView",
+                 [](DrawingSlot& d) { d.Arcs = {Arc(-707.1, -707.1, 1000, 52, 38)}; }, false},
+        // A 1 degree arc is drawn as its chord: here the chord runs through
+        // the view and the arc 150 units beyond it, the box all round.
+        CullCase{
+            "ChordOfABigArcThroughTheView",
+            [](DrawingSlot& d) { d.Arcs = {Arc(-2785893.47, -2785893.47, 3.94e6, 44.5, 45.5)}; },
+            true},
         CullCase{"ArcStartPointInside", [](DrawingSlot& d) { d.Arcs = {Arc(0, -60, 20, 80, 100)}; },
                  true},
         CullCase{"ArcEndPointInside", [](DrawingSlot& d) { d.Arcs = {Arc(0, -60, 20, 10, 80)}; },
@@ -372,7 +412,14 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         // Inserted left of the view; its box (about 17 units) reaches in.
         CullCase{"TextReachingIn", [](DrawingSlot& d) { d.Texts = {Text(-105, 0, "AB")}; }, true},
-        CullCase{"TextFarAway", [](DrawingSlot& d) { d.Texts = {Text(500, 0, "AB")}; }, false}),
+        CullCase{"TextFarAway", [](DrawingSlot& d) { d.Texts = {Text(500, 0, "AB")}; }, false},
+        // Zoomed in on big letters: the text's box holds the whole view.
+        CullCase{"BigTextAroundTheView",
+                 [](DrawingSlot& d) {
+                     d.Texts = {Text(-500, -100, "AB")};
+                     d.Texts[0].code40 = 400;
+                 },
+                 true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DrawCompared, ThinningDrawsEveryFifthRowAndNoText) {
@@ -402,9 +449,10 @@ TEST(FillCanvas, ClearsWithPenAndBrushThenWhitePen) {
     RecordingCanvas canvas;
     canvas.SetPenMode(TPenMode::Xor);
     canvas.SetBrushStyle(TBrushStyle::Clear);
+    canvas.SetPenStyle(TPenStyle::DashDot);  // left by the last row drawn
     canvas.Clear();
     FillCanvas(canvas, 321, 250, 0);
-    EXPECT_THAT(canvas.Log(), ElementsAre("BrushStyle 0", "BrushColor 0", "PenMode 0",
+    EXPECT_THAT(canvas.Log(), ElementsAre("BrushStyle 0", "BrushColor 0", "PenMode 0", "PenStyle 0",
                                           "Rectangle 0 0 321 250", "PenColor 16777215"));
 }
 
@@ -463,7 +511,10 @@ TEST(DrawArc, RadialPixelsAreThoseOfPolarPoint) {
             if (call.op != "Arc") continue;
             ++arcs;
             const TPixel S = WorldToPixel(PolarPoint(c, start, r), kCentrePixel, s);
-            const TPixel E = WorldToPixel(PolarPoint(c, end, r), kCentrePixel, s);
+            // A turn or more is drawn whole: both radials through S.
+            const double sweep = end < start ? end + 2 * kPi - start : end - start;
+            const TPixel E =
+                sweep >= 2 * kPi ? S : WorldToPixel(PolarPoint(c, end, r), kCentrePixel, s);
             EXPECT_EQ(call.args[4], S.X);
             EXPECT_EQ(call.args[5], S.Y);
             EXPECT_EQ(call.args[6], E.X);
@@ -494,6 +545,42 @@ bool Crosses(const TAcadPoint& min, const TAcadPoint& max, const TBox& box) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             if (IntersectLines(v[i], v[i + 1], b[j], b[j + 1], true, p)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the box holds the whole closed rectangle min-max.
+bool Holds(const TBox& box, const TAcadPoint& min, const TAcadPoint& max) {
+    return box.min.x <= min.x && box.min.y <= min.y && box.max.x >= max.x && box.max.y >= max.y;
+}
+
+// Whether the arc of the circle (c, r) from `start` over `sweep` radians
+// (2 pi: the circle) meets the closed rectangle: its start point inside, or
+// a crossing with a side at an angle within the sweep.
+bool CurveMeets(const TAcadPoint& c, long double r, long double start, long double sweep,
+                const TAcadPoint& min, const TAcadPoint& max) {
+    const TAcadPoint first{c.x + r * std::cos(start), c.y + r * std::sin(start), 0};
+    if (In(first, min, max)) return true;
+    auto within = [&](long double x, long double y) {
+        long double ahead = std::fmod(std::atan2(y - c.y, x - c.x) - start, 2 * kPiL);
+        if (ahead < 0) ahead += 2 * kPiL;
+        return ahead <= sweep;
+    };
+    for (long double X : {min.x, max.x}) {
+        const long double dx = X - c.x;
+        if (std::fabs(dx) > r) continue;
+        const long double dy = std::sqrt(r * r - dx * dx);
+        for (long double y : {c.y - dy, c.y + dy}) {
+            if (min.y <= y && y <= max.y && within(X, y)) return true;
+        }
+    }
+    for (long double Y : {min.y, max.y}) {
+        const long double dy = Y - c.y;
+        if (std::fabs(dy) > r) continue;
+        const long double dx = std::sqrt(r * r - dy * dy);
+        for (long double x : {c.x - dx, c.x + dx}) {
+            if (min.x <= x && x <= max.x && within(x, Y)) return true;
         }
     }
     return false;
@@ -542,21 +629,104 @@ TEST(Culling, AgreesWithThePlainTestsOnRandomRows) {
             IntersectLines(a, b, min, br, true, p) || IntersectLines(a, b, max, tl, true, p) ||
             IntersectLines(a, b, max, br, true, p);
         EXPECT_EQ(LineInView(line, min, max), lineRef) << i;
+        // A box round the whole view says nothing: the curve decides.
+        const TBox circleBox = CircleBox(a, r);
         EXPECT_EQ(CircleInView(circle, min, max),
-                  In(a, min, max) || Crosses(min, max, CircleBox(a, r)))
+                  In(a, min, max) || Crosses(min, max, circleBox) ||
+                      (Holds(circleBox, min, max) && CurveMeets(a, r, 0, 2 * kPi, min, max)))
             << i;
         const double s0 = static_cast<double>(arc.st * kDegToRad);
         const double e0 = static_cast<double>(arc.ed * kDegToRad);
-        EXPECT_EQ(ArcInView(arc, min, max), In(a, min, max) || In(PolarPoint(a, s0, r), min, max) ||
-                                                In(PolarPoint(a, e0, r), min, max) ||
-                                                Crosses(min, max, ArcBox(a, r, s0, e0)))
-            << i;
-        const bool textRef = In(a, min, max) || Crosses(min, max, TextBox(text));
+        const TBox arcBox = ArcBox(a, r, s0, e0);
+        const bool chord = std::fabs(DrawnArcEnd(arc) - arc.st) <= 1;
+        if (!chord && !Holds(arcBox, min, max)) {
+            EXPECT_EQ(ArcInView(arc, min, max),
+                      In(a, min, max) || In(PolarPoint(a, s0, r), min, max) ||
+                          In(PolarPoint(a, e0, r), min, max) || Crosses(min, max, arcBox))
+                << i;
+        }
+        // The text's box meets the view: through a side, inside it or round it.
+        const TBox textBox = TextBox(text);
+        const bool textRef = In(a, min, max) || (textBox.min.x <= max.x && textBox.max.x >= min.x &&
+                                                 textBox.min.y <= max.y && textBox.max.y >= min.y);
         EXPECT_EQ(TextInView(text, min, max), textRef) << i;
         (textRef ? shown : hidden)++;
     }
     EXPECT_GT(shown, 1000);
     EXPECT_GT(hidden, 1000);
+}
+
+// Zoomed in on big circles and arcs: views 1 to 64 units wide on or near a
+// curve of radius 1000 to 1e6, far from its centre. What passes through the
+// view must be drawn; what clearly misses it must not.
+TEST(Culling, ZoomedInOnBigCurvesDrawsWhatPassesTheView) {
+    unsigned seed = 4242;
+    auto next = [&seed](double lo, double hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * (seed >> 8) / double(1u << 24);
+    };
+    int circlesShown = 0, circlesHidden = 0, arcsShown = 0, arcsHidden = 0, boxesRound = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const long double r = std::pow(10.0, next(3, 6));
+        const TAcadPoint c{next(-1e6, 1e6), next(-1e6, 1e6), 0};
+        const long double w = next(1, 64);
+        const long double h = w * next(0.5, 1);
+        const long double at = next(0, 2 * kPi);
+        const long double vx = c.x + r * std::cos(at) + next(-2, 2) * w;
+        const long double vy = c.y + r * std::sin(at) + next(-2, 2) * h;
+        const TAcadPoint min{vx - w / 2, vy - h / 2, 0}, max{vx + w / 2, vy + h / 2, 0};
+        // Rounding decides nothing: the answer must hold for the view a
+        // little smaller and a little larger (beyond the culling's margin
+        // for rounding, a billionth of the coordinates).
+        const long double e = 1e-8L * (std::fabs(vx) + std::fabs(vy)) + 1e-6L * w;
+        const TAcadPoint inMin{min.x + e, min.y + e, 0}, inMax{max.x - e, max.y - e, 0};
+        const TAcadPoint outMin{min.x - e, min.y - e, 0}, outMax{max.x + e, max.y + e, 0};
+
+        TCircleBlk circle;
+        circle.center = c;
+        circle.hankei = static_cast<double>(r);
+        // A side of the box across the view draws the row, as before.
+        const bool circleRound = Holds(CircleBox(c, circle.hankei), min, max);
+        boxesRound += circleRound;
+        const bool circleIn = CurveMeets(c, circle.hankei, 0, 2 * kPiL, inMin, inMax);
+        const bool circleOut = !CurveMeets(c, circle.hankei, 0, 2 * kPiL, outMin, outMax);
+        if (circleIn) {
+            EXPECT_TRUE(CircleInView(circle, min, max)) << i;
+            ++circlesShown;
+        } else if (circleOut && circleRound) {
+            EXPECT_FALSE(CircleInView(circle, min, max)) << i;
+            ++circlesHidden;
+        }
+
+        TArcBlk arc;
+        arc.center = c;
+        arc.hankei = circle.hankei;
+        arc.st = next(0, 360);
+        // Every eighth a whole turn, from any angle.
+        arc.ed = i % 8 == 0 ? arc.st + 360 : next(0, 360);
+        const double sweepDeg = DrawnArcEnd(arc) - arc.st;
+        if (sweepDeg <= 1) continue;  // drawn as its chord
+        const long double start = arc.st * kDegToRad;
+        const long double sweep = sweepDeg * kDegToRad;
+        const bool arcRound =
+            Holds(sweepDeg >= 360 ? CircleBox(c, arc.hankei)
+                                  : ArcBox(c, arc.hankei, static_cast<double>(start),
+                                           static_cast<double>(arc.ed * kDegToRad)),
+                  min, max);
+        if (CurveMeets(c, arc.hankei, start, sweep, inMin, inMax)) {
+            EXPECT_TRUE(ArcInView(arc, min, max)) << i;
+            ++arcsShown;
+        } else if (circleOut && arcRound) {
+            EXPECT_FALSE(ArcInView(arc, min, max)) << i;
+            ++arcsHidden;
+        }
+    }
+    // The generator's mix, so that every branch above is exercised.
+    EXPECT_EQ(boxesRound, 18873);
+    EXPECT_EQ(circlesShown, 7039);
+    EXPECT_EQ(circlesHidden, 12121);
+    EXPECT_EQ(arcsShown, 3924);
+    EXPECT_EQ(arcsHidden, 7316);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/renderer.h"
+
 namespace selvane {
 namespace {
 
@@ -106,6 +108,77 @@ TEST(QtCanvas, DashStylesFollowTheUsualPatterns) {
         canvas.Flush();
         EXPECT_EQ(Row(image, 0), c.row) << static_cast<int>(c.style);
     }
+}
+
+// Lit pixels of the whole image.
+int LitCount(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += Lit(image, x, y);
+    }
+    return n;
+}
+
+// A circle of radius 40 pixels is drawn as short segments; the pattern runs
+// on along all of them, so the pen's share of ink shows (it came out solid
+// when each segment started the pattern afresh).
+TEST(QtCanvas, DashesRunAlongTheWholeArc) {
+    const struct {
+        TPenStyle style;
+        double ink;  // the pattern's share of lit pixels
+    } cases[] = {
+        {TPenStyle::Dash, 18.0 / 24},
+        {TPenStyle::Dot, 3.0 / 6},
+        {TPenStyle::DashDot, 12.0 / 24},
+        {TPenStyle::DashDotDot, 15.0 / 24},
+    };
+    auto ring = [](TPenStyle style) {
+        QImage image = Black(101, 101);
+        QtCanvas canvas(image);
+        canvas.SetPenColor(0xFFFFFF);
+        canvas.SetPenStyle(style);
+        canvas.Arc(10, 10, 90, 90, 90, 50, 90, 50);
+        canvas.Flush();
+        return LitCount(image);
+    };
+    const int solid = ring(TPenStyle::Solid);
+    ASSERT_GT(solid, 200);
+    for (const auto& c : cases) {
+        EXPECT_NEAR(static_cast<double>(ring(c.style)) / solid, c.ink, 0.04)
+            << static_cast<int>(c.style);
+    }
+}
+
+// Lines drawn one after the other from where the last ended are dashed as
+// one line; a MoveTo starts the pattern again.
+TEST(QtCanvas, LineToGoesOnWithThePattern) {
+    QImage image = Black(40, 2);
+    QtCanvas canvas(image);
+    canvas.SetPenColor(0xFFFFFF);
+    canvas.SetPenStyle(TPenStyle::Dash);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(10, 0);
+    canvas.LineTo(25, 0);
+    canvas.LineTo(40, 0);
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(10, 1);
+    canvas.MoveTo(10, 1);
+    canvas.LineTo(40, 1);
+    canvas.Flush();
+    EXPECT_EQ(Row(image, 0), "##################......################");
+    EXPECT_EQ(Row(image, 1), "############################......######");
+}
+
+// A redraw clears the picture with whatever pen the last row left: no pixel
+// of the old picture may stay, on the border either.
+TEST(FillCanvas, ClearsEveryPixelAfterADashedPen) {
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QtCanvas canvas(image);
+    canvas.SetPenStyle(TPenStyle::DashDot);
+    FillCanvas(canvas, 30, 20, kBackgroundColour);
+    canvas.Flush();
+    EXPECT_EQ(LitCount(image), 0);
 }
 
 // Something to draw over: lines of several colours and a filled box.
