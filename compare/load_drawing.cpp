@@ -9,6 +9,7 @@
 
 #include "dxf/layers.h"
 #include "dxf/probes.h"
+#include "dxf/reader_report.h"
 #include "model/table.h"
 #include "normalise/normalise.h"
 
@@ -118,11 +119,14 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
 
     std::string status;
     LoadDxf(model, loadPath, options.progress, options.messages, status, encoding);
-    if (status == "busy") return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
-    if (status == "error")
+    if (status == kBusyStatus) return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+    if (status == kErrorStatus)
         return Fail(LoadStatus::Unreadable, fileName + ": cannot be read as a DXF file");
+    if (status == kNoDrawingStatus)
+        return Fail(LoadStatus::NoDxfContent,
+                    fileName + ": holds no DXF drawing (no section and no end marker in it)");
 
-    NormaliseDrawing(model);
+    const NormaliseOutcome normalised = NormaliseDrawing(model);
     double width = 0, height = 0;
     ViewSizeFromExtents(model.ModelExtents, width, height);
     PrepareArcsForComparison(model, width, height, options.dispScale);
@@ -131,9 +135,20 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.status = LoadStatus::Ok;
     result.version = version;
     result.readStatus = status;
-    if (!status.empty())
+    result.blocksComplete = normalised.blocksComplete;
+    if (status == kCutShortStatus)
+        result.message = fileName +
+                         ": the file ends inside a section (no ENDSEC); only what it holds is "
+                         "compared";
+    else if (!status.empty())
         result.message = fileName + ": reading stopped at a bad value (lines " + status +
                          "); only what came before it is compared";
+    if (!normalised.blocksComplete) {
+        if (!result.message.empty()) result.message += "\n";
+        result.message += fileName +
+                          ": the block references could not all be expanded; only what was "
+                          "expanded is compared";
+    }
     result.loadPath = loadPath;
     result.milliseconds = end - start;
     result.secondsText = SecondsText(result.milliseconds);

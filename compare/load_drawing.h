@@ -22,6 +22,7 @@ enum class LoadStatus {
     NeedsConverter,   // DWG data or binary DXF, and no converter to turn it into text DXF
     ConverterFailed,  // the converter ran but left no readable copy
     Unreadable,       // the file exists but cannot be opened or read
+    NoDxfContent,     // nothing in the file is DXF (random bytes, a picture, an empty file)
     Failed,           // anything else that went wrong (out of memory ...)
 };
 
@@ -49,13 +50,19 @@ struct LoadResult {
     std::string message;     // for the user when status is not Ok, or a read warning
     std::string version;     // $ACADVER (empty when absent)
     std::string readStatus;  // the reader's status: empty, or where it stopped
-    std::string loadPath;    // the file actually read (a converted copy or the file itself)
+    // False when the block references could not all be expanded: the slot
+    // holds what was expanded before the failure.
+    bool blocksComplete = true;
+    std::string loadPath;  // the file actually read (a converted copy or the file itself)
     bool converted = false;
     std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
     std::string secondsText;         // "1.23"
-    // True when the reader stopped at a bad pair: the slot holds only what
-    // was read before it.
-    bool partial() const { return status == LoadStatus::Ok && !readStatus.empty(); }
+    // True when the reader stopped at a bad pair or the file was cut short, or
+    // the block expansion failed: the slot holds only what was read and
+    // expanded; `message` says what is missing, a line for each fault.
+    bool partial() const {
+        return status == LoadStatus::Ok && (!readStatus.empty() || !blocksComplete);
+    }
 };
 
 // Whether the first bytes of a DXF-named file say DWG data ("AC1" and six

@@ -91,7 +91,10 @@ class PairLoop {
         std::string_view codeLine, valueLine;
         for (;;) {
             const LineSource::PairResult got = source_.NextPair(codeLine, valueLine);
-            if (got == LineSource::PairResult::End) return;
+            if (got == LineSource::PairResult::End) {
+                AtEnd();
+                return;
+            }
             codeLine = Trim(codeLine);
             valueLine = Trim(valueLine);
             ++n;
@@ -114,6 +117,15 @@ class PairLoop {
     }
 
   private:
+    void AtEnd() {
+        if (frame_.InSection()) {
+            status_ = kCutShortStatus;
+            if (owner_ != nullptr) owner_->Show(kReportTitle, CutShortMessage(fileName_));
+        } else if (!frame_.SawStructure()) {
+            status_ = kNoDrawingStatus;
+        }
+    }
+
     void Fail(std::uint64_t n, std::string_view codeLine, std::string_view valueLine) {
         const std::string code = text_.Convert(codeLine);
         const std::string value = text_.Convert(valueLine);

@@ -30,10 +30,13 @@ class MessageSink {
 // $ACADVER (empty when absent). status: empty when the file was read to its
 // end or does not exist; "123:10/124:1,5" for a pair that failed (line
 // numbers and the two lines; the message box "DxfReport" says the same with
-// the file name); "busy" when the file cannot be opened or read; "error" for
-// anything else (not a regular file, a code page iconv does not know).
-// Whatever was read stays in the tables in every case. Message boxes are
-// shown only when `owner` is given.
+// the file name); "cut short" when the file ends inside a section (the box
+// names the file); "no drawing" when no pair was DXF structure, no section
+// and no end marker (random bytes, a picture, an empty file; no box: the
+// caller names the file); "busy" when the file cannot be opened or read;
+// "error" for anything else (not a regular file, a code page iconv does not
+// know). Whatever was read stays in the tables in every case. Message boxes
+// are shown only when `owner` is given.
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
                     MessageSink* owner, std::string& status, const TextEncoding& encoding);
 

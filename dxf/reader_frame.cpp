@@ -42,6 +42,8 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
         }
     }
 
+    if (code == 0) TrackSection(value);
+
     if (code == 0) {
         if (value == "TABLE") {
             table_ = true;
@@ -77,9 +79,22 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
         if (!blocks_ && value == "BLOCKS") {
             blocks_ = true;
             blockHeader_ = false;
+            sawStructure_ = inSection_ = true;
         } else if (!entitiesSection_ && value == "ENTITIES") {
             entitiesSection_ = true;
+            sawStructure_ = inSection_ = true;
         }
+    }
+}
+
+void ReaderFrame::TrackSection(std::string_view value) {
+    if (value == "SECTION") {
+        sawStructure_ = inSection_ = true;
+    } else if (value == "EOF") {
+        sawStructure_ = true;  // a lone end marker is a whole, empty drawing
+        inSection_ = false;
+    } else if (value == "ENDSEC") {
+        inSection_ = false;
     }
 }
 

@@ -26,7 +26,14 @@ class ReaderFrame {
 
     const std::string& Version() const { return version_; }
 
+    // Whether any pair so far was DXF structure: a section or the end marker.
+    // Bytes that are no DXF at all (a picture renamed .dxf) give none.
+    bool SawStructure() const { return sawStructure_; }
+    // Whether a section is open: the file ended here, it was cut short.
+    bool InSection() const { return inSection_; }
+
   private:
+    void TrackSection(std::string_view value);
     void TakeLayerRow(int code, std::string_view value);
     void TakeViewRow(int code, std::string_view value);
     void TakeBlockHeader(int code, std::string_view value);
@@ -46,6 +53,9 @@ class ReaderFrame {
     std::size_t layerRowIndex_ = 0;
     bool viewTable_ = false;
     bool viewRow_ = false;
+
+    bool sawStructure_ = false;
+    bool inSection_ = false;
 
     bool blocks_ = false;
     bool blockHeader_ = false;

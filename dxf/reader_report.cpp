@@ -33,4 +33,11 @@ std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,
     return text;
 }
 
+std::string CutShortMessage(std::string_view fileName) {
+    std::string text(FileNameOnly(fileName));
+    text += "\n";
+    text += kCutShortText;
+    return text;
+}
+
 }  // namespace selvane

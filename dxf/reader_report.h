@@ -12,6 +12,13 @@ inline constexpr char kFileBusyText[] = "DXFファイルは使用中です．";
 inline constexpr char kReadFailedText[] = "DXFファイル読み込み失敗．";
 inline constexpr char kBusyStatus[] = "busy";
 inline constexpr char kErrorStatus[] = "error";
+// The file ended inside a section: what was read stays, the rest is missing.
+inline constexpr char kCutShortStatus[] = "cut short";
+// Nothing in the file was DXF structure (no section, no end marker): random
+// bytes, a picture renamed .dxf, an empty file. The reader shows no box for
+// it; the caller names the file in its own message.
+inline constexpr char kNoDrawingStatus[] = "no drawing";
+inline constexpr char kCutShortText[] = "ファイルが途中で終わっています（ENDSEC がありません）．";
 
 // A line longer than this is cut (at a character boundary) and marked with
 // "…" in the report: a failing multi-megabyte line must not become a
@@ -29,5 +36,8 @@ std::string PairFailureStatus(std::uint64_t pair, std::string_view codeLine,
 // "file\n2n-1 行=code\n2n 行=value"
 std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,
                                std::string_view codeLine, std::string_view valueLine);
+
+// "file\n" and kCutShortText
+std::string CutShortMessage(std::string_view fileName);
 
 }  // namespace selvane

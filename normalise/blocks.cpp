@@ -13,6 +13,8 @@
 namespace selvane {
 namespace {
 
+std::size_t nestedExpansionLimit = kNoNestedExpansionLimit;
+
 TAcadPoint Turn(const TAcadPoint& p, long double c, long double s) {
     return {p.x * c + p.y * s, -p.x * s + p.y * c, p.z};
 }
@@ -346,17 +348,43 @@ void ExpandNestedInserts(DrawingModel& model) {
     for (const TInsertBlk& ref : model.BlockInserts)
         counts += CountNested(model, rows, dimensions, ref);
     const AppendingPrimitives growth(model, counts);
+    const std::size_t limit = nestedExpansionLimit;
+    std::size_t placed = 0;
     std::size_t b = 0;
     for (const TInsertBlk& ref : model.BlockInserts) {
         if (!NestedExpanded(model, dimensions, ref) || !rows.blocks.First(ref.name, b)) continue;
+        if (limit != kNoNestedExpansionLimit) {
+            PrimitiveCounts one;
+            AddBlock(one, rows, ref.name);
+            const std::size_t add = one.lines + one.circles + one.arcs + one.texts;
+            if (add > limit - placed) throw NestedExpansionLimitReached();
+            placed += add;
+        }
         ReferenceCopier(model, model.BlockTable[b], ref).Copy(rows, true);
     }
 }
 
+void SetNestedExpansionLimit(std::size_t rows) {
+    nestedExpansionLimit = rows;
+}
+
+std::size_t NestedExpansionLimit() {
+    return nestedExpansionLimit;
+}
+
 PrimitiveCounts CountBlockExpansion(const DrawingModel& model) {
+    PrimitiveCounts counts = CountModelInsertExpansion(model);
+    counts += CountBlockContentExpansion(model);
+    return counts;
+}
+
+PrimitiveCounts CountModelInsertExpansion(const DrawingModel& model) {
+    return CountModelInserts(model, BlockRows(model));
+}
+
+PrimitiveCounts CountBlockContentExpansion(const DrawingModel& model) {
     const ContentIndexes ix(model);
-    PrimitiveCounts counts = CountModelInserts(model, ix.rows);
-    counts += CountDimensionGraphics(model, ix);
+    PrimitiveCounts counts = CountDimensionGraphics(model, ix);
     for (const TInsertBlk& ref : model.BlockInserts) {
         counts += CountNested(model, ix.rows, ix.dimensions, ref);
     }

@@ -3,6 +3,9 @@
 // of their blocks' lines, circles, arcs and texts in the model tables.
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
+
 #include "model/drawing_model.h"
 #include "normalise/growth.h"
 
@@ -35,5 +38,22 @@ void ExpandNestedInserts(DrawingModel& model);
 // Rows that ExpandModelInserts and then ExpandBlockContents will append to the
 // primitive tables of the model as it is now.
 PrimitiveCounts CountBlockExpansion(const DrawingModel& model);
+// The same for ExpandModelInserts alone and for ExpandBlockContents alone.
+PrimitiveCounts CountModelInsertExpansion(const DrawingModel& model);
+PrimitiveCounts CountBlockContentExpansion(const DrawingModel& model);
+
+// The most rows ExpandNestedInserts may place in all. A reference that would
+// go past it stops the expansion with NestedExpansionLimitReached; the rows
+// placed before it stay. There is no limit unless one is set: it lets a test
+// make an expansion fail part-way, as running out of memory would.
+inline constexpr std::size_t kNoNestedExpansionLimit = static_cast<std::size_t>(-1);
+void SetNestedExpansionLimit(std::size_t rows);
+std::size_t NestedExpansionLimit();
+
+class NestedExpansionLimitReached : public std::runtime_error {
+  public:
+    NestedExpansionLimitReached()
+        : std::runtime_error("the nested block references make more rows than allowed") {}
+};
 
 }  // namespace selvane

@@ -1,5 +1,7 @@
 #include "normalise/normalise.h"
 
+#include <exception>
+
 #include "dxf/layers.h"
 #include "model/table.h"
 #include "normalise/blocks.h"
@@ -13,18 +15,26 @@ namespace {
 
 constexpr double kCurveStep = 10;  // degrees per chord
 
-}  // namespace
-
-PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
+// Every row but those of the nested block expansion.
+PrimitiveCounts CountRowsAroundBlockContents(const DrawingModel& model) {
     PrimitiveCounts added = CountModelPolylines(model, kCurveStep);
     added.lines += CountCurveLines(model, kCurveStep);
-    added += CountBlockExpansion(model);
+    added += CountModelInsertExpansion(model);
     added.lines += CountOutlineLines(model);
     return added;
 }
 
-void NormaliseDrawing(DrawingModel& model) {
+}  // namespace
+
+PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
+    PrimitiveCounts added = CountRowsAroundBlockContents(model);
+    added += CountBlockContentExpansion(model);
+    return added;
+}
+
+NormaliseOutcome NormaliseDrawing(DrawingModel& model) {
     DrawingModel& m = model;
+    NormaliseOutcome outcome;
 
     if (!m.BlockLwPolylines.empty()) {
         ExplodeBlockPolylines(m);
@@ -32,9 +42,18 @@ void NormaliseDrawing(DrawingModel& model) {
         EmptyTable(m.BlockLwVertices);
     }
     // Everything below is counted first, so that each primitive table grows
-    // once, to exactly the rows it will hold.
-    const PrimitiveCounts added = CountNormalisedRows(m);
-    added.Reserve(m);
+    // once, to exactly the rows it will hold. The nested block expansion may
+    // ask for more than there is (a few references nested in many others):
+    // room for it is only tried here; when there is none, the expansion
+    // fails below, under its guard, and the rest of the drawing still loads.
+    const PrimitiveCounts around = CountRowsAroundBlockContents(m);
+    try {
+        PrimitiveCounts added = around;
+        if (!m.BlockTable.empty()) added += CountBlockContentExpansion(m);
+        added.Reserve(m);
+    } catch (const std::exception&) {
+    }
+    around.Reserve(m);
 
     if (!m.ModelLwPolylines.empty()) {
         ExplodeModelPolylines(m);
@@ -53,10 +72,11 @@ void NormaliseDrawing(DrawingModel& model) {
     if (!m.ModelInserts.empty()) ExpandModelInserts(m);
     if (!m.BlockTable.empty()) {
         // A failure in the nested expansion keeps what was placed so far;
-        // the rest of the drawing is still worth showing.
+        // the rest of the drawing is still worth showing, as incomplete.
         try {
             ExpandBlockContents(m);
         } catch (...) {
+            outcome.blocksComplete = false;
         }
     }
     if (!m.BlockInserts.empty()) EmptyTable(m.BlockInserts);
@@ -87,6 +107,7 @@ void NormaliseDrawing(DrawingModel& model) {
 
     ComputeExtents(m);
     ResolvePens(m);
+    return outcome;
 }
 
 }  // namespace selvane

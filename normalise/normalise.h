@@ -8,7 +8,14 @@
 
 namespace selvane {
 
-void NormaliseDrawing(DrawingModel& model);
+struct NormaliseOutcome {
+    // False when the expansion of the references nested in block definitions
+    // failed part-way (out of memory, or past NestedExpansionLimit): what was
+    // placed before the failure stays, the rest of the drawing is complete.
+    bool blocksComplete = true;
+};
+
+NormaliseOutcome NormaliseDrawing(DrawingModel& model);
 
 // Rows the passes after the block polylines will append to the primitive
 // tables, counted without running them: the block polylines must already be

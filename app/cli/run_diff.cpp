@@ -1,5 +1,6 @@
 #include "app/cli/run_diff.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -131,7 +132,15 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
             err << "selvane-diff: " << loads[i].message << "\n";
             trouble = true;
         } else if (loads[i].partial()) {
-            err << "selvane-diff: warning: " << loads[i].message << "\n";
+            // A line for each fault.
+            std::size_t from = 0;
+            while (from < loads[i].message.size()) {
+                const std::size_t end =
+                    std::min(loads[i].message.find('\n', from), loads[i].message.size());
+                err << "selvane-diff: warning: " << loads[i].message.substr(from, end - from)
+                    << "\n";
+                from = end + 1;
+            }
         }
     }
     if (trouble) return kExitTrouble;

@@ -26,6 +26,10 @@ class PromptMessages : public MessageSink {
     UserPrompts& prompts_;
 };
 
+// Shown after the file name when the block expansion failed part-way.
+constexpr char kBlocksIncompleteText[] =
+    " ブロック参照を展開しきれませんでした．展開できた分だけを表示します．";
+
 bool SameFile(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
@@ -86,7 +90,9 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
 
     DrawingModel model;
     const LoadResult result = LoadModel(dxfname.toStdString(), model, options);
-    if (result.status == LoadStatus::Failed) {
+    // A file with nothing of DXF in it (random bytes, a picture) is a read
+    // error, not an empty drawing.
+    if (result.status == LoadStatus::Failed || result.status == LoadStatus::NoDxfContent) {
         host_.EmptyPicture(slotNo);
         prompts_->MessageBox(QStringLiteral("情報"),
                              dxfname + QChar(13) + QStringLiteral(" 読み込みエラーです"),
@@ -137,6 +143,11 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
                              BoxIcon::Information);
         return false;
     }
+    // A partial read has shown the reader's box already.
+    if (!result.blocksComplete)
+        prompts_->MessageBox(QStringLiteral("情報"),
+                             dxfname + QChar(13) + QString::fromUtf8(kBlocksIncompleteText),
+                             BoxIcon::Information);
     const double seconds = (result.milliseconds + static_cast<double>(clock.elapsed())) / 1000.0;
     host_.SetPanel(3, QString::asprintf("%.2f", seconds));
     return true;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "normalise/blocks.h"
+
 namespace selvane {
 namespace {
 
@@ -191,6 +193,12 @@ TEST(LoadDrawing, FilesThatCannotBeReadAsTheyAre) {
     const std::string binary =
         dir.Write("bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "junk");
     const std::string text = dir.Write("other.txt", Dxf("AC1015", LineEntity(0, 0, 1, 1)));
+    const std::string picture = dir.Write(
+        "picture.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24));
+    std::string noise(4096, '\0');
+    unsigned seed = 12345;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::string random = dir.Write("random.dxf", noise);
     struct Case {
         const char* name;
         std::string file;
@@ -203,13 +211,15 @@ TEST(LoadDrawing, FilesThatCannotBeReadAsTheyAre) {
         {"BinaryDxf", binary, LoadStatus::NeedsConverter},
         {"OtherExtension", text, LoadStatus::NotADrawing},
         {"Folder", dir.Path(""), LoadStatus::Unreadable},
+        {"PictureUnderDxfName", picture, LoadStatus::NoDxfContent},
+        {"RandomBytes", random, LoadStatus::NoDxfContent},
     };
     for (const Case& c : cases) {
         DrawingSlot slot;
         slot.Lines.resize(2);  // kept on failure
         const LoadResult r = LoadDrawing(c.file, slot);
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.message;
-        EXPECT_FALSE(r.message.empty()) << c.name;
+        EXPECT_EQ(r.message.rfind(c.file + ": ", 0), 0u) << c.name << ": " << r.message;
         EXPECT_EQ(slot.Lines.size(), 2u) << c.name;
     }
 }
@@ -278,6 +288,78 @@ TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {
     EXPECT_FALSE(r.message.empty());
     EXPECT_GE(slot.Lines.size(), 1u);
     EXPECT_EQ(r.secondsText, "1.23");
+}
+
+TEST(LoadDrawing, FileCutShortInsideASectionKeepsWhatItHoldsAndSaysSo) {
+    TempDir dir;
+    const std::string file =
+        dir.Write("cut.dxf", "0\nSECTION\n2\nENTITIES\n" + LineEntity(0, 0, 1, 1) +
+                                 LineEntity(2, 2, 3, 3) + "0\nCIRCLE\n8\n0\n10\n5");
+    DrawingSlot slot;
+    const LoadResult r = LoadDrawing(file, slot);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    EXPECT_TRUE(r.partial());
+    EXPECT_EQ(r.readStatus, "cut short");
+    EXPECT_EQ(r.message, file +
+                             ": the file ends inside a section (no ENDSEC); only what it holds is "
+                             "compared");
+    EXPECT_EQ(slot.Lines.size(), 2u);
+    EXPECT_EQ(slot.Circles.size(), 1u);
+}
+
+// Lowers the nested expansion's row limit for one test.
+class NestedLimit {
+  public:
+    explicit NestedLimit(std::size_t rows) : saved_(NestedExpansionLimit()) {
+        SetNestedExpansionLimit(rows);
+    }
+    ~NestedLimit() { SetNestedExpansionLimit(saved_); }
+
+  private:
+    std::size_t saved_;
+};
+
+TEST(LoadDrawing, FailedBlockExpansionKeepsWhatWasPlacedAndSaysSo) {
+    TempDir dir;
+    // Block A holds three references to B, a block of two lines; the model
+    // places A once and has one line of its own.
+    std::string insertsOfB;
+    for (int x : {10, 20, 30})
+        insertsOfB += "0\nINSERT\n8\n0\n2\nB\n10\n" + std::to_string(x) + "\n20\n0\n";
+    const std::string file = dir.Write(
+        "nested.dxf",
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n10\n0\n20\n0\n" + LineEntity(0, 0, 1, 0) +
+            LineEntity(0, 0, 0, 1) + "0\nENDBLK\n0\nBLOCK\n8\n0\n2\nA\n10\n0\n20\n0\n" +
+            insertsOfB +
+            "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n" +
+            LineEntity(-5, -5, -4, -4) + "0\nENDSEC\n0\nEOF\n");
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        bool complete;
+        std::size_t lines;  // the model's own line and the placed ones
+    };
+    const Case cases[] = {
+        {"no limit", kNoNestedExpansionLimit, true, 7},
+        {"room for all", 6, true, 7},
+        {"room for two references", 5, false, 5},
+        {"room for none", 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NestedLimit limit(c.limit);
+        DrawingSlot slot;
+        const LoadResult r = LoadDrawing(file, slot);
+        ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+        EXPECT_EQ(r.blocksComplete, c.complete);
+        EXPECT_EQ(r.partial(), !c.complete);
+        EXPECT_TRUE(r.readStatus.empty());
+        EXPECT_EQ(r.message, c.complete ? std::string()
+                                        : file +
+                                              ": the block references could not all be expanded; "
+                                              "only what was expanded is compared");
+        EXPECT_EQ(slot.Lines.size(), c.lines);
+    }
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(ReaderFailures, IntegerGroupsTakeSixteenBitPatterns) {
 TEST(ReaderFailures, EmptyFile) {
     Loaded r;
     LoadText(r, "");
-    EXPECT_TRUE(r.status.empty());
+    EXPECT_EQ(r.status, "no drawing");
     EXPECT_TRUE(r.messages.shown.empty());
     EXPECT_EQ(r.model.LayerTable.size(), 1u);
 }
@@ -91,6 +91,50 @@ TEST(ReaderFailures, BinaryGarbageIsSkippedPairByPair) {
         LoadText(r, content);
         ExpectSoundTables(r.model);
         EXPECT_TRUE(r.model.ModelLines.empty());
+        EXPECT_EQ(r.status, "no drawing");
+        EXPECT_TRUE(r.messages.shown.empty());  // the caller names the file
+    }
+}
+
+// Whether a file holds any DXF at all, and whether it ends where a DXF may end.
+TEST(ReaderFailures, FilesWithoutStructureOrCutShortInsideASection) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);
+    const std::string line = "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n";
+    struct Case {
+        const char* name;
+        std::string dxf;
+        const char* status;
+        std::size_t lines;
+        bool box;  // the cut-short "DxfReport" box
+    };
+    const Case cases[] = {
+        {"end marker alone", "0\nEOF\n", "", 0, false},
+        {"one section, no end marker", "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n", "", 1,
+         false},
+        {"section known by its name", "2\nENTITIES\n" + line + "0\nENDSEC\n", "", 1, false},
+        {"picture renamed", png, "no drawing", 0, false},
+        {"numbers only", "10\n1\n20\n2\n", "no drawing", 0, false},
+        {"ends inside ENTITIES", "0\nSECTION\n2\nENTITIES\n" + line + line, "cut short", 2, true},
+        {"ends inside HEADER", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n", "cut short", 0,
+         true},
+        {"ends after a section name", "2\nENTITIES\n" + line, "cut short", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded r;
+        TempFile file(c.dxf, "plan.dxf");
+        LoadFile(r, file.path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.model.ModelLines.size(), c.lines);
+        if (c.box) {
+            ASSERT_EQ(r.messages.shown.size(), 1u);
+            EXPECT_EQ(r.messages.shown[0].first, "DxfReport");
+            EXPECT_EQ(r.messages.shown[0].second,
+                      "plan.dxf\nファイルが途中で終わっています（ENDSEC がありません）．");
+        } else {
+            EXPECT_TRUE(r.messages.shown.empty());
+        }
+        ExpectSoundTables(r.model);
     }
 }
 
@@ -103,10 +147,10 @@ TEST(ReaderFailures, FileCutOffKeepsWhatWasRead) {
     };
     const Case cases[] = {
         // The last value has no line end; the open line is not closed.
-        {"inside a value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nLINE\n10\n1.5", "", 2},
+        {"inside a value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nLINE\n10\n1.5", "cut short", 2},
         // The file ends after a code line: its value is empty, not a number.
         {"after a code line", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "7:10/8:", 1},
-        {"after a CR", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r", "", 1},
+        {"after a CR", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r", "cut short", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <utility>
 
+#include "app/cli/run_diff.h"
+#include "normalise/blocks.h"
 #include "tests/app/cli/program_runner.h"
 
 namespace {
@@ -68,6 +71,9 @@ TEST_F(Program, ExitStatusesAsDiff) {
     const QString dwg = Write("plan.dwg", QByteArray("AC1032\0\0\0\0", 10));
     const QString binary = Write("bin.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
     const QString missing = QDir(dir_.path()).filePath("missing.dxf");
+    const QString picture =
+        Write("picture.dxf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+    const QString cut = Write("cut.dxf", "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 100, 0));
     struct Case {
         const char* name;
         QStringList args;
@@ -84,6 +90,8 @@ TEST_F(Program, ExitStatusesAsDiff) {
         {"BrokenDwg", {dwg, a_}, 2, "the converter made no DXF copy"},
         {"BrokenBinaryDxf", {a_, binary}, 2, "broken binary DXF"},
         {"NotADrawing", {a_, QDir(dir_.path()).filePath("")}, 2, "folder"},
+        {"PictureUnderDxfName", {picture, a_}, 2, "picture.dxf: holds no DXF drawing"},
+        {"CutShort", {a_, cut}, 2, "cut.dxf: the file ends inside a section"},
         {"UnknownOption", {"--fast", a_, b_}, 2, "unknown option --fast"},
         {"BadTolerance", {"--tolerance", "x", a_, b_}, 2, "--tolerance"},
         {"OneDrawing", {a_}, 2, "two drawings"},
@@ -154,6 +162,43 @@ TEST_F(Program, PartlyReadDrawingStillReportsButIsTrouble) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("reading stopped")) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("drawing 1:")) << r.out.toStdString();
+}
+
+// Run in-process: the nested expansion's limit makes it fail part-way.
+TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
+    QByteArray insertsOfB;
+    for (int x : {10, 20, 30})
+        insertsOfB += "0\nINSERT\n8\n0\n2\nB\n10\n" + QByteArray::number(x) + "\n20\n0\n";
+    const QString nested =
+        Write("nested.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n10\n0\n20\n0\n" +
+                                Line(0, 0, 1, 0) + Line(0, 0, 0, 1) +
+                                "0\nENDBLK\n0\nBLOCK\n8\n0\n2\nA\n10\n0\n20\n0\n" + insertsOfB +
+                                "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
+    selvane::CliOptions options;
+    options.drawing1 = options.drawing2 = nested.toStdString();
+    options.tolerance = 0.1;
+    options.json = true;
+    const std::size_t saved = selvane::NestedExpansionLimit();
+    struct Case {
+        std::size_t limit;
+        int exitCode;
+        const char* lines;  // drawing 1's placed lines as the JSON document gives them
+    };
+    const Case cases[] = {{saved, 0, "\"primitives\": {\"LINE\": 6,"},
+                          {5, 2, "\"primitives\": {\"LINE\": 4,"}};
+    for (const Case& c : cases) {
+        selvane::SetNestedExpansionLimit(c.limit);
+        std::ostringstream out, err;
+        const int status = selvane::RunDiff(options, 0.1, out, err, false);
+        selvane::SetNestedExpansionLimit(saved);
+        EXPECT_EQ(status, c.exitCode) << err.str();
+        const std::string warning = "selvane-diff: warning: " + options.drawing1 +
+                                    ": the block references could not all be expanded; only what "
+                                    "was expanded is compared\n";
+        EXPECT_EQ(err.str(), c.exitCode == 2 ? warning + warning : "");
+        EXPECT_NE(out.str().find(c.lines), std::string::npos) << out.str();
+    }
 }
 
 TEST_F(Program, ToleranceComesFromTheWindowsSettingsFile) {

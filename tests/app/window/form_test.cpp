@@ -23,6 +23,7 @@
 
 #include "app/window/converter_call.h"
 #include "app/window/drawing_view.h"
+#include "normalise/blocks.h"
 #include "tests/converter/dwg_support.h"
 #include "window_test_support.h"
 
@@ -130,6 +131,9 @@ class FormTest : public QObject {
     void brokenFileIsReportedAndLoadsWhatCameBefore();
     void unreadableAndMissingFilesGiveABlackPicture();
     void loadThatRunsOutOfMemoryShowsTheReadError();
+    void fileWithoutDxfIsAReadError();
+    void fileCutShortIsReportedAndLoadsWhatItHolds();
+    void failedBlockExpansionIsReportedAndLoadsWhatWasPlaced();
     void loadingDrawingTwoGivesBothViewsItsArea();
     void wheelOverAViewZoomsBothAboutThePointer();
     void wheelOutsideTheViewsChangesNothing();
@@ -524,22 +528,36 @@ void FormTest::unreadableAndMissingFilesGiveABlackPicture() {
 
 namespace {
 
-// Nested references that ask for 8e9 lines from a file of a few hundred KB.
+QByteArray Block(const QByteArray& name, const QByteArray& body) {
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + body + "0\nENDBLK\n8\n0\n";
+}
+
+// Model references that ask for 9e6 lines (gigabytes) from a file of a few
+// hundred KB.
 QByteArray ReferencesBeyondMemory() {
-    const int n = 2000;
-    QByteArray lines, insertsOfB, insertsOfA;
+    const int n = 3000;
+    QByteArray lines, insertsOfB;
     for (int i = 0; i < n; ++i) {
         const QByteArray x = QByteArray::number(i);
         lines += "0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n11\n" + x + "\n21\n1\n";
         insertsOfB += "0\nINSERT\n8\n0\n2\nB\n10\n" + x + "\n20\n0\n";
-        insertsOfA += "0\nINSERT\n8\n0\n2\nA\n10\n" + x + "\n20\n0\n";
     }
-    auto block = [](const QByteArray& name, const QByteArray& body) {
-        return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + body +
-               "0\nENDBLK\n8\n0\n";
-    };
-    return "0\nSECTION\n2\nBLOCKS\n" + block("B", lines) + block("A", insertsOfB) +
-           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + insertsOfA + "0\nENDSEC\n0\nEOF\n";
+    return "0\nSECTION\n2\nBLOCKS\n" + Block("B", lines) + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           insertsOfB + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Block A holds three references to B, a block of two lines; the model
+// places A once.
+QByteArray NestedReferences() {
+    QByteArray insertsOfB;
+    for (int x : {10, 20, 30})
+        insertsOfB += "0\nINSERT\n8\n0\n2\nB\n10\n" + QByteArray::number(x) + "\n20\n0\n";
+    const QByteArray lines =
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n0\n21\n1\n";
+    return "0\nSECTION\n2\nBLOCKS\n" + Block("B", lines) + Block("A", insertsOfB) +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
 }
 
 long VirtualBytesInUse() {
@@ -586,6 +604,59 @@ void FormTest::loadThatRunsOutOfMemoryShowsTheReadError() {
     // Drawing 1's slot keeps the drawing it held; drawing 2 is untouched.
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
     QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
+}
+
+void FormTest::fileWithoutDxfIsAReadError() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA());
+    rig.Pick(1, a);
+    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    const QString picture = rig.File(
+        "picture.dxf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24));
+    QVERIFY(!f.OpenDrawing(1, picture));
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
+    QCOMPARE(rig.prompts.boxes[0].text, picture + QChar(13) + QString(" 読み込みエラーです"));
+    QVERIFY(AllBlack(PictureOf(f.Image1)));
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));  // the slot is kept
+}
+
+void FormTest::fileCutShortIsReportedAndLoadsWhatItHolds() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString cut = rig.File("cut.dxf",
+                                 "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
+                                 "11\n10\n21\n10\n0\nLINE\n8\n0\n10\n5\n");
+    rig.Pick(1, cut);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("DxfReport"));
+    QCOMPARE(rig.prompts.boxes[0].text,
+             QString("cut.dxf\nファイルが途中で終わっています（ENDSEC がありません）．"));
+    QCOMPARE(f.Edit1->text(), cut);
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(2));
+}
+
+void FormTest::failedBlockExpansionIsReportedAndLoadsWhatWasPlaced() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString nested = rig.File("nested.dxf", NestedReferences());
+    const std::size_t saved = NestedExpansionLimit();
+    SetNestedExpansionLimit(5);  // room for two of the three references
+    const bool loaded = f.OpenDrawing(1, nested);
+    SetNestedExpansionLimit(saved);
+    QVERIFY(loaded);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
+    QCOMPARE(rig.prompts.boxes[0].text,
+             nested + QChar(13) +
+                 QString(" ブロック参照を展開しきれませんでした．展開できた分だけを表示します．"));
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(4));
+    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    // Without the limit the same file loads whole and silently.
+    QVERIFY(f.OpenDrawing(1, nested));
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(6));
 }
 
 void FormTest::loadingDrawingTwoGivesBothViewsItsArea() {
