@@ -24,8 +24,8 @@
 #include "bench/support/measure.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
-#include "compare/load_drawing.h"
-#include "compare/reference_scan.h"
+#include "load/load_drawing.h"
+#include "tests/support/reference_scan.h"
 
 namespace {
 

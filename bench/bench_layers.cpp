@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf/layers.h"
+#include "model/layers.h"
 
 namespace selvane {
 namespace {

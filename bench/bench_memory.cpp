@@ -28,7 +28,7 @@
 
 #include "bench/generator/drawing_generator.h"
 #include "bench/support/measure.h"
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 #include "dxf/reader.h"
 
 namespace {

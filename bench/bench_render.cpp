@@ -23,7 +23,7 @@
 
 #include "bench/generator/drawing_generator.h"
 #include "bench/support/measure.h"
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 #include "render/renderer.h"
 
 #ifdef SELVANE_BENCH_QT

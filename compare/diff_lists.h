@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "compare/slots.h"
+#include "model/slots.h"
 
 namespace selvane {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -12,12 +11,6 @@
 #include "compare/point_grid.h"
 
 namespace selvane {
-
-std::uint32_t SystemTicks() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
-}
 
 bool ParseDecimal(std::string_view text, double& value) {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };

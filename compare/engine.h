@@ -11,7 +11,8 @@
 #include <string_view>
 
 #include "compare/match_rules.h"
-#include "compare/slots.h"
+#include "model/slots.h"
+#include "model/ticks.h"
 
 namespace selvane {
 
@@ -28,10 +29,6 @@ class CompareObserver {
     // The elapsed time, e.g. "2.50sec" (status panel 3), also after a stop.
     virtual void ShowElapsed(const std::string& text) { (void)text; }
 };
-
-// A 32-bit millisecond counter that wraps around.
-using TickSource = std::function<std::uint32_t()>;
-std::uint32_t SystemTicks();
 
 // A decimal number with '.' as a user types it: surrounding blanks, a sign
 // and an exponent are allowed. False for anything else (empty, "abc", "1,5",

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compare/slots.h"
+#include "model/slots.h"
 
 namespace selvane {
 

@@ -18,10 +18,10 @@
 
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 #include "compare/match_rules.h"
 #include "compare/navigation.h"
-#include "compare/reference_scan.h"
+#include "tests/support/reference_scan.h"
 #include "dxf/reader.h"
 #include "fuzz/fuzz_support.h"
 #include "render/renderer.h"

@@ -1,4 +1,4 @@
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 
 #include <cstdio>
 #include <exception>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "dxf/layers.h"
+#include "model/layers.h"
 #include "dxf/probes.h"
 #include "dxf/reader_report.h"
 #include "model/table.h"

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "compare/engine.h"
-#include "compare/slots.h"
 #include "dxf/reader.h"
 #include "model/drawing_model.h"
+#include "model/slots.h"
+#include "model/ticks.h"
 
 namespace selvane {
 

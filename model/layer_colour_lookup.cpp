@@ -1,4 +1,4 @@
-#include "dxf/layer_colour_lookup.h"
+#include "model/layer_colour_lookup.h"
 
 namespace selvane {
 

@@ -1,6 +1,6 @@
 // LayerColor for the reader, which asks once per entity.
 //
-// Same answers and the same appended rows as LayerColor (dxf/layers.h), but
+// Same answers and the same appended rows as LayerColor (model/layers.h), but
 // found through an index of the layer names: a scan of LayerTable per entity
 // makes a drawing with thousands of layers, or a file that names a new layer
 // for every entity, quadratic.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf/layers.h"
+#include "model/layers.h"
 #include "geometry/geometry.h"
 #include "normalise/growth.h"
 #include "normalise/name_index.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "dxf/layers.h"
+#include "model/layers.h"
 #include "model/table.h"
 #include "normalise/blocks.h"
 #include "normalise/curves.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "dxf/layers.h"
+#include "model/layers.h"
 #include "geometry/geometry.h"
 #include "normalise/extents.h"
 #include "render/arc_points.h"

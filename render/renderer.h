@@ -2,7 +2,7 @@
 // colours, or one comparison slot in the comparison colours.
 #pragma once
 
-#include "compare/slots.h"
+#include "model/slots.h"
 #include "model/drawing_model.h"
 #include "render/canvas.h"
 #include "render/view.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <ostream>
 
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 
 namespace selvane {
 

@@ -7,7 +7,7 @@
 #include "app/cli/json_text.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 
 namespace selvane {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/cli/cli_options.h"
-#include "compare/load_drawing.h"
-#include "compare/slots.h"
+#include "load/load_drawing.h"
+#include "model/slots.h"
 
 namespace selvane {
 

@@ -8,7 +8,7 @@
 #include <QSize>
 #include <string>
 
-#include "compare/slots.h"
+#include "model/slots.h"
 
 namespace selvane {
 

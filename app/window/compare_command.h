@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "compare/engine.h"
-#include "compare/slots.h"
+#include "model/slots.h"
 
 namespace selvane {
 

@@ -12,8 +12,8 @@
 
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
-#include "compare/load_drawing.h"
-#include "compare/slots.h"
+#include "load/load_drawing.h"
+#include "model/slots.h"
 #include "dxf/reader.h"
 #include "render/view.h"
 

@@ -13,7 +13,7 @@
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
 #include "app/window/view_controller.h"
-#include "compare/slots.h"
+#include "model/slots.h"
 
 class QComboBox;
 class QGroupBox;

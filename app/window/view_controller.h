@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "compare/slots.h"
+#include "model/slots.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
 #include "render/view.h"

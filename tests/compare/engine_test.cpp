@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "compare/reference_scan.h"
+#include "tests/support/reference_scan.h"
 #include "compare/rows.h"
 
 namespace selvane {

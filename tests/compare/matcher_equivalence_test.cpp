@@ -15,7 +15,7 @@
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "compare/point_grid.h"
-#include "compare/reference_scan.h"
+#include "tests/support/reference_scan.h"
 
 namespace selvane {
 namespace {

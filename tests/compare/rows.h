@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "compare/slots.h"
+#include "model/slots.h"
 
 namespace selvane::testrows {
 

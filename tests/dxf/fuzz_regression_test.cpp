@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dxf/layers.h"
+#include "model/layers.h"
 #include "dxf/text_decode.h"
 #include "reader_fixture.h"
 

@@ -1,6 +1,6 @@
 // Loading one drawing into a slot without a window: the converter decisions,
 // the encoding, the arc preparation and the failures.
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 
 #include <gtest/gtest.h>
 

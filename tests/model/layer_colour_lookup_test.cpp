@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf/layer_colour_lookup.h"
-#include "dxf/layers.h"
+#include "model/layer_colour_lookup.h"
+#include "model/layers.h"
 
 namespace selvane {
 namespace {

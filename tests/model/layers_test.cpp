@@ -1,4 +1,4 @@
-#include "dxf/layers.h"
+#include "model/layers.h"
 
 #include <gtest/gtest.h>
 

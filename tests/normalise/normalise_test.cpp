@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "builders.h"
-#include "dxf/layers.h"
+#include "model/layers.h"
 #include "model/table.h"
 #include "normalise/polylines.h"
 

@@ -10,7 +10,7 @@
 
 #include "geometry/geometry.h"
 #include "normalise/extents.h"
-#include "render/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace selvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace selvane {
 namespace {

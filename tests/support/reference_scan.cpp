@@ -1,4 +1,4 @@
-#include "compare/reference_scan.h"
+#include "tests/support/reference_scan.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "app/qtcanvas/qt_canvas.h"
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 #include "render/renderer.h"
 
 namespace selvane {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/window/view_controller.h"
-#include "render/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 using namespace selvane;
 

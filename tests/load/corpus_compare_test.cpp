@@ -11,7 +11,7 @@
 
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
-#include "compare/load_drawing.h"
+#include "load/load_drawing.h"
 
 namespace selvane {
 namespace {
