@@ -80,13 +80,13 @@ double TableBytes(const DrawingModel& m, std::size_t& rows) {
 Measure LoadOnce(const std::string& path) {
     return bench::InChildProcess<Measure>([&](Measure& m) {
         DrawingModel model;
-        std::string status;
+        selvane::ReadOutcome read;
         const double cpuStart = bench::CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        selvane::LoadDxf(model, path, nullptr, nullptr, status, selvane::TextEncoding::Utf8());
+        selvane::LoadDxf(model, path, nullptr, nullptr, read, selvane::TextEncoding::Utf8());
         m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m.cpuSeconds = bench::CpuSeconds() - cpuStart;
-        m.ok = status.empty();
+        m.ok = read.ReadToEnd();
         m.tableBytes = TableBytes(model, m.rows);
         m.peakBytes = bench::PeakResidentBytes();
     });

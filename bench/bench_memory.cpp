@@ -28,8 +28,9 @@
 
 #include "bench/generator/drawing_generator.h"
 #include "bench/support/measure.h"
-#include "load/load_drawing.h"
 #include "dxf/reader.h"
+#include "load/load_drawing.h"
+#include "tests/support/outcome_word.h"
 
 namespace {
 
@@ -125,15 +126,15 @@ void CopyStatus(Measure& m, const std::string& status) {
 Measure Read(const std::string& path) {
     return InChild([&](Measure& m) {
         DrawingModel model;
-        std::string status;
+        ReadOutcome read;
         Messages messages;
         const auto start = std::chrono::steady_clock::now();
-        LoadDxf(model, path, nullptr, &messages, status, TextEncoding::Utf8());
+        LoadDxf(model, path, nullptr, &messages, read, TextEncoding::Utf8());
         std::snprintf(m.message, sizeof m.message, "%s", messages.shown.c_str());
         m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m.readTableBytes = ModelBytes(model, m.readRows);
         m.ok = true;
-        CopyStatus(m, status);
+        CopyStatus(m, OutcomeWord(read));
     });
 }
 
@@ -145,7 +146,7 @@ Measure Load(const std::string& path) {
         m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m.slotBytes = SlotBytes(slot, m.slotRows);
         m.ok = r.status == LoadStatus::Ok;
-        CopyStatus(m, r.readStatus);
+        CopyStatus(m, OutcomeWord(r.read));
     });
 }
 

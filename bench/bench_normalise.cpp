@@ -48,14 +48,14 @@ std::size_t PrimitiveRows(const selvane::DrawingModel& m) {
 Measure RunOnce(const std::string& path) {
     return bench::InChildProcess<Measure>([&](Measure& m) {
         selvane::DrawingModel model;
-        std::string status;
+        selvane::ReadOutcome read;
         double cpu = bench::CpuSeconds();
         auto start = std::chrono::steady_clock::now();
-        selvane::LoadDxf(model, path, nullptr, nullptr, status, selvane::TextEncoding::Utf8());
+        selvane::LoadDxf(model, path, nullptr, nullptr, read, selvane::TextEncoding::Utf8());
         m.readWall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m.readCpu = bench::CpuSeconds() - cpu;
-        m.ok = status.empty();
+        m.ok = read.ReadToEnd();
         m.inRows = PrimitiveRows(model) + model.ModelLwPolylines.size() +
                    model.ModelInserts.size() + model.ModelEllipses.size();
 

@@ -73,14 +73,14 @@ void EndSteps(DrawingModel& model, ProgressSink* progress) {
 class PairLoop {
   public:
     PairLoop(const std::string& fileName, LineSource& source, ReaderFrame& frame,
-             TextConverter& text, ProgressSink* progress, MessageSink* owner, std::string& status)
+             TextConverter& text, ProgressSink* progress, MessageSink* owner, ReadOutcome& outcome)
         : fileName_(fileName),
           source_(source),
           frame_(frame),
           text_(text),
           progress_(progress),
           owner_(owner),
-          status_(status) {}
+          outcome_(outcome) {}
 
     void Run() {
         // About 65 pairs per KiB of file; about kProgressMax steps in all.
@@ -119,19 +119,21 @@ class PairLoop {
   private:
     void AtEnd() {
         if (frame_.InSection()) {
-            status_ = kCutShortStatus;
+            outcome_.end = ReadEnd::CutShort;
             if (owner_ != nullptr) owner_->Show(kReportTitle, CutShortMessage(fileName_));
         } else if (!frame_.SawStructure()) {
-            status_ = kNoDrawingStatus;
+            outcome_.end = ReadEnd::NoDrawing;
         }
     }
 
     void Fail(std::uint64_t n, std::string_view codeLine, std::string_view valueLine) {
-        const std::string code = text_.Convert(codeLine);
-        const std::string value = text_.Convert(valueLine);
-        status_ = PairFailureStatus(n, code, value);
+        outcome_.end = ReadEnd::BadPair;
+        outcome_.pair = n;
+        outcome_.codeLine = text_.Convert(codeLine);
+        outcome_.valueLine = text_.Convert(valueLine);
         if (owner_ != nullptr) {
-            owner_->Show(kReportTitle, PairFailureMessage(fileName_, n, code, value));
+            owner_->Show(kReportTitle,
+                         PairFailureMessage(fileName_, n, outcome_.codeLine, outcome_.valueLine));
         }
     }
 
@@ -141,20 +143,20 @@ class PairLoop {
     TextConverter& text_;
     ProgressSink* progress_;
     MessageSink* owner_;
-    std::string& status_;
+    ReadOutcome& outcome_;
 };
 
-void Report(MessageSink* owner, std::string& status, const char* text, const char* code) {
-    status = code;
+void Report(MessageSink* owner, ReadOutcome& outcome, const char* text, ReadEnd end) {
+    outcome.end = end;
     if (owner != nullptr) owner->Show(kReportTitle, text);
 }
 
 }  // namespace
 
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
-                    MessageSink* owner, std::string& status, const TextEncoding& encoding) {
+                    MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding) {
     model.Clear();
-    status.clear();
+    outcome = ReadOutcome{};
     TextConverter text(encoding);
     ReaderFrame frame(model, text);
     try {
@@ -163,25 +165,25 @@ std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSi
             case LineSource::OpenResult::Missing:
                 break;
             case LineSource::OpenResult::IoError:
-                Report(owner, status, kFileBusyText, kBusyStatus);
+                Report(owner, outcome, kFileBusyText, ReadEnd::Busy);
                 break;
             case LineSource::OpenResult::OtherError:
-                Report(owner, status, kReadFailedText, kErrorStatus);
+                Report(owner, outcome, kReadFailedText, ReadEnd::Error);
                 break;
             case LineSource::OpenResult::Ok:
                 if (!text.ok()) {
-                    Report(owner, status, kReadFailedText, kErrorStatus);
+                    Report(owner, outcome, kReadFailedText, ReadEnd::Error);
                     break;
                 }
                 if (progress != nullptr) {
                     progress->SetPosition(0);
                     progress->SetMax(kProgressMax);
                 }
-                PairLoop(fileName, source, frame, text, progress, owner, status).Run();
+                PairLoop(fileName, source, frame, text, progress, owner, outcome).Run();
                 break;
         }
     } catch (const std::exception&) {
-        Report(owner, status, kReadFailedText, kErrorStatus);
+        Report(owner, outcome, kReadFailedText, ReadEnd::Error);
     }
     frame.Finish();
     EndSteps(model, progress);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dxf/read_outcome.h"
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
 
@@ -27,17 +28,13 @@ class MessageSink {
 };
 
 // Empties every table of `model` and fills them from the file. Returns
-// $ACADVER (empty when absent). status: empty when the file was read to its
-// end or does not exist; "123:10/124:1,5" for a pair that failed (line
-// numbers and the two lines; the message box "DxfReport" says the same with
-// the file name); "cut short" when the file ends inside a section (the box
-// names the file); "no drawing" when no pair was DXF structure, no section
-// and no end marker (random bytes, a picture, an empty file; no box: the
-// caller names the file); "busy" when the file cannot be opened or read;
-// "error" for anything else (not a regular file, a code page iconv does not
-// know). Whatever was read stays in the tables in every case. Message boxes
-// are shown only when `owner` is given.
+// $ACADVER (empty when absent); `outcome` says how the read ended. A failed
+// pair gets the message box "DxfReport" with the file name, its line numbers
+// and its two lines; a file cut short gets one naming the file; a busy file
+// and an error get theirs; a file with no drawing gets none (the caller names
+// the file). Whatever was read stays in the tables in every case. Message
+// boxes are shown only when `owner` is given.
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
-                    MessageSink* owner, std::string& status, const TextEncoding& encoding);
+                    MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding);
 
 }  // namespace selvane

@@ -19,10 +19,9 @@ std::string_view FileNameOnly(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string PairFailureStatus(std::uint64_t pair, std::string_view codeLine,
-                              std::string_view valueLine) {
-    return std::to_string(2 * pair - 1) + ":" + Reported(codeLine) + "/" +
-           std::to_string(2 * pair) + ":" + Reported(valueLine);
+std::string PairLinesText(const ReadOutcome& outcome) {
+    return std::to_string(outcome.CodeLineNumber()) + ":" + Reported(outcome.codeLine) + "/" +
+           std::to_string(outcome.ValueLineNumber()) + ":" + Reported(outcome.valueLine);
 }
 
 std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,

@@ -5,19 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/read_outcome.h"
+
 namespace selvane {
 
 inline constexpr char kReportTitle[] = "DxfReport";
 inline constexpr char kFileBusyText[] = "DXFファイルは使用中です．";
 inline constexpr char kReadFailedText[] = "DXFファイル読み込み失敗．";
-inline constexpr char kBusyStatus[] = "busy";
-inline constexpr char kErrorStatus[] = "error";
-// The file ended inside a section: what was read stays, the rest is missing.
-inline constexpr char kCutShortStatus[] = "cut short";
-// Nothing in the file was DXF structure (no section, no end marker): random
-// bytes, a picture renamed .dxf, an empty file. The reader shows no box for
-// it; the caller names the file in its own message.
-inline constexpr char kNoDrawingStatus[] = "no drawing";
 inline constexpr char kCutShortText[] = "ファイルが途中で終わっています（ENDSEC がありません）．";
 
 // A line longer than this is cut (at a character boundary) and marked with
@@ -30,9 +24,8 @@ std::string_view FileNameOnly(std::string_view path);
 
 // Lines are UTF-8 already. pair is the number n of the failing pair, whose
 // lines are 2n - 1 and 2n.
-// "2n-1:code/2n:value"
-std::string PairFailureStatus(std::uint64_t pair, std::string_view codeLine,
-                              std::string_view valueLine);
+// "2n-1:code/2n:value" of a BadPair outcome
+std::string PairLinesText(const ReadOutcome& outcome);
 // "file\n2n-1 行=code\n2n 行=value"
 std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,
                                std::string_view codeLine, std::string_view valueLine);

@@ -15,6 +15,7 @@
 #include "dxf/reader.h"
 #include "dxf/reader_report.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/outcome_word.h"
 
 namespace selvane::fuzz {
 namespace {
@@ -78,24 +79,21 @@ Shape ShapeOf(const DrawingModel& m, std::uint64_t failedLine) {
     return s;
 }
 
-// "2n-1:code/2n:value" -> 2n - 1, checked against the file and the message.
-std::uint64_t CheckFailure(const std::string& status, const Messages& messages, std::uint64_t lines,
-                           const std::string& fileName) {
-    if (status.empty()) {
+// The failed pair's code line 2n - 1 (0 when read to the end), checked
+// against the file and the message.
+std::uint64_t CheckFailure(const ReadOutcome& outcome, const Messages& messages,
+                           std::uint64_t lines, const std::string& fileName) {
+    if (outcome.ReadToEnd()) {
         FUZZ_CHECK(messages.shown == 0, "a message without a failure: " + messages.text);
         return 0;
     }
-    FUZZ_CHECK(status != "busy" && status != "error", "a readable file reported as " + status);
-    const std::size_t colon = status.find(':');
-    FUZZ_CHECK(colon != std::string::npos && colon > 0, "status " + status);
-    const std::string first = status.substr(0, colon);
-    FUZZ_CHECK(first.find_first_not_of("0123456789") == std::string::npos, "status " + status);
-    const std::uint64_t line = std::stoull(first);
-    FUZZ_CHECK(line % 2 == 1, "the code line of a pair is odd: " + status);
+    const std::string status = OutcomeWord(outcome);
+    FUZZ_CHECK(outcome.end == ReadEnd::BadPair, "a readable file reported as " + status);
+    FUZZ_CHECK(outcome.pair > 0, "status " + status);
+    const std::uint64_t line = outcome.CodeLineNumber();
+    const std::string first = std::to_string(line);
     FUZZ_CHECK(line <= lines,
                "status past the end of the file (" + std::to_string(lines) + " lines): " + status);
-    const std::string second = "/" + std::to_string(line + 1) + ":";
-    FUZZ_CHECK(status.find(second, colon) != std::string::npos, "status " + status);
 
     FUZZ_CHECK(messages.shown == 1, "shown " + std::to_string(messages.shown) + " times");
     FUZZ_CHECK(messages.title == "DxfReport", "title " + messages.title);
@@ -110,11 +108,11 @@ Shape ReadOnce(const std::string& path, const TextEncoding& encoding, std::uint6
     DrawingModel model;
     Messages messages;
     Progress progress;
-    std::string status;
-    const std::string version = LoadDxf(model, path, &progress, &messages, status, encoding);
+    ReadOutcome outcome;
+    const std::string version = LoadDxf(model, path, &progress, &messages, outcome, encoding);
     FUZZ_CHECK(ValidUtf8(version), "version is not UTF-8");
     FUZZ_CHECK(progress.position_ == 0, "progress left at " + std::to_string(progress.position_));
-    const std::uint64_t failed = CheckFailure(status, messages, lines, path);
+    const std::uint64_t failed = CheckFailure(outcome, messages, lines, path);
     CheckReadModel(model);
     return ShapeOf(model, failed);
 }

@@ -12,6 +12,25 @@ constexpr long double kTiny = 1e-12L;
 
 }  // namespace
 
+TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+TAcadPoint NormalizeVector(const TAcadPoint& v) {
+    const double length = static_cast<double>(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+    if (length > 0) return {v.x / length, v.y / length, v.z / length};
+    return v;
+}
+
+TAcadPoint RotatePoint(const TAcadPoint& p, long double cosine, long double sine) {
+    return {p.x * cosine + p.y * sine, -p.x * sine + p.y * cosine, p.z};
+}
+
+TAcadPoint RotatePoint(const TAcadPoint& p, double a) {
+    const long double angle = a;
+    return RotatePoint(p, std::cos(angle), std::sin(angle));
+}
+
 TAcadPoint MakePoint(long double x, long double y, long double z) {
     return TAcadPoint{x, y, z};
 }

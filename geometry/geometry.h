@@ -19,6 +19,26 @@ inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr long double kDegToRad = kPiL / 180;
 inline constexpr long double kRadToDeg = 57.29577951308232088L;
 
+// Points as vectors, coordinate by coordinate, at extended precision.
+inline TAcadPoint operator+(const TAcadPoint& a, const TAcadPoint& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline TAcadPoint operator-(const TAcadPoint& a, const TAcadPoint& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+// Each coordinate times its own factor (a block reference's x, y and z scales).
+inline TAcadPoint operator*(const TAcadPoint& a, const TAcadPoint& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b);
+// v scaled to length 1 (the length rounded to a double); v itself when its
+// length is 0.
+TAcadPoint NormalizeVector(const TAcadPoint& v);
+// Turns p clockwise in the x/y plane by a radians (callers pass the negated
+// angle); the second form takes the angle's cosine and sine.
+TAcadPoint RotatePoint(const TAcadPoint& p, double a);
+TAcadPoint RotatePoint(const TAcadPoint& p, long double cosine, long double sine);
+
 TAcadPoint MakePoint(long double x, long double y, long double z);
 TAcadPoint PolarPoint(const TAcadPoint& base, double angle, double distance);
 long double Distance2D(const TAcadPoint& a, const TAcadPoint& b);

@@ -6,10 +6,10 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
-#include "model/layers.h"
 #include "dxf/probes.h"
-#include "dxf/reader_report.h"
+#include "model/layers.h"
 #include "model/table.h"
 #include "normalise/normalise.h"
 
@@ -117,14 +117,21 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
                                       ? TextEncoding::Utf8()
                                       : TextEncoding::Ansi(IconvNameForCodePage(codePage));
 
-    std::string status;
-    LoadDxf(model, loadPath, options.progress, options.messages, status, encoding);
-    if (status == kBusyStatus) return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
-    if (status == kErrorStatus)
-        return Fail(LoadStatus::Unreadable, fileName + ": cannot be read as a DXF file");
-    if (status == kNoDrawingStatus)
-        return Fail(LoadStatus::NoDxfContent,
-                    fileName + ": holds no DXF drawing (no section and no end marker in it)");
+    ReadOutcome read;
+    LoadDxf(model, loadPath, options.progress, options.messages, read, encoding);
+    switch (read.end) {
+        case ReadEnd::Busy:
+            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+        case ReadEnd::Error:
+            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read as a DXF file");
+        case ReadEnd::NoDrawing:
+            return Fail(LoadStatus::NoDxfContent,
+                        fileName + ": holds no DXF drawing (no section and no end marker in it)");
+        case ReadEnd::Complete:
+        case ReadEnd::CutShort:
+        case ReadEnd::BadPair:
+            break;
+    }
 
     const NormaliseOutcome normalised = NormaliseDrawing(model);
     double width = 0, height = 0;
@@ -134,21 +141,8 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     const std::uint32_t end = options.ticks ? options.ticks() : 0;
     result.status = LoadStatus::Ok;
     result.version = version;
-    result.readStatus = status;
-    result.blocksComplete = normalised.blocksComplete;
-    if (status == kCutShortStatus)
-        result.message = fileName +
-                         ": the file ends inside a section (no ENDSEC); only what it holds is "
-                         "compared";
-    else if (!status.empty())
-        result.message = fileName + ": reading stopped at a bad value (lines " + status +
-                         "); only what came before it is compared";
-    if (!normalised.blocksComplete) {
-        if (!result.message.empty()) result.message += "\n";
-        result.message += fileName +
-                          ": the block references could not all be expanded; only what was "
-                          "expanded is compared";
-    }
+    result.read = std::move(read);
+    result.blocks = normalised.blocks;
     result.loadPath = loadPath;
     result.milliseconds = end - start;
     result.secondsText = SecondsText(result.milliseconds);
@@ -172,8 +166,7 @@ void PrepareArcsForComparison(DrawingModel& model, double viewWidth, double view
     // The model renderer draws nothing for an empty view.
     if ((viewWidth == 0 && viewHeight == 0) || dispScale == 0) return;
     for (TArcBlk& row : model.ModelArcs) {
-        if (row.code60 != 0 || row.code67 != 0) continue;
-        if (!LayerVisibleAt(model.LayerTable, row.layindex)) continue;
+        if (!ModelRowDrawn(model.LayerTable, row)) continue;
         if (row.st > row.ed) row.ed += 360;
     }
 }

@@ -12,6 +12,7 @@
 #include "model/drawing_model.h"
 #include "model/slots.h"
 #include "model/ticks.h"
+#include "normalise/normalise.h"
 
 namespace selvane {
 
@@ -47,21 +48,23 @@ struct LoadOptions {
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Failed;
-    std::string message;     // for the user when status is not Ok, or a read warning
-    std::string version;     // $ACADVER (empty when absent)
-    std::string readStatus;  // the reader's status: empty, or where it stopped
-    // False when the block references could not all be expanded: the slot
+    std::string message;  // for the user when status is not Ok
+    std::string version;  // $ACADVER (empty when absent)
+    // With status Ok: whether the reader got to the end of the file, or
+    // where it stopped (a bad pair, or the file cut short).
+    ReadOutcome read;
+    // Partial when the block references could not all be expanded: the slot
     // holds what was expanded before the failure.
-    bool blocksComplete = true;
+    BlockExpansion blocks = BlockExpansion::Complete;
     std::string loadPath;  // the file actually read (a converted copy or the file itself)
     bool converted = false;
     std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
     std::string secondsText;         // "1.23"
     // True when the reader stopped at a bad pair or the file was cut short, or
     // the block expansion failed: the slot holds only what was read and
-    // expanded; `message` says what is missing, a line for each fault.
+    // expanded.
     bool partial() const {
-        return status == LoadStatus::Ok && (!readStatus.empty() || !blocksComplete);
+        return status == LoadStatus::Ok && (!read.ReadToEnd() || blocks == BlockExpansion::Partial);
     }
 };
 

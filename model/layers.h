@@ -28,6 +28,13 @@ int LayerIndex(const std::vector<TLayer>& layers, std::string_view name);
 bool LayerVisibleAt(const std::vector<TLayer>& layers, int index);
 bool LayerVisible(const std::vector<TLayer>& layers, std::string_view name);
 
+// Whether the model renderer draws a line, circle or arc row: in model space,
+// shown, on a visible layer. The loading pipeline prepares the same rows.
+template <class Row>
+bool ModelRowDrawn(const std::vector<TLayer>& layers, const Row& row) {
+    return row.code60 == 0 && row.code67 == 0 && LayerVisibleAt(layers, row.layindex);
+}
+
 TColor AciToColor(int index);
 TPenStyle LinetypePenStyle(std::string_view name);
 TPenStyle EntityPenStyle(const std::vector<TLayer>& layers, std::string_view ltype,

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/layers.h"
 #include "geometry/geometry.h"
+#include "model/layers.h"
 #include "normalise/growth.h"
 #include "normalise/name_index.h"
 
@@ -14,10 +14,6 @@ namespace selvane {
 namespace {
 
 std::size_t nestedExpansionLimit = kNoNestedExpansionLimit;
-
-TAcadPoint Turn(const TAcadPoint& p, long double c, long double s) {
-    return {p.x * c + p.y * s, -p.x * s + p.y * c, p.z};
-}
 
 // The reference's rotation in radians, rounded to a double.
 double RotationOf(const TInsertBlk& ref) {
@@ -33,7 +29,7 @@ struct Placement {
         s = std::sin(a);
     }
     TAcadPoint operator()(const TAcadPoint& p) const {
-        return AddPoints(Turn(MultiplyPoints(SubtractPoints(p, base), scale), c, s), at);
+        return RotatePoint((p - base) * scale, c, s) + at;
     }
     TAcadPoint base;
     TAcadPoint scale;
@@ -267,23 +263,6 @@ void CopyDimensionBlock(DrawingModel& m, const ContentIndexes& ix, const std::st
 
 }  // namespace
 
-TAcadPoint AddPoints(const TAcadPoint& a, const TAcadPoint& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-TAcadPoint SubtractPoints(const TAcadPoint& a, const TAcadPoint& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-TAcadPoint MultiplyPoints(const TAcadPoint& a, const TAcadPoint& b) {
-    return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-
-TAcadPoint RotatePoint(const TAcadPoint& p, double a) {
-    const long double angle = a;
-    return Turn(p, std::cos(angle), std::sin(angle));
-}
-
 TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInsertBlk& ref) {
     return Placement(block.base, ref)(p);
 }
@@ -331,10 +310,9 @@ void ExpandBlockContents(DrawingModel& model) {
                 out.color = LayerColor(model.LayerTable, ref->layer);
             }
             out.rotate = nested.rotate + ref->rotate;
-            out.scale = MultiplyPoints(nested.scale, ref->scale);
+            out.scale = nested.scale * ref->scale;
             // The outer block's base point is not subtracted here.
-            out.base = AddPoints(
-                RotatePoint(MultiplyPoints(nested.base, ref->scale), -RotationOf(*ref)), ref->base);
+            out.base = RotatePoint(nested.base * ref->scale, -RotationOf(*ref)) + ref->base;
         });
     ExpandNestedInserts(model);
 }

@@ -11,13 +11,6 @@
 
 namespace selvane {
 
-// Point operations at extended precision.
-TAcadPoint AddPoints(const TAcadPoint& a, const TAcadPoint& b);
-TAcadPoint SubtractPoints(const TAcadPoint& a, const TAcadPoint& b);
-TAcadPoint MultiplyPoints(const TAcadPoint& a, const TAcadPoint& b);
-// Turns p clockwise by a radians (callers pass the negated angle).
-TAcadPoint RotatePoint(const TAcadPoint& p, double a);
-
 // Where point p of block B lands when B is placed by reference R: relative
 // to B's base, scaled, turned counter-clockwise by R's rotation, moved to R's
 // insertion point.

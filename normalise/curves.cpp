@@ -167,16 +167,6 @@ std::size_t CountCircleLines(const DrawingModel& model, bool all, double step) {
 
 }  // namespace
 
-TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-TAcadPoint NormalizeVector(const TAcadPoint& v) {
-    const double length = static_cast<double>(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
-    if (length > 0) return {v.x / length, v.y / length, v.z / length};
-    return v;
-}
-
 TAcadPoint AxesToWorld(const TAcadPoint& p, const TAcadPoint& o, const TAcadPoint& X,
                        const TAcadPoint& Y, const TAcadPoint& Z) {
     return {o.x + p.x * X.x + p.y * Y.x + p.z * Z.x, o.y + p.x * X.y + p.y * Y.y + p.z * Z.y,

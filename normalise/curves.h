@@ -10,10 +10,6 @@
 
 namespace selvane {
 
-TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b);
-// v scaled to length 1 (the length rounded to a double); v itself when its
-// length is 0.
-TAcadPoint NormalizeVector(const TAcadPoint& v);
 // o + p.x*X + p.y*Y + p.z*Z.
 TAcadPoint AxesToWorld(const TAcadPoint& p, const TAcadPoint& o, const TAcadPoint& X,
                        const TAcadPoint& Y, const TAcadPoint& Z);

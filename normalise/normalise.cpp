@@ -76,7 +76,7 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model) {
         try {
             ExpandBlockContents(m);
         } catch (...) {
-            outcome.blocksComplete = false;
+            outcome.blocks = BlockExpansion::Partial;
         }
     }
     if (!m.BlockInserts.empty()) EmptyTable(m.BlockInserts);

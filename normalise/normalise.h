@@ -8,11 +8,13 @@
 
 namespace selvane {
 
+// Partial when the expansion of the references nested in block definitions
+// failed part-way (out of memory, or past NestedExpansionLimit): what was
+// placed before the failure stays, the rest of the drawing is complete.
+enum class BlockExpansion { Complete, Partial };
+
 struct NormaliseOutcome {
-    // False when the expansion of the references nested in block definitions
-    // failed part-way (out of memory, or past NestedExpansionLimit): what was
-    // placed before the failure stays, the rest of the drawing is complete.
-    bool blocksComplete = true;
+    BlockExpansion blocks = BlockExpansion::Complete;
 };
 
 NormaliseOutcome NormaliseDrawing(DrawingModel& model);

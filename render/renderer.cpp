@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "model/layers.h"
 #include "geometry/geometry.h"
+#include "model/layers.h"
 #include "normalise/extents.h"
 #include "render/arc_points.h"
 #include "render/text_renderer.h"
@@ -421,21 +421,18 @@ void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor backg
     };
 
     for (const TAcadLineBlk& row : model.ModelLines) {
-        if (row.code60 != 0 || row.code67 != 0) continue;
-        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        if (!ModelRowDrawn(layers, row)) continue;
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
                  RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.PenColor),
                  f.s);
     }
     for (const TCircleBlk& row : model.ModelCircles) {
-        if (row.code60 != 0 || row.code67 != 0) continue;
-        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        if (!ModelRowDrawn(layers, row)) continue;
         DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
                 colourOf(row.PenColor), row.hankei, 0, 0, f.s);
     }
     for (const TArcBlk& row : model.ModelArcs) {
-        if (row.code60 != 0 || row.code67 != 0) continue;
-        if (!LayerVisibleAt(layers, row.layindex)) continue;
+        if (!ModelRowDrawn(layers, row)) continue;
         DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.PenColor), f.s);
     }
     for (const TTextBlk& row : model.ModelTexts) {

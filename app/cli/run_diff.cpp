@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/json_text.h"
+#include "app/cli/load_warnings.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "load/load_drawing.h"
@@ -131,16 +132,9 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
         if (loads[i].status != LoadStatus::Ok) {
             err << "selvane-diff: " << loads[i].message << "\n";
             trouble = true;
-        } else if (loads[i].partial()) {
-            // A line for each fault.
-            std::size_t from = 0;
-            while (from < loads[i].message.size()) {
-                const std::size_t end =
-                    std::min(loads[i].message.find('\n', from), loads[i].message.size());
-                err << "selvane-diff: warning: " << loads[i].message.substr(from, end - from)
-                    << "\n";
-                from = end + 1;
-            }
+        } else {
+            for (const std::string& line : LoadWarnings(*files[i], loads[i]))
+                err << "selvane-diff: warning: " << line << "\n";
         }
     }
     if (trouble) return kExitTrouble;

@@ -144,7 +144,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         return false;
     }
     // A partial read has shown the reader's box already.
-    if (!result.blocksComplete)
+    if (result.blocks == BlockExpansion::Partial)
         prompts_->MessageBox(QStringLiteral("情報"),
                              dxfname + QChar(13) + QString::fromUtf8(kBlocksIncompleteText),
                              BoxIcon::Information);

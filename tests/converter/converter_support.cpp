@@ -17,6 +17,7 @@
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
 #include "normalise/normalise.h"
+#include "tests/support/outcome_word.h"
 
 extern char** environ;
 
@@ -159,7 +160,9 @@ Loaded LoadAndCount(const fs::path& path) {
     std::string codePage;
     EXPECT_TRUE(ProbeDxfVersion(path, result.version, codePage));
     DrawingModel m;
-    LoadDxf(m, path, nullptr, nullptr, result.status, EncodingForDxf(result.version, codePage));
+    ReadOutcome read;
+    LoadDxf(m, path, nullptr, nullptr, read, EncodingForDxf(result.version, codePage));
+    result.status = OutcomeWord(read);
     Counts& c = result.counts;
     for (const TLayer& layer : m.LayerTable) c["layer " + layer.Name] = layer.color;
     auto rows = [&c](const char* kind, const auto& table) {

@@ -64,7 +64,7 @@ using Counts = std::map<std::string, long>;
 inline constexpr long kAbsent = -100000;
 
 struct Loaded {
-    std::string status;  // LoadDxf's: empty when read to the end
+    std::string status;  // OutcomeWord of LoadDxf's outcome: empty when read to the end
     std::string version;
     Counts counts;
 };

@@ -11,6 +11,7 @@
 #include "dxf/probes.h"
 #include "dxf/reader.h"
 #include "dxf/text_encoding.h"
+#include "reader_fixture.h"
 
 namespace selvane {
 namespace {
@@ -39,7 +40,8 @@ std::vector<fs::path> TextDxfFiles() {
 struct Read {
     DrawingModel model;
     std::string version;
-    std::string status;
+    ReadOutcome outcome;
+    std::string status;  // OutcomeWord(outcome)
     TextEncoding encoding;
 };
 
@@ -47,7 +49,8 @@ void ReadCorpusFile(const fs::path& path, Read& out) {
     std::string version, codePage;
     ASSERT_TRUE(ProbeDxfVersion(path.string(), version, codePage));
     out.encoding = EncodingForDxf(version, codePage);
-    out.version = LoadDxf(out.model, path.string(), nullptr, nullptr, out.status, out.encoding);
+    out.version = LoadDxf(out.model, path.string(), nullptr, nullptr, out.outcome, out.encoding);
+    out.status = OutcomeWord(out.outcome);
     EXPECT_EQ(out.version, version);
 }
 

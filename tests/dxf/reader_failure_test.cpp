@@ -238,11 +238,28 @@ TEST(ReaderFailures, NotARegularFileIsAnError) {
 TEST(ReaderFailures, WithoutAnOwnerNothingIsShown) {
     TempFile file(InEntities("0\nLINE\n10\nbad\n"));
     DrawingModel model;
-    std::string status;
-    LoadDxf(model, file.path(), nullptr, nullptr, status, TextEncoding::Utf8());
-    EXPECT_EQ(status, "7:10/8:bad");
-    LoadDxf(model, file.dir().string(), nullptr, nullptr, status, TextEncoding::Utf8());
-    EXPECT_EQ(status, "error");
+    ReadOutcome outcome;
+    LoadDxf(model, file.path(), nullptr, nullptr, outcome, TextEncoding::Utf8());
+    EXPECT_EQ(OutcomeWord(outcome), "7:10/8:bad");
+    LoadDxf(model, file.dir().string(), nullptr, nullptr, outcome, TextEncoding::Utf8());
+    EXPECT_EQ(OutcomeWord(outcome), "error");
+}
+
+// Callers get the failed pair as values, not as text to take apart.
+TEST(ReaderFailures, AFailedPairIsReportedWithItsLinesAndValues) {
+    Loaded r;
+    LoadText(r, InEntities("0\nLINE\n10\nbad\n"));
+    EXPECT_EQ(r.outcome.end, ReadEnd::BadPair);
+    EXPECT_EQ(r.outcome.pair, 4u);
+    EXPECT_EQ(r.outcome.CodeLineNumber(), 7u);
+    EXPECT_EQ(r.outcome.ValueLineNumber(), 8u);
+    EXPECT_EQ(r.outcome.codeLine, "10");
+    EXPECT_EQ(r.outcome.valueLine, "bad");
+    // A file read again starts from a clean outcome.
+    LoadText(r, InEntities("0\nLINE\n10\n1\n"));
+    EXPECT_EQ(r.outcome.end, ReadEnd::Complete);
+    EXPECT_EQ(r.outcome.pair, 0u);
+    EXPECT_EQ(r.outcome.codeLine, "");
 }
 
 }  // namespace

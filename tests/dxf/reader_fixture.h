@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dxf/reader.h"
+#include "tests/support/outcome_word.h"
 
 namespace selvane::testing {
 
@@ -75,14 +76,16 @@ class RecordingMessages : public MessageSink {
 struct Loaded {
     DrawingModel model;
     std::string version;
-    std::string status;
+    ReadOutcome outcome;
+    std::string status;  // OutcomeWord(outcome)
     RecordingMessages messages;
 };
 
 inline void LoadFile(Loaded& out, const std::string& path,
                      const TextEncoding& encoding = TextEncoding::Utf8(),
                      ProgressSink* progress = nullptr) {
-    out.version = LoadDxf(out.model, path, progress, &out.messages, out.status, encoding);
+    out.version = LoadDxf(out.model, path, progress, &out.messages, out.outcome, encoding);
+    out.status = OutcomeWord(out.outcome);
 }
 
 // Loads DXF text (returned through `out`: DrawingModel is big, keep it in one

@@ -18,6 +18,39 @@ std::string Show(const TAcadPoint& p) {
            std::to_string(static_cast<double>(p.z)) + ")";
 }
 
+TEST(PointOperations, ComponentWise) {
+    EXPECT_EQ(P(1, 2, 3) + P(10, 20, 30), P(11, 22, 33));
+    EXPECT_EQ(P(1, 2, 3) - P(10, 20, 30), P(-9, -18, -27));
+    EXPECT_EQ(P(1, 2, 3) * P(10, -20, 0.5L), P(10, -40, 1.5L));
+    // Sums keep what a double would lose.
+    const long double tiny = std::ldexp(1.0L, -60);
+    EXPECT_EQ((P(1, 0, 0) + P(tiny, 0, 0)).x, 1 + tiny);
+}
+
+TEST(PointOperations, RotateTurnsClockwise) {
+    // The passes call it with the negated angle.
+    const TAcadPoint quarter = RotatePoint(P(1, 0, 7), kHalfPi);
+    EXPECT_NEAR(static_cast<double>(quarter.x), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(quarter.y), -1, 1e-15);
+    EXPECT_EQ(quarter.z, 7);
+    const TAcadPoint back = RotatePoint(P(1, 0, 7), -kHalfPi);
+    EXPECT_NEAR(static_cast<double>(back.x), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(back.y), 1, 1e-15);
+    // The cosine and sine form gives the same point.
+    EXPECT_EQ(RotatePoint(P(3, -2, 1), 0.5),
+              RotatePoint(P(3, -2, 1), std::cos(0.5L), std::sin(0.5L)));
+}
+
+TEST(VectorOperations, CrossAndNormalize) {
+    EXPECT_EQ(CrossProduct(P(1, 0, 0), P(0, 1, 0)), P(0, 0, 1));
+    EXPECT_EQ(CrossProduct(P(0, 1, 0), P(1, 0, 0)), P(0, 0, -1));
+    const TAcadPoint unit = NormalizeVector(P(3, 4, 0));
+    EXPECT_NEAR(static_cast<double>(unit.x), 0.6, 1e-15);
+    EXPECT_NEAR(static_cast<double>(unit.y), 0.8, 1e-15);
+    EXPECT_EQ(unit.z, 0);
+    EXPECT_EQ(NormalizeVector(P(0, 0, 0)), P(0, 0, 0));
+}
+
 TEST(MakePoint, KeepsExtendedPrecision) {
     const long double x = 1 + std::ldexp(1.0L, -60);  // lost in a double
     const TAcadPoint p = MakePoint(x, -2, 3);

@@ -285,7 +285,9 @@ TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {
     const LoadResult r = LoadDrawing(file, slot, options);
     ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
     EXPECT_TRUE(r.partial());
-    EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(r.read.end, ReadEnd::BadPair);
+    EXPECT_EQ(r.read.codeLine, "10");
+    EXPECT_EQ(r.read.valueLine, "abc");
     EXPECT_GE(slot.Lines.size(), 1u);
     EXPECT_EQ(r.secondsText, "1.23");
 }
@@ -299,10 +301,8 @@ TEST(LoadDrawing, FileCutShortInsideASectionKeepsWhatItHoldsAndSaysSo) {
     const LoadResult r = LoadDrawing(file, slot);
     ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
     EXPECT_TRUE(r.partial());
-    EXPECT_EQ(r.readStatus, "cut short");
-    EXPECT_EQ(r.message, file +
-                             ": the file ends inside a section (no ENDSEC); only what it holds is "
-                             "compared");
+    EXPECT_EQ(r.read.end, ReadEnd::CutShort);
+    EXPECT_EQ(r.blocks, BlockExpansion::Complete);
     EXPECT_EQ(slot.Lines.size(), 2u);
     EXPECT_EQ(slot.Circles.size(), 1u);
 }
@@ -351,13 +351,9 @@ TEST(LoadDrawing, FailedBlockExpansionKeepsWhatWasPlacedAndSaysSo) {
         DrawingSlot slot;
         const LoadResult r = LoadDrawing(file, slot);
         ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
-        EXPECT_EQ(r.blocksComplete, c.complete);
+        EXPECT_EQ(r.blocks, c.complete ? BlockExpansion::Complete : BlockExpansion::Partial);
         EXPECT_EQ(r.partial(), !c.complete);
-        EXPECT_TRUE(r.readStatus.empty());
-        EXPECT_EQ(r.message, c.complete ? std::string()
-                                        : file +
-                                              ": the block references could not all be expanded; "
-                                              "only what was expanded is compared");
+        EXPECT_EQ(r.read.end, ReadEnd::Complete);
         EXPECT_EQ(slot.Lines.size(), c.lines);
     }
 }

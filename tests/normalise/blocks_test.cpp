@@ -23,15 +23,6 @@ using testing::Near3D;
 using testing::P;
 using testing::Text;
 
-TEST(PointOperations, ComponentWise) {
-    EXPECT_EQ(AddPoints(P(1, 2, 3), P(10, 20, 30)), P(11, 22, 33));
-    EXPECT_EQ(SubtractPoints(P(1, 2, 3), P(10, 20, 30)), P(-9, -18, -27));
-    EXPECT_EQ(MultiplyPoints(P(1, 2, 3), P(10, -20, 0.5L)), P(10, -40, 1.5L));
-    // RotatePoint turns clockwise; the passes call it with the negated angle.
-    EXPECT_THAT(RotatePoint(P(1, 0, 7), kHalfPi), Near3D(P(0, -1, 7), 1e-15));
-    EXPECT_THAT(RotatePoint(P(1, 0, 7), -kHalfPi), Near3D(P(0, 1, 7), 1e-15));
-}
-
 struct PlaceCase {
     const char* name;
     TAcadPoint blockBase;
@@ -311,8 +302,7 @@ TEST(ExpandBlockContents, NestedReferenceTakesScaleRotationAndInheritance) {
     const TInsertBlk& out = m.BlockInserts[0];
     EXPECT_EQ(out.rotate, 30);
     EXPECT_EQ(out.scale, P(6, -1, 1));
-    EXPECT_THAT(out.base,
-                Near2D(AddPoints(RotatePoint(P(3, -2), -20 * kPi / 180), P(10, 10)), 1e-12));
+    EXPECT_THAT(out.base, Near2D(RotatePoint(P(3, -2), -20 * kPi / 180) + P(10, 10), 1e-12));
     EXPECT_EQ(out.layer, "WALL");
     EXPECT_EQ(out.color, 4);
     EXPECT_EQ(out.ltype, "DASHED");

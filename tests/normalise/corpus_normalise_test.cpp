@@ -15,6 +15,7 @@
 #include "model/table.h"
 #include "normalise/normalise.h"
 #include "normalise/polylines.h"
+#include "tests/support/outcome_word.h"
 
 namespace selvane {
 namespace {
@@ -54,8 +55,8 @@ TEST_P(CorpusNormalise, ReadsAndNormalisesCleanly) {
     std::string codePage;
     ASSERT_TRUE(ProbeDxfVersion(file, version, codePage));
     DrawingModel m;
-    std::string status;
-    LoadDxf(m, file, nullptr, nullptr, status, EncodingForDxf(version, codePage));
+    ReadOutcome read;
+    LoadDxf(m, file, nullptr, nullptr, read, EncodingForDxf(version, codePage));
     const std::size_t entities = m.ModelLines.size() + m.ModelCircles.size() + m.ModelArcs.size() +
                                  m.ModelTexts.size() + m.ModelLwPolylines.size() +
                                  m.ModelInserts.size();
@@ -102,7 +103,7 @@ TEST_P(CorpusNormalise, ReadsAndNormalisesCleanly) {
         ASSERT_TRUE(Finite(line.st) && Finite(line.ed)) << line.layer;
     }
     for (const TTextBlk& text : m.ModelTexts) ASSERT_FALSE(text.str.empty());
-    RecordProperty("read_status", status);
+    RecordProperty("read_status", OutcomeWord(read));
     RecordProperty("lines", static_cast<int>(m.ModelLines.size()));
 }
 

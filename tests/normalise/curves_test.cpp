@@ -19,11 +19,7 @@ using testing::Near2D;
 using testing::Near3D;
 using testing::P;
 
-TEST(VectorOperations, CrossAndNormalize) {
-    EXPECT_EQ(CrossProduct(P(1, 0, 0), P(0, 1, 0)), P(0, 0, 1));
-    EXPECT_EQ(CrossProduct(P(0, 1, 0), P(1, 0, 0)), P(0, 0, -1));
-    EXPECT_THAT(NormalizeVector(P(3, 4, 0)), Near3D(P(0.6L, 0.8L, 0), 1e-15));
-    EXPECT_EQ(NormalizeVector(P(0, 0, 0)), P(0, 0, 0));
+TEST(VectorOperations, AxesToWorld) {
     EXPECT_EQ(AxesToWorld(P(1, 2, 3), P(10, 20, 30), P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)),
               P(11, 22, 33));
 }

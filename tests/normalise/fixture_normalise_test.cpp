@@ -11,6 +11,7 @@
 #include "builders.h"
 #include "dxf/reader.h"
 #include "normalise/normalise.h"
+#include "tests/support/outcome_word.h"
 
 namespace selvane {
 namespace {
@@ -29,9 +30,9 @@ DrawingModel LoadAndNormalise(const std::string& dxf) {
         out << dxf;
     }
     DrawingModel m;
-    std::string status;
-    LoadDxf(m, path, nullptr, nullptr, status, TextEncoding::Utf8());
-    EXPECT_EQ(status, "");
+    ReadOutcome read;
+    LoadDxf(m, path, nullptr, nullptr, read, TextEncoding::Utf8());
+    EXPECT_EQ(OutcomeWord(read), "");
     std::filesystem::remove_all(dir);
     NormaliseDrawing(m);
     return m;

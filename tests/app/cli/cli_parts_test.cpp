@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/json_text.h"
+#include "app/cli/load_warnings.h"
 #include "app/cli/settings_file.h"
 
 namespace selvane {
@@ -63,6 +66,53 @@ TEST(CliOptions, CommandLines) {
     EXPECT_EQ(o.drawing1, "--json");
     ASSERT_TRUE(ParseCliOptions({"--help"}, o, error));
     EXPECT_TRUE(o.help);
+}
+
+// The stderr lines of a partial load: the words for the loader's typed
+// outcome, a line for each fault, each naming the file.
+TEST(LoadWarnings, ALineForEachFault) {
+    ReadOutcome badPair;
+    badPair.end = ReadEnd::BadPair;
+    badPair.pair = 4;
+    badPair.codeLine = "10";
+    badPair.valueLine = "1,5";
+    ReadOutcome cutShort;
+    cutShort.end = ReadEnd::CutShort;
+    const std::string cutText =
+        "a.dxf: the file ends inside a section (no ENDSEC); only what it holds is compared";
+    const std::string pairText =
+        "a.dxf: reading stopped at a bad value (lines 7:10/8:1,5); only what came before it is "
+        "compared";
+    const std::string blocksText =
+        "a.dxf: the block references could not all be expanded; only what was expanded is "
+        "compared";
+    struct Case {
+        const char* name;
+        LoadStatus status;
+        ReadOutcome read;
+        BlockExpansion blocks;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"complete", LoadStatus::Ok, {}, BlockExpansion::Complete, {}},
+        {"cut short", LoadStatus::Ok, cutShort, BlockExpansion::Complete, {cutText}},
+        {"bad pair", LoadStatus::Ok, badPair, BlockExpansion::Complete, {pairText}},
+        {"blocks", LoadStatus::Ok, {}, BlockExpansion::Partial, {blocksText}},
+        {"bad pair and blocks",
+         LoadStatus::Ok,
+         badPair,
+         BlockExpansion::Partial,
+         {pairText, blocksText}},
+        // A failed load has its message instead.
+        {"failed", LoadStatus::Unreadable, badPair, BlockExpansion::Partial, {}},
+    };
+    for (const Case& c : cases) {
+        LoadResult result;
+        result.status = c.status;
+        result.read = c.read;
+        result.blocks = c.blocks;
+        EXPECT_EQ(LoadWarnings("a.dxf", result), c.lines) << c.name;
+    }
 }
 
 TEST(JsonText, StringsReadBackWhateverTheBytes) {
