@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "dxf/entity_rules.h"
-#include "model/layer_colour_lookup.h"
 #include "dxf/staging_table.h"
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
+#include "model/layer_colour_lookup.h"
 
 namespace selvane {
 

@@ -2,8 +2,8 @@
 // colours, or one comparison slot in the comparison colours.
 #pragma once
 
-#include "model/slots.h"
 #include "model/drawing_model.h"
+#include "model/slots.h"
 #include "render/canvas.h"
 #include "render/view.h"
 

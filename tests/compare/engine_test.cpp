@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/reference_scan.h"
 #include "compare/rows.h"
+#include "tests/support/reference_scan.h"
 
 namespace selvane {
 namespace {

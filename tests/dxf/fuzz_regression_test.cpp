@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "model/layers.h"
 #include "dxf/text_decode.h"
+#include "model/layers.h"
 #include "reader_fixture.h"
 
 namespace selvane {

@@ -1,10 +1,11 @@
 // The reader's layer colour lookup answers as LayerColor does, row for row.
+#include "model/layer_colour_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "model/layer_colour_lookup.h"
 #include "model/layers.h"
 
 namespace selvane {
