@@ -61,7 +61,9 @@ void TrimEverything(DrawingModel& m) {
 void EndSteps(DrawingModel& model, ProgressSink* progress) {
     if (model.LayerTable.empty()) {
         TLayer layer;  // colour 7, CONTINUOUS, visible
-        layer.Name = "0";
+        // Not `= "0"`: GCC 12 inlines that into a copy it wrongly flags as
+        // overlapping (-Wrestrict) in the sanitizer build.
+        layer.Name.push_back('0');
         model.LayerTable.push_back(std::move(layer));
     }
     TrimEverything(model);
