@@ -13,7 +13,7 @@
 #include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/run_diff.h"
-#include "app/cli/settings_file.h"
+#include "app/common/settings_file.h"
 #include "app/qtcanvas/comparison_picture.h"
 
 int main(int argc, char** argv) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         return selvane::kExitSame;
     }
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString settings = selvane::SettingsFilePath(programFolder);
+    const QString settings = selvane::LocateSettings(programFolder).file;
     std::string settingsProblem;
     const double tolerance = options.tolerance
                                  ? *options.tolerance

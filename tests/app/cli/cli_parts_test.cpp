@@ -13,7 +13,8 @@
 
 #include "app/cli/cli_options.h"
 #include "app/cli/json_text.h"
-#include "app/cli/settings_file.h"
+#include "app/common/settings_file.h"
+#include "tests/app/cli/read_only_folder.h"
 
 namespace selvane {
 namespace {
@@ -120,15 +121,40 @@ TEST(SettingsFile, BesideTheWindowElseInTheUsersConfigFolder) {
     const QString beside = QDir(program.path()).filePath("selvane.ini");
     const QString perUser = QDir(config.path()).filePath("selvane/selvane.ini");
     // No window here: the user's folder.
-    EXPECT_EQ(SettingsFilePath(program.path()), perUser);
+    EXPECT_EQ(LocateSettings(program.path()).file, perUser);
     // The window lives here and may write: beside it.
     WriteFile(QDir(program.path()).filePath("selvane"), "");
-    EXPECT_EQ(SettingsFilePath(program.path()), beside);
+    EXPECT_EQ(LocateSettings(program.path()).file, beside);
     // A file already beside always wins.
     QFile::remove(QDir(program.path()).filePath("selvane"));
     WriteFile(beside, "[Param]\ng_faz=0.5\n");
-    EXPECT_EQ(SettingsFilePath(program.path()), beside);
+    EXPECT_EQ(LocateSettings(program.path()).file, beside);
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+// The window and selvane-diff both ask LocateSettings; in a folder they cannot
+// write, a file beside them is left alone (the window could never save it) and
+// both use the user's file.
+TEST(SettingsFile, ReadOnlyProgramFolderUsesTheUsersFile) {
+    QTemporaryDir program, config;
+    ASSERT_TRUE(program.isValid() && config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    WriteFile(QDir(program.path()).filePath("selvane"), "");
+    WriteFile(QDir(program.path()).filePath("selvane.ini"), "[Param]\ng_faz=0.5\n");
+    QString why;
+    const auto found = test::WhileReadOnly(
+        program.path(),
+        [&] {
+            const SettingsLocation where = LocateSettings(program.path());
+            return where.file + (where.besidePrograms ? " beside" : " per-user");
+        },
+        why);
+    qunsetenv("XDG_CONFIG_HOME");
+    if (!found) GTEST_SKIP() << why.toStdString();
+    EXPECT_EQ(*found, QDir(config.path()).filePath("selvane/selvane.ini") + " per-user");
+    // Nothing of the probe is left behind.
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"selvane", "selvane.ini"}));
 }
 
 TEST(SettingsFile, ToleranceOrItsDefault) {
