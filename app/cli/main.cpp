@@ -12,6 +12,7 @@
 
 #include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
+#include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
 #include "app/common/settings_file.h"
 #include "app/qtcanvas/comparison_picture.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
                                                    why);
         };
         return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
-                                step);
+                                step, selvane::WriteJsonReport);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {
