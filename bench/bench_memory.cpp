@@ -194,10 +194,10 @@ int main(int argc, char** argv) {
     fs::create_directories(data);
     const fs::path path = data / ("generated_" + std::to_string(entities) + ".dxf");
     if (!fs::exists(path)) {
-        gen::DrawingSpec spec;
-        spec.entities = entities;
+        gen::DrawingRecipe recipe;
+        recipe.entities = entities;
         std::string error;
-        if (!gen::WriteDrawingFile(spec, path.string(), &error)) {
+        if (!gen::WriteDrawingFile(recipe, path.string(), &error)) {
             std::fprintf(stderr, "bench_memory: %s\n", error.c_str());
             return 1;
         }

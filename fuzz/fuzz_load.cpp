@@ -171,7 +171,7 @@ void Draw(const CompareSlots& slots, int which) {
     const ViewState view = ViewOfExtents(slot.Extents.min, slot.Extents.max);
     NullCanvas canvas;
     for (const bool thinning : {false, true}) {
-        DrawCompared(slots, which, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas,
+        DrawCompared(slots, which, view.centre, view.width, view.height, 1, canvas,
                      CentrePixel(640, 480), 640, 480, kDefaultDispScale, kMatchedColour,
                      which == 1 ? kUnmatchedColour1 : kUnmatchedColour2, !thinning, thinning);
     }
@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ViewState view = ViewOfExtents(model.ModelExtents.min, model.ModelExtents.max);
         NullCanvas canvas;
         FillCanvas(canvas, 640, 480, kBackgroundColour);
-        DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
+        DrawModel(model, view.centre, kBackgroundColour, view.width, view.height, 1, canvas,
                   CentrePixel(640, 480), 640, 480, kDefaultDispScale);
     }
     MoveIntoSlot(model, slots.Drawing1);

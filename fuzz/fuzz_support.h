@@ -180,8 +180,8 @@ class NullCanvas : public Canvas {
     void LineTo(int, int) override { ++calls; }
     void SetPixel(int, int, TColor) override { ++calls; }
     void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
-    TFontSpec Font() const override { return font_; }
-    void SetFont(const TFontSpec& f) override { font_ = f; }
+    TFontDescription Font() const override { return font_; }
+    void SetFont(const TFontDescription& f) override { font_ = f; }
     TColor FontColor() const override { return fontColor_; }
     void SetFontColor(TColor c) override { fontColor_ = c; }
     void TextOut(int, int, std::string_view) override { ++calls; }
@@ -201,7 +201,7 @@ class NullCanvas : public Canvas {
     TPenStyle penStyle_ = TPenStyle::Solid;
     TPenMode penMode_ = TPenMode::Copy;
     TBrushStyle brushStyle_ = TBrushStyle::Solid;
-    TFontSpec font_;
+    TFontDescription font_;
 };
 
 }  // namespace selvane::fuzz

@@ -166,8 +166,8 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
     if (!(std::fabs(wpx) <= kPixelLimit)) wpx = 0;
     const long double e = Round(theta * 10);
 
-    const TFontSpec previous = canvas.Font();
-    TFontSpec font;
+    const TFontDescription previous = canvas.Font();
+    TFontDescription font;
     font.face = previous.face;
     font.height = static_cast<int>(hpx);
     font.width = static_cast<int>(wpx);

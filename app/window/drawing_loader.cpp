@@ -126,7 +126,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         {
             QtCanvas canvas(bitmap);
             FillCanvas(canvas, bitmap.width(), bitmap.height(), kBackgroundColour);
-            DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
+            DrawModel(model, view.centre, kBackgroundColour, view.width, view.height, 1, canvas,
                       CentrePixel(bitmap.width(), bitmap.height()), bitmap.width(), bitmap.height(),
                       dispScale);
         }

@@ -243,7 +243,7 @@ TEST(DrawTextItem, SetsColourOnlyWhenDifferentAndTheBrushClear) {
     Draw(TextArgs{}, canvas);
     EXPECT_THAT(canvas.Log({"FontColor", "BrushStyle"}),
                 ElementsAre("FontColor 65535", "BrushStyle 1"));
-    EXPECT_EQ(canvas.Font(), TFontSpec{"Test"});
+    EXPECT_EQ(canvas.Font(), TFontDescription{"Test"});
 }
 
 TEST(DrawTextItem, KeepsTheCanvasFace) {

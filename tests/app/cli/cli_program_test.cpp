@@ -17,6 +17,7 @@
 #include "app/cli/run_diff.h"
 #include "normalise/blocks.h"
 #include "tests/app/cli/program_runner.h"
+#include "tests/app/cli/read_only_folder.h"
 
 namespace {
 
@@ -244,6 +245,43 @@ TEST_F(Program, ToleranceComesFromTheWindowsSettingsFile) {
                   text == "abc")
             << r.err.toStdString();
     }
+}
+
+// In a folder it cannot write, selvane-diff reads the user's file, as the
+// window does, and leaves a file beside it alone.
+TEST_F(Program, ReadOnlyInstallFolderReadsTheUsersFile) {
+    QTemporaryDir install;
+    const QString copy = QDir(install.path()).filePath("selvane-diff");
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    QFile::setPermissions(copy, QFile::permissions(kProgram));
+    const std::pair<QString, QByteArray> files[] = {
+        {QDir(install.path()).filePath("selvane"), ""},
+        {QDir(install.path()).filePath("selvane.ini"), "[Param]\ng_faz=0.75\n"},
+        {QDir(config_.path()).filePath("selvane/selvane.ini"), "[Param]\ng_faz=1\n"}};
+    QDir(config_.path()).mkpath("selvane");
+    for (const auto& [path, bytes] : files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QStringList args = {"--json", a_, a_};
+    RunResult r;
+    if (geteuid() == 0) {
+        r = RunProgram("unshare", selvane::test::ReadOnlyMountCommand(install.path(), copy, args),
+                       config_.path());
+        if (r.exitCode == 77) GTEST_SKIP() << "root, and no read-only mount could be made";
+    } else {
+        QString why;
+        selvane::test::WhileReadOnly(
+            install.path(),
+            [&] {
+                r = RunProgram(copy, args, config_.path());
+                return QString();
+            },
+            why);
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 1);
 }
 
 // The differences of both lists together for each revision pair at

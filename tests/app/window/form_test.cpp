@@ -311,7 +311,7 @@ void FormTest::compareColoursTheViewsAndReportsTheCounts() {
     QCOMPARE(CountColour(two, 0xFF0000), 0);
     one.save(QDir::temp().filePath("selvane_form_compared.png"));  // to look at
     // Drawing 2's first LINE difference is centred last: the line's midpoint.
-    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 55.0);
     QCOMPARE(f.PanelText(0), QString("0:0:55.0,25.0"));
     // Comparing again gives the same lists.
     f.Button1Click();
@@ -371,8 +371,8 @@ void FormTest::countersWrapAroundInBothDirections() {
     QCOMPARE(f.StaticText1->text(), QString("2/5"));
     QCOMPARE(f.PanelText(0), QString("1: 1: 12.3, -6.8"));
     QCOMPARE(f.PanelText(2), QString("X= 12.3, Y= -6.8"));
-    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 12.345);
-    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 12.345);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 12.345);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 12.345);
     // A counter that is not "n/m" makes the buttons do nothing.
     f.StaticText1->setText("x");
     f.SpeedButton5->click();
@@ -663,12 +663,12 @@ void FormTest::loadingDrawingTwoGivesBothViewsItsArea() {
     Rig rig;
     TForm1& f = rig.Open();
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
-    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 50.0);
-    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
-    QCOMPARE(f.Views().views[0].g_cadH, 50.0);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 50.0);
+    QCOMPARE(f.Views().views[0].width, 100.0);
+    QCOMPARE(f.Views().views[0].height, 50.0);
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
-    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 55.0);
-    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 55.0);
     QCOMPARE(static_cast<double>(f.Views().extents[0].min.x), 5.0);
     QVERIFY(f.PanelText(3).contains('.'));
 }
@@ -680,7 +680,7 @@ void FormTest::wheelOverAViewZoomsBothAboutThePointer() {
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
     const QPoint local(40, 30);
     const ViewState& s = f.Views().views[1];
-    const TAcadPoint under = ScreenToWorld(s.g_cadpt, {local.x(), local.y()}, s.g_cadw, s.g_cadH,
+    const TAcadPoint under = ScreenToWorld(s.centre, {local.x(), local.y()}, s.width, s.height,
                                            f.Image2->width(), f.Image2->height(), 0.98);
     // A wheel event of the window, the pointer over Image2 (a wheel turned
     // over an image reaches the window because the image ignores it).
@@ -689,17 +689,17 @@ void FormTest::wheelOverAViewZoomsBothAboutThePointer() {
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&f, &toward);
     QVERIFY(toward.isAccepted());
-    QCOMPARE(f.Views().views[0].g_cadw, 200.0);
-    QCOMPARE(f.Views().views[1].g_cadH, 100.0);
+    QCOMPARE(f.Views().views[0].width, 200.0);
+    QCOMPARE(f.Views().views[1].height, 100.0);
     const ViewState& t = f.Views().views[1];
-    const TAcadPoint after = ScreenToWorld(t.g_cadpt, {local.x(), local.y()}, t.g_cadw, t.g_cadH,
+    const TAcadPoint after = ScreenToWorld(t.centre, {local.x(), local.y()}, t.width, t.height,
                                            f.Image2->width(), f.Image2->height(), 0.98);
     QVERIFY(std::abs(static_cast<double>(after.x - under.x)) < 1e-9);
     QVERIFY(std::abs(static_cast<double>(after.y - under.y)) < 1e-9);
     QWheelEvent away(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, 120),
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&f, &away);
-    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
+    QCOMPARE(f.Views().views[0].width, 100.0);
 }
 
 void FormTest::wheelOutsideTheViewsChangesNothing() {
@@ -711,7 +711,7 @@ void FormTest::wheelOutsideTheViewsChangesNothing() {
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&f, &e);
     QVERIFY(!e.isAccepted());
-    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
+    QCOMPARE(f.Views().views[0].width, 100.0);
     QVERIFY(!f.FormMouseWheelDown(f.Edit1->mapToGlobal(local)));
 }
 
@@ -865,10 +865,10 @@ void FormTest::backAndForwardButtonsChangeNoView() {
         QTest::mouseRelease(f.Image1, button, {}, QPoint(200, 150));
     }
     const ViewState& after = f.Views().views[0];
-    QCOMPARE(static_cast<double>(after.g_cadpt.x), static_cast<double>(before.g_cadpt.x));
-    QCOMPARE(static_cast<double>(after.g_cadpt.y), static_cast<double>(before.g_cadpt.y));
-    QCOMPARE(after.g_cadw, before.g_cadw);
-    QCOMPARE(after.g_cadH, before.g_cadH);
+    QCOMPARE(static_cast<double>(after.centre.x), static_cast<double>(before.centre.x));
+    QCOMPARE(static_cast<double>(after.centre.y), static_cast<double>(before.centre.y));
+    QCOMPARE(after.width, before.width);
+    QCOMPARE(after.height, before.height);
     QVERIFY(!f.Views().BandDragging(1));
     QCOMPARE(PictureOf(f.Image1), picture);
 }
