@@ -30,17 +30,15 @@ bool FolderWritable(const QString& folder) {
 
 }  // namespace
 
-SettingsLocation LocateSettings(const QString& programFolder) {
+SettingsLocation LocateSettings(const QString& programFolder, const QString& windowName) {
     const QDir dir(programFolder);
-    const QString beside = dir.filePath(QStringLiteral("selvane.ini"));
-    const bool ours =
-        QFileInfo(dir.filePath(QStringLiteral("selvane"))).isFile() || QFileInfo::exists(beside);
+    const QString iniName = windowName + QStringLiteral(".ini");
+    const QString beside = dir.filePath(iniName);
+    const bool ours = QFileInfo(dir.filePath(windowName)).isFile() || QFileInfo::exists(beside);
     if (ours && FolderWritable(programFolder)) return {beside, true};
-    // Fixed names rather than the application's own, so that every program of
-    // the suite finds the same file.
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.selvane");
-    return {QDir(config).filePath(QStringLiteral("selvane/selvane.ini")), false};
+    return {QDir(config).filePath(QStringLiteral("selvane/") + iniName), false};
 }
 
 double SettingsTolerance(const QString& settingsFile, double fallback, std::string* problem) {

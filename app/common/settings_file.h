@@ -15,13 +15,15 @@ struct SettingsLocation {
     bool besidePrograms = false;  // in the programs' folder, not the user's
 };
 
-// "<programFolder>/selvane.ini" when that folder can be written (tried for
-// real: permission bits say nothing about read-only mounts) and the window
-// "selvane" or that file is there; otherwise "selvane/selvane.ini" in the
-// user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). A file left
-// in a folder that cannot be written is not used: the window could never save
-// it.
-SettingsLocation LocateSettings(const QString& programFolder);
+// "<programFolder>/<windowName>.ini" (the window executable's own name with
+// ".ini") when that folder can be written (tried for real: permission bits say
+// nothing about read-only mounts) and the window or that file is there;
+// otherwise "selvane/<windowName>.ini" in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config). A file left in a folder that cannot be
+// written is not used: the window could never save it. selvane-diff asks with
+// the default name, the installed window's.
+SettingsLocation LocateSettings(const QString& programFolder,
+                                const QString& windowName = QStringLiteral("selvane"));
 
 // "Param"/"g_faz" of a settings file as a number; `fallback` (0.1 in the
 // window) when the file, the key or a readable number is missing. A value

@@ -58,8 +58,9 @@ bool WrittenWhole(const QString& file, const QSettings& written) {
 }  // namespace
 
 AppPaths AppPaths::ForExecutable(const QString& exePath) {
-    const QString folder = QFileInfo(exePath).absolutePath();
-    const SettingsLocation settings = LocateSettings(folder);
+    const QFileInfo exe(exePath);
+    const QString folder = exe.absolutePath();
+    const SettingsLocation settings = LocateSettings(folder, exe.completeBaseName());
     if (settings.besidePrograms) return InFolders(settings.file, folder, folder);
     // Its folder holds the copies only where it holds the settings.
     QDir().mkpath(QFileInfo(settings.file).absolutePath());

@@ -125,6 +125,12 @@ void UnitsTest::settingsLieBesideTheExecutable() {
     QCOMPARE(p.programFolder, QDir::cleanPath(dir.path()));
     // The probe leaves nothing behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"selvane"});
+    // A renamed window keeps its own file: the executable's name with ".ini".
+    QFile renamed(dir.filePath("selvane-rev2"));
+    QVERIFY(renamed.open(QIODevice::WriteOnly));
+    renamed.close();
+    QCOMPARE(AppPaths::ForExecutable(renamed.fileName()).settingsFile,
+             dir.filePath("selvane-rev2.ini"));
 }
 
 void UnitsTest::unwritableProgramFolderUsesPerUserFolders() {
