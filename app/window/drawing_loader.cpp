@@ -120,9 +120,9 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         {
             QtCanvas canvas(bitmap);
             FillCanvas(canvas, bitmap.width(), bitmap.height(), kBackgroundColour);
-            DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
-                      CentrePixel(bitmap.width(), bitmap.height()), bitmap.width(), bitmap.height(),
-                      dispScale);
+            DrawModel(model,
+                      ViewFrame::Of(canvas, bitmap.width(), bitmap.height(), view, dispScale),
+                      kBackgroundColour);
         }
         host_.SetPicture(slotNo, bitmap);
 
