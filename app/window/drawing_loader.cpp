@@ -45,6 +45,7 @@ DrawingLoader::DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& v
 
 ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
                                      std::string& convertedPath) {
+    const QString converterPath = host_.ConverterPath();
     if (!ConverterAvailable(converterPath)) return ConvertAnswer::NotAvailable;
     const QString src = QString::fromStdString(source);
     const QString copy = ConvertedCopyPath(src, paths_.outputFolder, dwgByName);
