@@ -133,9 +133,12 @@ void Draw(Canvas& canvas, const Redraw& r) {
     const TExtents& e = slots.Drawing2.Extents;
     const ViewState v = ViewOfExtents(e.min, e.max);
     FillCanvas(canvas, kWidth, kHeight, kBackgroundColour);
-    DrawCompared(slots, 2, v.centre, v.width / r.zoom, v.height / r.zoom, 1, canvas,
-                 CentrePixel(kWidth, kHeight), kWidth, kHeight, kDefaultDispScale, kMatchedColour,
-                 kUnmatchedColour2, r.noCulling, r.thinning);
+    ViewFrame frame = ViewFrame::Of(canvas, kWidth, kHeight, v, kDefaultDispScale);
+    frame.W /= r.zoom;
+    frame.H /= r.zoom;
+    frame.culling = r.noCulling ? Culling::None : Culling::RowsInView;
+    frame.thinning = r.thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
+    DrawCompared(slots, 2, frame, ComparisonColoursOf(2));
 }
 
 void BM_Renderer(benchmark::State& state, Redraw r) {

@@ -171,9 +171,10 @@ void Draw(const CompareSlots& slots, int which) {
     const ViewState view = ViewOfExtents(slot.Extents.min, slot.Extents.max);
     NullCanvas canvas;
     for (const bool thinning : {false, true}) {
-        DrawCompared(slots, which, view.centre, view.width, view.height, 1, canvas,
-                     CentrePixel(640, 480), 640, 480, kDefaultDispScale, kMatchedColour,
-                     which == 1 ? kUnmatchedColour1 : kUnmatchedColour2, !thinning, thinning);
+        ViewFrame frame = ViewFrame::Of(canvas, 640, 480, view, kDefaultDispScale);
+        frame.culling = thinning ? Culling::RowsInView : Culling::None;
+        frame.thinning = thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
+        DrawCompared(slots, which, frame, ComparisonColoursOf(which));
     }
 }
 
@@ -217,8 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ViewState view = ViewOfExtents(model.ModelExtents.min, model.ModelExtents.max);
         NullCanvas canvas;
         FillCanvas(canvas, 640, 480, kBackgroundColour);
-        DrawModel(model, view.centre, kBackgroundColour, view.width, view.height, 1, canvas,
-                  CentrePixel(640, 480), 640, 480, kDefaultDispScale);
+        DrawModel(model, ViewFrame::Of(canvas, 640, 480, view, kDefaultDispScale),
+                  kBackgroundColour);
     }
     MoveIntoSlot(model, slots.Drawing1);
     // The command-line tool's way.

@@ -134,10 +134,19 @@ int Cp932ByteLength(std::string_view utf8) {
     return encoder.Ok() ? encoder.ByteLength(utf8) : EstimateCp932Length(utf8);
 }
 
-void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, double s,
-                  const TAcadPoint& a10, const TAcadPoint& a11, int16 code72, int16 code73,
-                  double code40, double code41, double code50, double spacing, TColor colour,
-                  int16 code71, bool mtflag, const TAcadPoint& pt11) {
+void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink) {
+    Canvas& canvas = frame.canvas;
+    const TPixel centrePixel = frame.centrePixel;
+    const double s = frame.s;
+    const std::string_view text = ink.text;
+    const TAcadPoint a10 = RelativeToCentre(row.pt10, frame.centre);
+    const TAcadPoint a11 = RelativeToCentre(row.pt11, frame.centre);
+    const TAcadPoint& pt11 = row.pt11;  // the stored point: the MTEXT direction
+    const int16 code72 = row.code72;
+    const int16 code73 = row.code73;
+    const int16 code71 = row.code71;
+    const double code40 = row.code40;
+    const bool mtflag = row.mtflag;
     TAcadPoint anchor;
     long double theta = 0;  // degrees
     if (mtflag) {
@@ -146,7 +155,7 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
     } else {
         const bool atInsertion = (code72 == 0 || code72 == 3 || code72 == 5) && code73 == 0;
         anchor = atInsertion ? a10 : a11;
-        theta = code50;
+        theta = row.code50;
     }
 
     const long double m = static_cast<long double>(code40) / s * 1.3L;
@@ -161,7 +170,7 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
         const int n = Cp932ByteLength(text);
         wpx = n > 0 ? Round(Distance2D(a10, a11) / s * 0.8L / n) : 0;
     } else {
-        wpx = Round(m * 0.51L * code41 * 0.75L);
+        wpx = Round(m * 0.51L * row.code41 * 0.75L);
     }
     if (!(std::fabs(wpx) <= kPixelLimit)) wpx = 0;
     const long double e = Round(theta * 10);
@@ -173,7 +182,7 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
     font.width = static_cast<int>(wpx);
     font.escapement = std::fabs(e) <= kPixelLimit ? static_cast<int>(e) : 0;
     canvas.SetFont(font);
-    if (canvas.FontColor() != colour) canvas.SetFontColor(colour);
+    if (canvas.FontColor() != ink.colour) canvas.SetFontColor(ink.colour);
     if (canvas.BrushStyle() != TBrushStyle::Clear) canvas.SetBrushStyle(TBrushStyle::Clear);
 
     const long double u = 100 * hpx;
@@ -203,7 +212,7 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
         }
         WriteAt(canvas, centrePixel, s, anchor, theta, hx, vy, text);
     } else {
-        const long double L = static_cast<long double>(code40) * 1.7L * spacing;
+        const long double L = static_cast<long double>(code40) * 1.7L * ink.lineSpacing;
         std::vector<std::string> lines;
         SplitMTextLines(text, lines);
         const long double c = static_cast<long double>(lines.size());

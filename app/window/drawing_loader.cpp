@@ -49,6 +49,7 @@ DrawingLoader::DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& v
 
 ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
                                      std::string& convertedPath) {
+    const QString converterPath = host_.ConverterPath();
     if (!ConverterAvailable(converterPath)) return ConvertAnswer::NotAvailable;
     const QString src = QString::fromStdString(source);
     const QString copy = ConvertedCopyPath(src, paths_.outputFolder, dwgByName);
@@ -126,9 +127,9 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         {
             QtCanvas canvas(bitmap);
             FillCanvas(canvas, bitmap.width(), bitmap.height(), kBackgroundColour);
-            DrawModel(model, view.centre, kBackgroundColour, view.width, view.height, 1, canvas,
-                      CentrePixel(bitmap.width(), bitmap.height()), bitmap.width(), bitmap.height(),
-                      dispScale);
+            DrawModel(model,
+                      ViewFrame::Of(canvas, bitmap.width(), bitmap.height(), view, dispScale),
+                      kBackgroundColour);
         }
         host_.SetPicture(slotNo, bitmap);
 

@@ -17,13 +17,13 @@ ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewIm
     : slots_(drawings), image1_(image1), image2_(image2) {
     drawSlot = [this](int slot, Canvas& canvas, const ViewState& view, int w, int h, bool noCull,
                       bool thin) {
+        ViewFrame frame = ViewFrame::Of(canvas, w, h, view, dispScale);
+        frame.culling = noCull ? Culling::None : Culling::RowsInView;
+        frame.thinning = thin ? Thinning::EveryFifthRowAndNoText : Thinning::None;
         if (comparisonShown_)
-            DrawCompared(slots_, slot, view.centre, view.width, view.height, 1, canvas,
-                         CentrePixel(w, h), w, h, dispScale, kMatchedColour,
-                         slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, noCull, thin);
+            DrawCompared(slots_, slot, frame, ComparisonColoursOf(slot));
         else
-            DrawLoaded(slots_, slot, view.centre, kBackgroundColour, view.width, view.height, 1,
-                       canvas, CentrePixel(w, h), w, h, dispScale, noCull, thin);
+            DrawLoaded(slots_, slot, frame, kBackgroundColour);
     };
 }
 
