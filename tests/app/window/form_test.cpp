@@ -611,14 +611,14 @@ void FormTest::fileWithoutDxfIsAReadError() {
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA());
     rig.Pick(1, a);
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
     const QString picture = rig.File(
         "picture.dxf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24));
     QVERIFY(!f.OpenDrawing(1, picture));
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
     QCOMPARE(rig.prompts.boxes[0].text, picture + QChar(13) + QString(" 読み込みエラーです"));
-    QVERIFY(AllBlack(PictureOf(f.Image1)));
+    QVERIFY(AllBlack(PictureOf(Image1(f))));
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));  // the slot is kept
 }
 
@@ -633,7 +633,7 @@ void FormTest::fileCutShortIsReportedAndLoadsWhatItHolds() {
     QCOMPARE(rig.prompts.boxes[0].caption, QString("DxfReport"));
     QCOMPARE(rig.prompts.boxes[0].text,
              QString("cut.dxf\nファイルが途中で終わっています（ENDSEC がありません）．"));
-    QCOMPARE(f.Edit1->text(), cut);
+    QCOMPARE(Edit1(f)->text(), cut);
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(2));
 }
 
@@ -652,7 +652,7 @@ void FormTest::failedBlockExpansionIsReportedAndLoadsWhatWasPlaced() {
              nested + QChar(13) +
                  QString(" ブロック参照を展開しきれませんでした．展開できた分だけを表示します．"));
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(4));
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
     // Without the limit the same file loads whole and silently.
     QVERIFY(f.OpenDrawing(1, nested));
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
