@@ -1,4 +1,5 @@
 // selvane [DRAWING1 [DRAWING2]] [--compare]
+// selvane --help | --help-all | --version
 // Opens the window; the drawings are loaded as if picked, and --compare runs
 // the comparison once both are loaded.
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption compare(QStringLiteral("compare"),
                                      QStringLiteral("Compare the two drawings once loaded."));
     parser.addOption(compare);
+    // "-reverse" is one of Qt's options, not -r -e -v (a request for the version).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     // Help and version are answered before the window system is opened, so
     // that they work without a display. Qt's own options (-platform, ...) are

@@ -115,9 +115,10 @@ check_programs() {
   run_quiet "$bin/selvane" --help-all
   [[ $status == 0 && $out == *--platform* ]] ||
     fail "selvane --help-all without a display: status $status $err"
-  run_quiet env QT_QPA_PLATFORM=offscreen "$bin/selvane" a.dxf b.dxf c.dxf
+  # Qt's own single-dash options pass (-reverse is not -r -e -v, the version).
+  run_quiet env QT_QPA_PLATFORM=offscreen "$bin/selvane" -reverse a.dxf b.dxf c.dxf
   [[ $status == 1 && $err == *"only two drawings"* ]] ||
-    fail "selvane with three drawings: status $status, expected 1: $err"
+    fail "selvane -reverse with three drawings: status $status, expected 1: $out $err"
   run_quiet "$bin/selvane-diff" --version
   [[ $status == 0 && $out == "selvane-diff $version" ]] ||
     fail "selvane-diff --version: status $status, \"$out\" $err"
