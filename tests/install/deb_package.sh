@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, checks its control fields
 # and file list, unpacks it into a scratch root and runs the programs there.
-# Usage: deb_package.sh BUILD_DIR WORK_DIR VERSION SOURCE_DIR   (exit 77: skipped)
+# Usage: deb_package.sh BUILD_DIR WORK_DIR VERSION SOURCE_DIR CORPUS_DIR   (exit 77: skipped)
 set -uo pipefail
-build=$1 work=$2 version=$3 source_dir=$4
+build=$1 work=$2 version=$3 source_dir=$4 corpus=$5
 id=io.github.selvane.Selvane
 here=$(dirname "$0")
 source "$here/install_checks.sh"
@@ -45,15 +45,11 @@ for path in usr/bin/selvane usr/bin/selvane-diff usr/bin/selvane-convert \
     usr/share/selvane/examples/plan_rev_a.dxf; do
   grep -qx "\./$path" <<<"$listing" || fail "the package lacks /$path"
 done
-module=node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.js
-if [[ -f $source_dir/tools/converter/$module ]]; then
-  grep -qx "\./usr/lib/selvane/$module" <<<"$listing" || fail "the package lacks the DWG reader"
-else
-  note "tools/converter/node_modules is missing (npm ci): the package has no DWG reader"
-fi
 
-# Unpacked anywhere, the programs run and find their converter.
+# Unpacked anywhere, the programs run and find their converter and its DWG
+# reader.
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
 check_data_files "$work/root/usr" "$version"
 check_programs "$work/root/usr" "$version"
+check_dwg "$work/root/usr" "$source_dir" "$corpus"
 finish

@@ -132,3 +132,27 @@ check_programs() {
   [[ $status == 1 && $out == *total* ]] ||
     fail "selvane-diff on the installed examples: status $status, expected 1: $err"
 }
+
+# check_dwg PREFIX SOURCE_DIR CORPUS_DIR: the converter's module is installed
+# when npm ci has put it in the source tree, and a DWG is compared through the
+# installed converter, which must find its script from its own location.
+check_dwg() {
+  local prefix=$1 source_dir=$2 corpus=$3
+  local module=node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.js
+  local dwg=$corpus/dwg/libredwg_ATMOS-DC22S_2007.dwg
+  if [[ ! -f $source_dir/tools/converter/$module ]]; then
+    note "tools/converter/node_modules is missing (npm ci): DWG not checked"
+    [[ ! -e $prefix/lib/selvane/node_modules ]] || fail "node_modules installed without a source"
+    return
+  fi
+  [[ -f $prefix/lib/selvane/$module ]] || fail "lib/selvane/$module is missing"
+  if [[ ! -f $dwg ]]; then
+    note "no DWG drawing at $dwg: DWG through the installed converter not checked"
+  elif ! command -v node >/dev/null; then
+    note "node is not installed: DWG through the installed converter not checked"
+  else
+    run_quiet "$prefix/bin/selvane-diff" "$dwg" "$dwg"
+    [[ $status == 0 ]] ||
+      fail "installed selvane-diff on one DWG twice: status $status, expected 0: $err"
+  fi
+}

@@ -3,7 +3,7 @@
 # file layout, the desktop entry, file types and AppStream data (with their
 # validators where installed), the programs' --help and --version with no
 # display, a comparison of the installed examples, and DWG through the
-# installed converter, which must find its script from its own location.
+# installed converter.
 # Usage: install_layout.sh BUILD_DIR WORK_DIR VERSION SOURCE_DIR CORPUS_DIR
 set -uo pipefail
 build=$1 work=$2 version=$3 source_dir=$4 corpus=$5
@@ -33,26 +33,6 @@ for program in selvane selvane-diff selvane-convert; do
   [[ -x $prefix/bin/$program ]] || fail "bin/$program is not executable"
 done
 check_data_files "$prefix" "$version"
-check_programs "$prefix" "$version" "$work"
-
-# The converter's module is installed when npm ci has put it in the source
-# tree; DWG is checked through it when a DWG drawing is at hand.
-module=node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.js
-dwg=$corpus/dwg/libredwg_ATMOS-DC22S_2007.dwg
-if [[ -f $source_dir/tools/converter/$module ]]; then
-  [[ -f $prefix/lib/selvane/$module ]] || fail "lib/selvane/$module is missing"
-  if [[ ! -f $dwg ]]; then
-    note "no DWG drawing at $dwg: DWG through the installed converter not checked"
-  elif ! command -v node >/dev/null; then
-    note "node is not installed: DWG through the installed converter not checked"
-  else
-    run_quiet "$prefix/bin/selvane-diff" "$dwg" "$dwg"
-    [[ $status == 0 ]] ||
-      fail "installed selvane-diff on one DWG twice: status $status, expected 0: $err"
-  fi
-else
-  note "tools/converter/node_modules is missing (npm ci): DWG not checked"
-  [[ ! -e $prefix/lib/selvane/node_modules ]] || fail "node_modules installed without a source"
-fi
-
+check_programs "$prefix" "$version"
+check_dwg "$prefix" "$source_dir" "$corpus"
 finish
