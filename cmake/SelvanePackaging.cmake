@@ -15,15 +15,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
+# The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "compare two revisions of a 2-D CAD drawing
- Selvane shows two revisions of a drawing side by side and marks what changed:
- what matches within a tolerance turns grey, what is only in the first drawing
- red, what is only in the second yellow, and both views step through the
- differences together. DXF is read directly; DWG and binary DXF go through the
- bundled converter (DWG through LibreDWG compiled to WebAssembly, run by
- Node.js). selvane-diff compares two drawings from the command line, for
- scripts and version control.")
+    "Selvane shows two revisions of a drawing side by side and marks what changed:
+what matches within a tolerance turns grey, what is only in the first drawing
+red, what is only in the second yellow, and both views step through the
+differences together. DXF is read directly; DWG and binary DXF go through the
+bundled converter (DWG through LibreDWG compiled to WebAssembly, run by
+Node.js). selvane-diff compares two drawings from the command line, for
+scripts and version control.")
 # The Qt and C++ libraries are found by dpkg-shlibdeps from the programs
 # themselves; these are what it cannot see: the Japanese font the views
 # draw texts with, and Node.js, which runs the DWG reader.

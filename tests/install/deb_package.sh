@@ -25,6 +25,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Architecture) == "$arch" ]] || fail "Architecture is $(field Architecture)"
 [[ $(field Section) == graphics ]] || fail "Section is $(field Section)"
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
+# The summary, then the long description indented by one space.
+description=$(field Description)
+[[ $(head -1 <<<"$description") == "compare two revisions of a 2-D CAD drawing" ]] ||
+  fail "the description's summary is \"$(head -1 <<<"$description")\""
+[[ $(sed -n 2p <<<"$description") == " Selvane shows"* ]] ||
+  fail "the long description does not start \" Selvane shows\": $description"
 # The Qt libraries the programs link, the Japanese font the views use for
 # texts, and Node.js for DWG.
 depends=$(field Depends)
