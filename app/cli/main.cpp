@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
         std::cout << selvane::CliUsage();
         return selvane::kExitSame;
     }
+    if (options.version) {
+        std::cout << "selvane-diff " SELVANE_VERSION "\n";
+        return selvane::kExitSame;
+    }
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString settings = selvane::LocateSettings(programFolder).file;
     std::string settingsProblem;

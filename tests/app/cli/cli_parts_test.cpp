@@ -67,6 +67,10 @@ TEST(CliOptions, CommandLines) {
     EXPECT_EQ(o.drawing1, "--json");
     ASSERT_TRUE(ParseCliOptions({"--help"}, o, error));
     EXPECT_TRUE(o.help);
+    CliOptions v;
+    ASSERT_TRUE(ParseCliOptions({"--version"}, v, error));
+    EXPECT_TRUE(v.version);
+    EXPECT_FALSE(v.help);
 }
 
 TEST(JsonText, StringsReadBackWhateverTheBytes) {

@@ -97,6 +97,8 @@ TEST_F(Program, ExitStatusesAsDiff) {
         {"BadTolerance", {"--tolerance", "x", a_, b_}, 2, "--tolerance"},
         {"OneDrawing", {a_}, 2, "two drawings"},
         {"Help", {"--help"}, 0, ""},
+        {"Version", {"--version"}, 0, ""},
+        {"VersionTakesNoValue", {"--version=2"}, 2, "--version takes no value"},
     };
     for (const Case& c : cases) {
         const RunResult r = Diff(c.args);
@@ -108,6 +110,7 @@ TEST_F(Program, ExitStatusesAsDiff) {
     }
     const RunResult help = Diff({"--help"});
     EXPECT_TRUE(help.out.contains("usage: selvane-diff"));
+    EXPECT_EQ(Diff({"--version"}).out, QByteArray("selvane-diff " SELVANE_VERSION "\n"));
 }
 
 TEST_F(Program, TextOutputListsEachDifference) {
