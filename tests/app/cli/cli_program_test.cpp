@@ -14,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
 #include "normalise/blocks.h"
 #include "tests/app/cli/program_runner.h"
@@ -187,21 +188,24 @@ TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
     struct Case {
         std::size_t limit;
         int exitCode;
-        const char* lines;  // drawing 1's placed lines as the JSON document gives them
+        int lines;  // drawing 1's placed lines as the JSON document gives them
     };
-    const Case cases[] = {{saved, 0, "\"primitives\": {\"LINE\": 6,"},
-                          {5, 2, "\"primitives\": {\"LINE\": 4,"}};
+    const Case cases[] = {{saved, 0, 6}, {5, 2, 4}};
     for (const Case& c : cases) {
         selvane::SetNestedExpansionLimit(c.limit);
         std::ostringstream out, err;
-        const int status = selvane::RunDiff(options, 0.1, out, err, false);
+        const int status =
+            selvane::RunDiff(options, 0.1, out, err, false, {}, {}, selvane::WriteJsonReport);
         selvane::SetNestedExpansionLimit(saved);
         EXPECT_EQ(status, c.exitCode) << err.str();
         const std::string warning = "selvane-diff: warning: " + options.drawing1 +
                                     ": the block references could not all be expanded; only what "
                                     "was expanded is compared\n";
         EXPECT_EQ(err.str(), c.exitCode == 2 ? warning + warning : "");
-        EXPECT_NE(out.str().find(c.lines), std::string::npos) << out.str();
+        const QJsonObject doc =
+            QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+        EXPECT_EQ(doc["drawing1"].toObject()["primitives"].toObject()["LINE"].toInt(), c.lines)
+            << out.str();
     }
 }
 
