@@ -9,7 +9,7 @@
 
 #include "dxf/layers.h"
 #include "dxf/probes.h"
-#include "model/table.h"
+#include "model/growth.h"
 #include "normalise/normalise.h"
 
 namespace selvane {
