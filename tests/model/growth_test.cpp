@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ TEST(TableGrowth, ReserveKeepsExistingRows) {
 // without memory).
 class TableGrowthPages : public testing::TestWithParam<Pages> {};
 
+const char* PagesName(Pages pages) {
+    return pages == Pages::Plain ? "Plain" : "Huge";
+}
+
 TEST_P(TableGrowthPages, GrowsByTheSameStepsAndEndsExact) {
     std::vector<TTextBlk> texts;
     std::vector<std::size_t> capacities;
@@ -62,9 +67,7 @@ TEST_P(TableGrowthPages, GrowsByTheSameStepsAndEndsExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TableGrowthPages, testing::Values(Pages::Plain, Pages::Huge),
-                         [](const auto& info) {
-                             return info.param == Pages::Plain ? "Plain" : "Huge";
-                         });
+                         [](const auto& info) { return PagesName(info.param); });
 
 TEST(HugePages, BlocksAreWholeAlignedPages) {
     EXPECT_EQ(WholeHugePages(1), kHugePageBytes);
@@ -79,4 +82,9 @@ TEST(HugePages, BlocksAreWholeAlignedPages) {
 }
 
 }  // namespace
+
+void PrintTo(Pages pages, std::ostream* out) {
+    *out << PagesName(pages);
+}
+
 }  // namespace selvane
