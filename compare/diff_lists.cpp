@@ -4,7 +4,7 @@
 
 #include "compare/match_rules.h"
 #include "geometry/geometry.h"
-#include "model/table.h"
+#include "model/growth.h"
 
 namespace selvane {
 

@@ -10,7 +10,7 @@
 #include "dxf/layers.h"
 #include "dxf/probes.h"
 #include "dxf/reader_report.h"
-#include "model/table.h"
+#include "model/growth.h"
 #include "normalise/normalise.h"
 
 namespace selvane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "model/table.h"
+#include "model/growth.h"
 
 namespace selvane {
 namespace {

@@ -9,8 +9,8 @@
 #include "dxf/number_parse.h"
 #include "dxf/reader_frame.h"
 #include "dxf/reader_report.h"
-#include "dxf/row_growth.h"
 #include "dxf/text_decode.h"
+#include "model/growth.h"
 
 namespace selvane {
 namespace {
@@ -44,11 +44,14 @@ int GroupCode(std::string_view line) {
     return static_cast<int>(code);
 }
 
-// The entity tables come exact from the staging; these grew in place.
+// The entity tables come exact from the staging; the frame tables grew in
+// place.
 void TrimEverything(DrawingModel& m) {
-    TrimReadTable(m.LayerTable);
-    TrimReadTable(m.ViewTable);
-    TrimReadTable(m.BlockTable);
+    ForEachTable(m, [](auto& table, const auto& entry) {
+        if (std::remove_cvref_t<decltype(entry)>::role == TableRole::Frame) {
+            TrimTable(table, Pages::Huge);
+        }
+    });
     for (TBlockBlk& block : m.BlockTable) block.InsertAry.shrink_to_fit();
     for (TSplineBlk& s : m.ModelSplines) {
         s.code10Ary.shrink_to_fit();

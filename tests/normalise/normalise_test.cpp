@@ -8,7 +8,7 @@
 
 #include "builders.h"
 #include "dxf/layers.h"
-#include "model/table.h"
+#include "model/growth.h"
 #include "normalise/polylines.h"
 
 namespace selvane {
