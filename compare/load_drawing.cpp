@@ -1,12 +1,12 @@
 #include "compare/load_drawing.h"
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
+#include "dxf/ascii_upper.h"
 #include "dxf/layers.h"
 #include "dxf/probes.h"
 #include "model/table.h"
@@ -22,8 +22,7 @@ std::string UpperExtension(const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     std::string ext = fileName.substr(dot);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    AsciiUpper(ext);
     return ext;
 }
 
@@ -44,12 +43,6 @@ void MoveTable(std::vector<Row>& from, std::vector<Row>& to) {
     to = std::move(from);
     for (Row& row : to) row.checked = false;
     EmptyTable(from);
-}
-
-std::string SecondsText(std::uint32_t milliseconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", milliseconds / 1000.0);
-    return buffer;
 }
 
 LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
@@ -136,7 +129,6 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
                          "); only what came before it is compared";
     result.loadPath = loadPath;
     result.milliseconds = end - start;
-    result.secondsText = SecondsText(result.milliseconds);
     return result;
 }
 
