@@ -225,7 +225,13 @@ TEST_F(ProbeFiles, VersionScan) {
 // the same header: the version the reader reports is the one the probe found.
 TEST_F(ProbeFiles, VersionAsTheReaderTakesIt) {
     const std::vector<std::string> values = {
-        "AC1015", " AC1015\t", "AC1015\x7f", "\x7f AC1021 \x7f", "AC1018\x01", "AC\x7f1021",
+        "AC1015",
+        " AC1015\t",
+        "AC1015\x7f",
+        "\x7f AC1021 \x7f",
+        "AC1018\x01",
+        "AC\x7f"
+        "1021",
     };
     for (const std::string& value : values) {
         for (const char* eol : {"\n", "\r\n", "\r"}) {
