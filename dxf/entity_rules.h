@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf/ascii_upper.h"
 #include "dxf/number_parse.h"
 #include "dxf/text_encoding.h"
 #include "model/records.h"

@@ -1,5 +1,6 @@
 #include "dxf/reader_frame.h"
 
+#include "dxf/ascii_upper.h"
 #include "model/growth.h"
 
 namespace selvane {

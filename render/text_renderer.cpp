@@ -1,11 +1,10 @@
 #include "render/text_renderer.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <cmath>
 #include <vector>
 
+#include "dxf/iconv_converter.h"
 #include "dxf/text_decode.h"
 #include "geometry/geometry.h"
 
@@ -39,42 +38,28 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-class Cp932Encoder {
-  public:
-    Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
-    ~Cp932Encoder() {
-        if (Ok()) iconv_close(cd_);
+// The CP932 length of a UTF-8 text, with one byte for each character the code
+// page lacks and for each broken sequence.
+int ConvertedLength(IconvConverter& toCp932, std::string_view utf8) {
+    toCp932.Reset();
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    int bytes = 0;
+    char buffer[256];
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t r = toCp932.Convert(in, inLeft, out, outLeft);
+        bytes += static_cast<int>(sizeof buffer - outLeft);
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        std::size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
+        if (skip > inLeft) skip = inLeft;
+        in += skip;
+        inLeft -= skip;
+        ++bytes;
     }
-    Cp932Encoder(const Cp932Encoder&) = delete;
-    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
-
-    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    int ByteLength(std::string_view utf8) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(utf8.data());
-        std::size_t inLeft = utf8.size();
-        int bytes = 0;
-        char buffer[256];
-        while (inLeft > 0) {
-            char* out = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t r = iconv(cd_, &in, &inLeft, &out, &outLeft);
-            bytes += static_cast<int>(sizeof buffer - outLeft);
-            if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-            // Not in the code page, or broken UTF-8: one replacement byte.
-            std::size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
-            if (skip > inLeft) skip = inLeft;
-            in += skip;
-            inLeft -= skip;
-            ++bytes;
-        }
-        return bytes;
-    }
-
-  private:
-    iconv_t cd_;
-};
+    return bytes;
+}
 
 // Without iconv's CP932 table: ASCII one byte, everything else two.
 int EstimateCp932Length(std::string_view utf8) {
@@ -130,8 +115,8 @@ std::string ReplaceTextCodes(std::string_view text, TextCodeVariant variant) {
 }
 
 int Cp932ByteLength(std::string_view utf8) {
-    thread_local Cp932Encoder encoder;
-    return encoder.Ok() ? encoder.ByteLength(utf8) : EstimateCp932Length(utf8);
+    thread_local IconvConverter toCp932("CP932", "UTF-8");
+    return toCp932.ok() ? ConvertedLength(toCp932, utf8) : EstimateCp932Length(utf8);
 }
 
 void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink) {

@@ -28,9 +28,10 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs)
     const std::size_t rows[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
                                 slot.Texts.size()};
     QJsonObject primitives, differences;
+    const KindCounts counts = CountKinds(diffs);
     for (int k = 0; k < 4; ++k) {
         primitives[kKindNames[k]] = static_cast<qint64>(rows[k]);
-        differences[kKindNames[k]] = static_cast<qint64>(CountKind(diffs, k));
+        differences[kKindNames[k]] = static_cast<qint64>(counts.count[k]);
     }
     differences["total"] = static_cast<qint64>(diffs.size());
     QJsonArray list;

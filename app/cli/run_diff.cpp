@@ -8,6 +8,7 @@
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "compare/load_drawing.h"
+#include "compare/seconds_text.h"
 
 namespace selvane {
 namespace {
@@ -65,18 +66,13 @@ std::string Coordinate(long double v) {
     return buffer;
 }
 
-std::string Seconds(std::uint32_t milliseconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", milliseconds / 1000.0);
-    return buffer;
-}
-
 void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
                const std::vector<TDiffAry>& diffs) {
     out << "drawing " << which << ": " << slot.fileName;
     if (!slot.version.empty()) out << " (" << slot.version << ")";
     out << "\n ";
-    for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << CountKind(diffs, k);
+    const KindCounts counts = CountKinds(diffs);
+    for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << counts.count[k];
     out << "  total " << diffs.size() << "\n";
     for (const TDiffAry& d : diffs) {
         out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
@@ -140,9 +136,9 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     } else {
         WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs);
         WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs);
-        out << "tolerance " << tolerance << "; loaded in " << Seconds(loads[0].milliseconds)
-            << " s and " << Seconds(loads[1].milliseconds) << " s; compared in "
-            << Seconds(outcome.milliseconds) << " s\n";
+        out << "tolerance " << tolerance << "; loaded in " << SecondsText(loads[0].milliseconds, 3)
+            << " s and " << SecondsText(loads[1].milliseconds, 3) << " s; compared in "
+            << SecondsText(outcome.milliseconds, 3) << " s\n";
     }
     out.flush();
     if (!out) {

@@ -8,6 +8,7 @@
 #include "app/qtcanvas/qt_canvas.h"
 #include "app/window/converter_call.h"
 #include "app/window/pickers.h"
+#include "compare/seconds_text.h"
 #include "render/renderer.h"
 
 namespace selvane {
@@ -149,8 +150,8 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         prompts_->MessageBox(QStringLiteral("情報"),
                              dxfname + QChar(13) + QString::fromUtf8(kBlocksIncompleteText),
                              BoxIcon::Information);
-    const double seconds = (result.milliseconds + static_cast<double>(clock.elapsed())) / 1000.0;
-    host_.SetPanel(3, QString::asprintf("%.2f", seconds));
+    const auto milliseconds = static_cast<std::uint64_t>(result.milliseconds + clock.elapsed());
+    host_.SetPanel(3, QString::fromStdString(SecondsText(milliseconds, 2)));
     return true;
 }
 

@@ -287,7 +287,7 @@ TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {
     EXPECT_TRUE(r.partial());
     EXPECT_FALSE(r.message.empty());
     EXPECT_GE(slot.Lines.size(), 1u);
-    EXPECT_EQ(r.secondsText, "1.23");
+    EXPECT_EQ(r.milliseconds, 1234u);
 }
 
 TEST(LoadDrawing, FileCutShortInsideASectionKeepsWhatItHoldsAndSaysSo) {
