@@ -44,14 +44,15 @@ double CpuNow() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool Ensure(const fs::path& path, const gen::DrawingSpec& spec, const gen::RevisionSpec* revision,
-            gen::RevisionStats* stats) {
+bool Ensure(const fs::path& path, const gen::DrawingRecipe& recipe,
+            const gen::RevisionRecipe* revision, gen::RevisionStats* stats) {
     std::error_code ec;
     if (fs::exists(path, ec) && !stats) return true;
     std::string error;
     std::fprintf(stderr, "writing %s\n", path.c_str());
-    const bool ok = revision ? gen::WriteRevisionFile(spec, *revision, path.string(), stats, &error)
-                             : gen::WriteDrawingFile(spec, path.string(), &error);
+    const bool ok = revision
+                        ? gen::WriteRevisionFile(recipe, *revision, path.string(), stats, &error)
+                        : gen::WriteDrawingFile(recipe, path.string(), &error);
     if (!ok) std::fprintf(stderr, "bench_compare: %s\n", error.c_str());
     return ok;
 }
@@ -94,14 +95,14 @@ int main(int argc, char** argv) {
     std::printf("%10s %9s %9s %8s %8s %9s %9s %15s %17s\n", "entities", "rows1", "rows2", "diffs1",
                 "diffs2", "load1", "load2", "compare", "nested scan");
     for (const std::size_t n : sizes) {
-        gen::DrawingSpec spec;
-        spec.entities = n;
-        gen::RevisionSpec revision;
+        gen::DrawingRecipe recipe;
+        recipe.entities = n;
+        gen::RevisionRecipe revision;
         const fs::path a = data / ("generated_" + std::to_string(n) + ".dxf");
         const fs::path b = data / ("generated_" + std::to_string(n) + "_rev1pc.dxf");
         gen::RevisionStats stats;
-        if (!Ensure(a, spec, nullptr, nullptr)) return 1;
-        if (!fs::exists(b, ec) && !Ensure(b, spec, &revision, &stats)) return 1;
+        if (!Ensure(a, recipe, nullptr, nullptr)) return 1;
+        if (!fs::exists(b, ec) && !Ensure(b, recipe, &revision, &stats)) return 1;
 
         CompareSlots slots;
         auto start = Clock::now();

@@ -86,20 +86,7 @@ std::size_t TableBytes(const std::vector<T>& table, std::size_t& rows) {
 
 double ModelBytes(const DrawingModel& m, std::size_t& rows) {
     std::size_t b = 0;
-    b += TableBytes(m.LayerTable, rows) + TableBytes(m.ViewTable, rows) +
-         TableBytes(m.BlockTable, rows);
-    b += TableBytes(m.BlockLines, rows) + TableBytes(m.BlockCircles, rows) +
-         TableBytes(m.BlockArcs, rows) + TableBytes(m.BlockTexts, rows) +
-         TableBytes(m.BlockLwPolylines, rows) + TableBytes(m.BlockLwVertices, rows) +
-         TableBytes(m.BlockEllipses, rows) + TableBytes(m.BlockSolids, rows) +
-         TableBytes(m.BlockInserts, rows);
-    b += TableBytes(m.ModelLines, rows) + TableBytes(m.ModelCircles, rows) +
-         TableBytes(m.ModelArcs, rows) + TableBytes(m.ModelTexts, rows) +
-         TableBytes(m.ModelInserts, rows) + TableBytes(m.ModelLwPolylines, rows) +
-         TableBytes(m.ModelLwVertices, rows) + TableBytes(m.ModelFaces, rows) +
-         TableBytes(m.ModelEllipses, rows) + TableBytes(m.ModelSolids, rows) +
-         TableBytes(m.ModelLeaders, rows) + TableBytes(m.ModelSplines, rows) +
-         TableBytes(m.ModelDimensions, rows);
+    ForEachTable(m, [&](const auto& table, const auto&) { b += TableBytes(table, rows); });
     return static_cast<double>(b);
 }
 
@@ -195,10 +182,10 @@ int main(int argc, char** argv) {
     fs::create_directories(data);
     const fs::path path = data / ("generated_" + std::to_string(entities) + ".dxf");
     if (!fs::exists(path)) {
-        gen::DrawingSpec spec;
-        spec.entities = entities;
+        gen::DrawingRecipe recipe;
+        recipe.entities = entities;
         std::string error;
-        if (!gen::WriteDrawingFile(spec, path.string(), &error)) {
+        if (!gen::WriteDrawingFile(recipe, path.string(), &error)) {
             std::fprintf(stderr, "bench_memory: %s\n", error.c_str());
             return 1;
         }

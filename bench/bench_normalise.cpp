@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
     for (const std::size_t n : sizes) {
         const fs::path path = data / ("generated_" + std::to_string(n) + ".dxf");
         if (!fs::exists(path)) {
-            selvane::gen::DrawingSpec spec;
-            spec.entities = n;
+            selvane::gen::DrawingRecipe recipe;
+            recipe.entities = n;
             std::string error;
-            if (!selvane::gen::WriteDrawingFile(spec, path.string(), &error)) {
+            if (!selvane::gen::WriteDrawingFile(recipe, path.string(), &error)) {
                 std::fprintf(stderr, "bench_normalise: %s\n", error.c_str());
                 return 1;
             }

@@ -65,8 +65,8 @@ class NullCanvas : public Canvas {
     void LineTo(int, int) override { ++calls; }
     void SetPixel(int, int, TColor) override { ++calls; }
     void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
-    TFontSpec Font() const override { return font_; }
-    void SetFont(const TFontSpec& f) override { font_ = f; }
+    TFontDescription Font() const override { return font_; }
+    void SetFont(const TFontDescription& f) override { font_ = f; }
     TColor FontColor() const override { return fontColor_; }
     void SetFontColor(TColor c) override { fontColor_ = c; }
     void TextOut(int, int, std::string_view) override { ++calls; }
@@ -81,7 +81,7 @@ class NullCanvas : public Canvas {
     TPenMode penMode_ = TPenMode::Copy;
     TBrushStyle brushStyle_ = TBrushStyle::Solid;
     TColor brushColor_ = 0xFFFFFF;
-    TFontSpec font_;
+    TFontDescription font_;
     TColor fontColor_ = 0;
 };
 
@@ -90,11 +90,11 @@ const CompareSlots& Slots() {
         fs::create_directories(g_data);
         const fs::path path = g_data / ("generated_" + std::to_string(g_entities) + ".dxf");
         if (!fs::exists(path)) {
-            gen::DrawingSpec spec;
-            spec.entities = g_entities;
+            gen::DrawingRecipe recipe;
+            recipe.entities = g_entities;
             std::string error;
             std::fprintf(stderr, "generating %s\n", path.c_str());
-            if (!gen::WriteDrawingFile(spec, path.string(), &error)) {
+            if (!gen::WriteDrawingFile(recipe, path.string(), &error)) {
                 std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
                 std::exit(2);
             }
@@ -133,9 +133,12 @@ void Draw(Canvas& canvas, const Redraw& r) {
     const TExtents& e = slots.Drawing2.Extents;
     const ViewState v = ViewOfExtents(e.min, e.max);
     FillCanvas(canvas, kWidth, kHeight, kBackgroundColour);
-    DrawCompared(slots, 2, v.g_cadpt, v.g_cadw / r.zoom, v.g_cadH / r.zoom, 1, canvas,
-                 CentrePixel(kWidth, kHeight), kWidth, kHeight, kDefaultDispScale, kMatchedColour,
-                 kUnmatchedColour2, r.noCulling, r.thinning);
+    ViewFrame frame = ViewFrame::Of(canvas, kWidth, kHeight, v, kDefaultDispScale);
+    frame.W /= r.zoom;
+    frame.H /= r.zoom;
+    frame.culling = r.noCulling ? Culling::None : Culling::RowsInView;
+    frame.thinning = r.thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
+    DrawCompared(slots, 2, frame, ComparisonColoursOf(2));
 }
 
 void BM_Renderer(benchmark::State& state, Redraw r) {

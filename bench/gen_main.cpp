@@ -31,11 +31,11 @@ bool Number(std::string_view text, T& value) {
 int main(int argc, char** argv) {
     using namespace selvane::gen;
     if (argc < 3) return Usage();
-    DrawingSpec spec;
-    RevisionSpec revision;
+    DrawingRecipe recipe;
+    RevisionRecipe revision;
     std::string out = argv[2];
     std::string revisionOut;
-    if (!Number(argv[1], spec.entities)) return Usage();
+    if (!Number(argv[1], recipe.entities)) return Usage();
     for (int i = 3; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--revision" && i + 2 < argc) {
@@ -46,23 +46,23 @@ int main(int argc, char** argv) {
             revisionOut = argv[i + 2];
             i += 2;
         } else if (arg == "--seed" && i + 1 < argc) {
-            if (!Number(argv[++i], spec.seed)) return Usage();
-            revision.seed = spec.seed + 1;
+            if (!Number(argv[++i], recipe.seed)) return Usage();
+            revision.seed = recipe.seed + 1;
         } else if (arg == "--crlf") {
-            spec.crlf = true;
+            recipe.crlf = true;
         } else {
             return Usage();
         }
     }
     std::string error;
-    if (!WriteDrawingFile(spec, out, &error)) {
+    if (!WriteDrawingFile(recipe, out, &error)) {
         std::fprintf(stderr, "selvane-gen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s: %zu entities\n", out.c_str(), spec.entities);
+    std::printf("%s: %zu entities\n", out.c_str(), recipe.entities);
     if (!revisionOut.empty()) {
         RevisionStats stats;
-        if (!WriteRevisionFile(spec, revision, revisionOut, &stats, &error)) {
+        if (!WriteRevisionFile(recipe, revision, revisionOut, &stats, &error)) {
             std::fprintf(stderr, "selvane-gen: %s\n", error.c_str());
             return 1;
         }

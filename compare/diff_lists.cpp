@@ -4,7 +4,7 @@
 
 #include "compare/match_rules.h"
 #include "geometry/geometry.h"
-#include "model/table.h"
+#include "model/growth.h"
 
 namespace selvane {
 
@@ -72,11 +72,17 @@ void BuildDiffLists(CompareSlots& slots) {
     BuildDiffList(slots.Drawing2, slots.Drawing2Diffs);
 }
 
-std::size_t CountKind(const std::vector<TDiffAry>& diffs, int kind) {
-    std::size_t n = 0;
+std::size_t KindCounts::Base(int kind) const {
+    std::size_t base = 0;
+    for (int k = 0; k < kind && k < 4; ++k) base += count[k];
+    return base;
+}
+
+KindCounts CountKinds(const std::vector<TDiffAry>& diffs) {
+    KindCounts c;
     for (const TDiffAry& d : diffs)
-        if (d.typ == kind) ++n;
-    return n;
+        if (d.typ >= 0 && d.typ < 4) ++c.count[d.typ];
+    return c;
 }
 
 }  // namespace selvane

@@ -3,6 +3,8 @@
 // row order of its slot table. The navigation relies on this order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "model/slots.h"
@@ -23,7 +25,12 @@ void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs);
 // Drawing1Diffs from slot 1, Drawing2Diffs from slot 2.
 void BuildDiffLists(CompareSlots& slots);
 
-// Number of differences of kind k in a list.
-std::size_t CountKind(const std::vector<TDiffAry>& diffs, int kind);
+// How many differences of each kind (LINE, CIRCLE, ARC, TEXT) a list holds,
+// and where each kind starts in it.
+struct KindCounts {
+    std::array<std::size_t, 4> count{};
+    std::size_t Base(int kind) const;  // count[0] + ... + count[kind - 1]
+};
+KindCounts CountKinds(const std::vector<TDiffAry>& diffs);
 
 }  // namespace selvane

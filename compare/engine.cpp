@@ -4,11 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <type_traits>
 #include <vector>
 
 #include "compare/point_grid.h"
+#include "compare/seconds_text.h"
 
 namespace selvane {
 
@@ -45,9 +45,7 @@ std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t end) {
 }
 
 std::string FormatElapsed(std::uint32_t milliseconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2fsec", milliseconds / 1000.0);
-    return buffer;
+    return SecondsText(milliseconds, 2) + "sec";
 }
 
 CompareProgress::CompareProgress(std::size_t total, CompareObserver* observer)

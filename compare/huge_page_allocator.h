@@ -5,11 +5,11 @@
 // page costs a fault).
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#include "model/growth.h"
 
 namespace selvane {
 
@@ -23,15 +23,12 @@ class HugePageAllocator {
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHuge) return static_cast<T*>(::operator new(bytes));
-        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        void* p = std::aligned_alloc(kHuge, rounded);
-        if (!p) throw std::bad_alloc();
-        ::madvise(p, rounded, MADV_HUGEPAGE);  // a hint; failure changes nothing
-        return static_cast<T*>(p);
+        if (bytes < kHugePageBytes) return static_cast<T*>(::operator new(bytes));
+        // Every block is advised, even a single huge page.
+        return static_cast<T*>(AllocateHugePages(WholeHugePages(bytes), kHugePageBytes));
     }
     void deallocate(T* p, std::size_t n) {
-        if (n * sizeof(T) < kHuge)
+        if (n * sizeof(T) < kHugePageBytes)
             ::operator delete(p);
         else
             std::free(p);
@@ -40,9 +37,6 @@ class HugePageAllocator {
     bool operator==(const HugePageAllocator<U>&) const {
         return true;
     }
-
-  private:
-    static constexpr std::size_t kHuge = std::size_t{2} << 20;
 };
 
 }  // namespace selvane

@@ -49,19 +49,6 @@ void Describe(const CompareSlots& slots, int which, std::size_t position, bool s
 
 }  // namespace
 
-std::size_t KindCounts::Base(int kind) const {
-    std::size_t base = 0;
-    for (int k = 0; k < kind && k < 4; ++k) base += count[k];
-    return base;
-}
-
-KindCounts CountKinds(const std::vector<TDiffAry>& diffs) {
-    KindCounts c;
-    for (const TDiffAry& d : diffs)
-        if (d.typ >= 0 && d.typ < 4) ++c.count[d.typ];
-    return c;
-}
-
 std::string FirstCounterText(std::size_t count) {
     return count == 0 ? "0/0" : "1/" + std::to_string(count);
 }

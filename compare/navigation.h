@@ -9,17 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/diff_lists.h"
 #include "model/slots.h"
 
 namespace selvane {
-
-// How many differences of each kind (LINE, CIRCLE, ARC, TEXT) a list holds,
-// and where each kind starts in it.
-struct KindCounts {
-    std::array<std::size_t, 4> count{};
-    std::size_t Base(int kind) const;  // count[0] + ... + count[kind - 1]
-};
-KindCounts CountKinds(const std::vector<TDiffAry>& diffs);
 
 // "1/5" for a kind with 5 differences, "0/0" for one with none.
 std::string FirstCounterText(std::size_t count);

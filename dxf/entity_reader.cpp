@@ -13,44 +13,44 @@ using K = EntityKind;
 template <K kind>
 struct Traits;
 
-#define SELVANE_KIND(KIND, RECORD, MODEL, BLOCK, RULES)                      \
-    template <>                                                              \
-    struct Traits<KIND> {                                                    \
-        using Record = RECORD;                                               \
-        static constexpr StagingTable<RECORD> StagedTables::*kModel = MODEL; \
-        static constexpr StagingTable<RECORD> StagedTables::*kBlock = BLOCK; \
-        static const KindRules<RECORD>& Rules(const RECORD&) {               \
-            static const KindRules<RECORD> rules = RULES();                  \
-            return rules;                                                    \
-        }                                                                    \
+#define SELVANE_KIND(KIND, RECORD, MODEL, BLOCK, RULES)                     \
+    template <>                                                             \
+    struct Traits<KIND> {                                                   \
+        using Record = RECORD;                                              \
+        static constexpr std::vector<RECORD> DrawingModel::*kModel = MODEL; \
+        static constexpr std::vector<RECORD> DrawingModel::*kBlock = BLOCK; \
+        static const KindRules<RECORD>& Rules(const RECORD&) {              \
+            static const KindRules<RECORD> rules = RULES();                 \
+            return rules;                                                   \
+        }                                                                   \
     };
 
-SELVANE_KIND(K::Line, TAcadLineBlk, &StagedTables::ModelLines, &StagedTables::BlockLines, LineRules)
-SELVANE_KIND(K::Circle, TCircleBlk, &StagedTables::ModelCircles, &StagedTables::BlockCircles,
+SELVANE_KIND(K::Line, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines, LineRules)
+SELVANE_KIND(K::Circle, TCircleBlk, &DrawingModel::ModelCircles, &DrawingModel::BlockCircles,
              CircleRules)
-SELVANE_KIND(K::Arc, TArcBlk, &StagedTables::ModelArcs, &StagedTables::BlockArcs, ArcRules)
-SELVANE_KIND(K::LwPolyline, TLwpBlk, &StagedTables::ModelLwPolylines,
-             &StagedTables::BlockLwPolylines, LwPolylineRules)
-SELVANE_KIND(K::Polyline, TLwpBlk, &StagedTables::ModelLwPolylines, &StagedTables::BlockLwPolylines,
+SELVANE_KIND(K::Arc, TArcBlk, &DrawingModel::ModelArcs, &DrawingModel::BlockArcs, ArcRules)
+SELVANE_KIND(K::LwPolyline, TLwpBlk, &DrawingModel::ModelLwPolylines,
+             &DrawingModel::BlockLwPolylines, LwPolylineRules)
+SELVANE_KIND(K::Polyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingModel::BlockLwPolylines,
              PolylineRules)
 // INSERT inside a block goes to that block's InsertAry (see TableOf).
-SELVANE_KIND(K::Insert, TInsertBlk, &StagedTables::ModelInserts, nullptr, InsertRules)
-SELVANE_KIND(K::Face, TFaceBlk, &StagedTables::ModelFaces, nullptr, FaceRules)
-SELVANE_KIND(K::Ellipse, TEllipseBlk, &StagedTables::ModelEllipses, &StagedTables::BlockEllipses,
+SELVANE_KIND(K::Insert, TInsertBlk, &DrawingModel::ModelInserts, nullptr, InsertRules)
+SELVANE_KIND(K::Face, TFaceBlk, &DrawingModel::ModelFaces, nullptr, FaceRules)
+SELVANE_KIND(K::Ellipse, TEllipseBlk, &DrawingModel::ModelEllipses, &DrawingModel::BlockEllipses,
              EllipseRules)
-SELVANE_KIND(K::Solid, TSolidBlk, &StagedTables::ModelSolids, &StagedTables::BlockSolids,
+SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::BlockSolids,
              SolidRules)
-SELVANE_KIND(K::Leader, TLeaderBlk, &StagedTables::ModelLeaders, nullptr, LeaderRules)
-SELVANE_KIND(K::Spline, TSplineBlk, &StagedTables::ModelSplines, nullptr, SplineRules)
-SELVANE_KIND(K::Dimension, TDimensionBlk, &StagedTables::ModelDimensions, nullptr, DimensionRules)
+SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, nullptr, LeaderRules)
+SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, nullptr, SplineRules)
+SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, nullptr, DimensionRules)
 #undef SELVANE_KIND
 
 // TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules.
 template <>
 struct Traits<K::Text> {
     using Record = TTextBlk;
-    static constexpr StagingTable<TTextBlk> StagedTables::*kModel = &StagedTables::ModelTexts;
-    static constexpr StagingTable<TTextBlk> StagedTables::*kBlock = &StagedTables::BlockTexts;
+    static constexpr std::vector<TTextBlk> DrawingModel::*kModel = &DrawingModel::ModelTexts;
+    static constexpr std::vector<TTextBlk> DrawingModel::*kBlock = &DrawingModel::BlockTexts;
     static const KindRules<TTextBlk>& Rules(const TTextBlk& row) {
         static const KindRules<TTextBlk> text = TextRules();
         static const KindRules<TTextBlk> attrib = AttribRules();
@@ -137,7 +137,8 @@ auto& EntityReader::Row(const Open& o) {
 }
 
 StagingTable<TLwpVer>& EntityReader::Vertices(bool inBlock) {
-    return inBlock ? staged_.BlockLwVertices : staged_.ModelLwVertices;
+    return inBlock ? staged_.Of<&DrawingModel::BlockLwVertices>()
+                   : staged_.Of<&DrawingModel::ModelLwVertices>();
 }
 
 void EntityReader::SetOpen(K kind, bool open) {
@@ -176,12 +177,12 @@ void EntityReader::Start(const EntitySet& set) {
             o.insert = inserts.size() - 1;
             if (set.blockName != nullptr) row->dimBlkName = *set.blockName;
         } else {
-            row = &(staged_.*Tr::kModel).Append();
+            row = &staged_.Of<Tr::kModel>().Append();
         }
     } else {
-        StagingTable<R>* table = &(staged_.*Tr::kModel);
+        StagingTable<R>* table = &staged_.Of<Tr::kModel>();
         if constexpr (!kSkippedInBlocks<kind>) {
-            if (set.inBlock) table = &(staged_.*Tr::kBlock);
+            if (set.inBlock) table = &staged_.Of<Tr::kBlock>();
         }
         row = &table->Append();
         if (set.inBlock && set.blockName != nullptr) row->bname = *set.blockName;
@@ -209,7 +210,9 @@ void EntityReader::Close(std::string_view groupZero) {
         if (row.str.empty()) {
             // Dropped: the next text of the set takes the row. An open text
             // is always the last one of its set.
-            (o.inBlock ? staged_.BlockTexts : staged_.ModelTexts).DropLast();
+            StagingTable<TTextBlk>& texts = o.inBlock ? staged_.Of<&DrawingModel::BlockTexts>()
+                                                      : staged_.Of<&DrawingModel::ModelTexts>();
+            texts.DropLast();
             SetOpen(kind, false);
             return;
         }
@@ -355,27 +358,10 @@ void EntityReader::Finish() {
 }
 
 void StagedTables::MoveInto(DrawingModel& m) {
-    BlockLines.MoveInto(m.BlockLines);
-    BlockCircles.MoveInto(m.BlockCircles);
-    BlockArcs.MoveInto(m.BlockArcs);
-    BlockTexts.MoveInto(m.BlockTexts);
-    BlockLwPolylines.MoveInto(m.BlockLwPolylines);
-    BlockLwVertices.MoveInto(m.BlockLwVertices);
-    BlockEllipses.MoveInto(m.BlockEllipses);
-    BlockSolids.MoveInto(m.BlockSolids);
-    ModelLines.MoveInto(m.ModelLines);
-    ModelCircles.MoveInto(m.ModelCircles);
-    ModelArcs.MoveInto(m.ModelArcs);
-    ModelTexts.MoveInto(m.ModelTexts);
-    ModelInserts.MoveInto(m.ModelInserts);
-    ModelLwPolylines.MoveInto(m.ModelLwPolylines);
-    ModelLwVertices.MoveInto(m.ModelLwVertices);
-    ModelFaces.MoveInto(m.ModelFaces);
-    ModelEllipses.MoveInto(m.ModelEllipses);
-    ModelSolids.MoveInto(m.ModelSolids);
-    ModelLeaders.MoveInto(m.ModelLeaders);
-    ModelSplines.MoveInto(m.ModelSplines);
-    ModelDimensions.MoveInto(m.ModelDimensions);
+    ForEachTable(m, [this](auto& table, const auto& entry) {
+        using Entry = std::remove_cvref_t<decltype(entry)>;
+        if constexpr (IsStaged(Entry::role)) Of<Entry::member>().MoveInto(table);
+    });
 }
 
 }  // namespace selvane

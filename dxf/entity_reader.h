@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "dxf/entity_rules.h"
 #include "dxf/staging_table.h"
@@ -17,24 +20,29 @@
 
 namespace selvane {
 
-// The entity tables while they are filled; the model gets them at the end.
-struct StagedTables {
-    StagingTable<TAcadLineBlk> BlockLines, ModelLines;
-    StagingTable<TCircleBlk> BlockCircles, ModelCircles;
-    StagingTable<TArcBlk> BlockArcs, ModelArcs;
-    StagingTable<TTextBlk> BlockTexts, ModelTexts;
-    StagingTable<TLwpBlk> BlockLwPolylines, ModelLwPolylines;
-    StagingTable<TLwpVer> BlockLwVertices, ModelLwVertices;
-    StagingTable<TEllipseBlk> BlockEllipses, ModelEllipses;
-    StagingTable<TSolidBlk> BlockSolids, ModelSolids;
-    StagingTable<TInsertBlk> ModelInserts;
-    StagingTable<TFaceBlk> ModelFaces;
-    StagingTable<TLeaderBlk> ModelLeaders;
-    StagingTable<TSplineBlk> ModelSplines;
-    StagingTable<TDimensionBlk> ModelDimensions;
+// The entity tables while they are filled: one staging table for each staged
+// table of the model (kModelTables); the model gets them at the end.
+class StagedTables {
+  public:
+    // The staging table of one model table, named by its member.
+    template <auto kTable>
+    StagingTable<RowOf<kTable>>& Of() {
+        return std::get<Staged<kTable>>(tables_);
+    }
 
-    // Every table of the model gets exactly its rows.
+    // Every staged table of the model gets exactly its rows.
     void MoveInto(DrawingModel& model);
+
+  private:
+    template <auto kTable>
+    struct Staged : StagingTable<RowOf<kTable>> {};
+
+    template <class... Entry>
+    static auto StagedOf(const std::tuple<Entry...>&) -> decltype(std::tuple_cat(
+        std::declval<std::conditional_t<IsStaged(Entry::role), std::tuple<Staged<Entry::member>>,
+                                        std::tuple<>>>()...));
+
+    decltype(StagedOf(kModelTables)) tables_;
 };
 
 // Where the pairs being read belong: a block definition or ENTITIES.

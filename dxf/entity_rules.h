@@ -18,6 +18,7 @@
 #include "dxf/number_parse.h"
 #include "dxf/text_encoding.h"
 #include "model/records.h"
+#include "text/ascii_upper.h"
 
 namespace selvane {
 

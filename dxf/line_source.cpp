@@ -23,21 +23,22 @@ LineSource::~LineSource() {
 }
 
 LineSource::OpenResult LineSource::Open(const std::string& path) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused
-    // below anyway.
-    fd_ = OpenForReading(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer, and O_NOCTTY: a
+    // terminal must not become ours; both are refused below anyway.
+    fd_ = OpenForReading(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
         return (errno == ENOENT || errno == ENOTDIR) ? OpenResult::Missing : OpenResult::IoError;
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return OpenResult::IoError;
-    // Devices and pipes could stream forever; a directory is not a drawing.
+    if (S_ISDIR(st.st_mode)) return OpenResult::Folder;
+    // Devices and pipes could stream forever.
     if (!S_ISREG(st.st_mode)) return OpenResult::OtherError;
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     size_ = static_cast<std::uint64_t>(st.st_size);
-    cap_ = kBlock;
+    cap_ = std::min(kBlock, maxBuffer_);
     buf_.reset(new char[cap_ + 1]);  // + the sentinel
     buf_[0] = '\n';
     return OpenResult::Ok;
@@ -106,6 +107,15 @@ bool LineSource::Refill(PairResult& failure) {
             return false;
         }
     }
+}
+
+bool LineSource::Head(std::size_t size, std::string_view& head) {
+    PairResult failure = PairResult::Failed;
+    while (end_ - pos_ < size && !eof_) {
+        if (!Refill(failure)) return false;
+    }
+    head = std::string_view(buf_.get() + pos_, std::min(size, end_ - pos_));
+    return true;
 }
 
 LineSource::PairResult LineSource::NextPair(std::string_view& code, std::string_view& value) {

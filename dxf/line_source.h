@@ -18,6 +18,7 @@ class LineSource {
     enum class OpenResult {
         Ok,
         Missing,     // no such file: nothing to read
+        Folder,      // a directory: no drawing file either
         IoError,     // the file is there but cannot be opened or read now
         OtherError,  // not a regular file, or anything else
     };
@@ -39,6 +40,10 @@ class LineSource {
 
     OpenResult Open(const std::string& path);
     std::uint64_t Size() const { return size_; }
+
+    // The first `size` bytes of the file (fewer when it is shorter), as they
+    // are; false on a read error. Call it before the first NextPair.
+    bool Head(std::size_t size, std::string_view& head);
 
     // The next code and value line, untrimmed. At the end of the file after a
     // code line the value is empty.

@@ -1,183 +1,57 @@
 #include "dxf/probes.h"
 
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstddef>
-#include <vector>
 
-#include "dxf/file_open.h"
+#include "dxf/line_source.h"
+#include "dxf/pair_text.h"
+#include "text/ascii_upper.h"
+#include "text/iconv_converter.h"
 
 namespace selvane {
 namespace {
-
-class FileHandle {
-  public:
-    FileHandle() = default;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int fd() const { return fd_; }
-    void reset(int fd) { fd_ = fd; }
-
-  private:
-    int fd_ = -1;
-};
 
 enum class Opened { kOk, kMissing, kFailed };
 
 // A folder counts as no file, like a missing one. Other special files (FIFOs,
 // devices) could block or never end, so they are refused as unreadable.
-Opened OpenForProbe(const std::string& fileName, FileHandle& file) {
-    const int fd = OpenForReading(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Opened::kMissing : Opened::kFailed;
-    file.reset(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return Opened::kFailed;
-    if (S_ISDIR(st.st_mode)) return Opened::kMissing;
-    if (!S_ISREG(st.st_mode)) return Opened::kFailed;
-    return Opened::kOk;
+Opened OpenForProbe(const std::string& fileName, LineSource& file) {
+    switch (file.Open(fileName)) {
+        case LineSource::OpenResult::Ok:
+            return Opened::kOk;
+        case LineSource::OpenResult::Missing:
+        case LineSource::OpenResult::Folder:
+            return Opened::kMissing;
+        case LineSource::OpenResult::IoError:
+        case LineSource::OpenResult::OtherError:
+            break;
+    }
+    return Opened::kFailed;
 }
 
-// Reads up to `size` bytes; -1 on a read error.
-long ReadFully(int fd, char* data, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(got);
-}
+// A pair of two lines of 1 MiB at the most: no header line is that long, and
+// a file without line breaks must not be pulled into memory whole.
+constexpr std::size_t kProbeBuffer = std::size_t{2} << 20;
 
-// Text lines ended by LF, CR or CR LF. A line longer than kMaxLine ends the
-// reading like a read error: no DXF line is that long, and a file without line
-// breaks must not be pulled into memory whole.
-class LineReader {
-  public:
-    explicit LineReader(int fd) : fd_(fd), buffer_(64 * 1024) {}
-
-    bool Next(std::string& line) {
-        line.clear();
-        bool any = false;
-        for (;;) {
-            if (pos_ == len_ && !Fill()) return any && !failed_;
-            if (skipLf_) {
-                skipLf_ = false;
-                if (buffer_[pos_] == '\n') {
-                    ++pos_;
-                    continue;
-                }
-            }
-            any = true;
-            const char* begin = buffer_.data() + pos_;
-            const char* end = buffer_.data() + len_;
-            const char* p = begin;
-            while (p != end && *p != '\n' && *p != '\r') ++p;
-            line.append(begin, p);
-            if (line.size() > kMaxLine) return false;
-            pos_ = static_cast<std::size_t>(p - buffer_.data());
-            if (p != end) {
-                skipLf_ = *p == '\r';
-                ++pos_;
-                return true;
-            }
-        }
-    }
-
-  private:
-    static constexpr std::size_t kMaxLine = 1 << 20;
-
-    bool Fill() {
-        if (eof_ || failed_) return false;
-        const ssize_t n = ReadSome();
-        if (n < 0) {
-            failed_ = true;
-            return false;
-        }
-        if (n == 0) {
-            eof_ = true;
-            return false;
-        }
-        pos_ = 0;
-        len_ = static_cast<std::size_t>(n);
-        return true;
-    }
-
-    ssize_t ReadSome() {
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-            if (n >= 0 || errno != EINTR) return n;
-        }
-    }
-
-    int fd_;
-    std::vector<char> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    bool skipLf_ = false;
-    bool eof_ = false;
-    bool failed_ = false;
-};
-
-bool IsTrimmed(unsigned char c) {
-    return c <= 0x20 || c == 0x7F;
-}
-
-void Trim(std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsTrimmed(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && IsTrimmed(static_cast<unsigned char>(s[e - 1]))) --e;
-    s.assign(s, b, e - b);
-}
-
-bool ParseCode(const std::string& s, int& code) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i == s.size()) return false;
-    long long value = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        value = value * 10 + (s[i] - '0');
-        if (value > INT_MAX) return false;
-    }
-    code = static_cast<int>(negative ? -value : value);
-    return true;
-}
-
+// The pairs as the reader takes them. False at the end of the file, on a read
+// error, on a pair too long and on a code line that is not an integer: each of
+// these ends the scan quietly.
 class PairReader {
   public:
-    explicit PairReader(int fd) : lines_(fd) {}
+    explicit PairReader(LineSource& lines) : lines_(lines) {}
 
-    // False at the end of the file, on a read error and on a code line that is
-    // not a decimal integer: each of these ends the scan quietly.
-    bool Next(int& code, std::string& value) {
-        std::string codeLine;
-        if (!lines_.Next(codeLine)) return false;
+    bool Next(int& code, std::string_view& value) {
+        std::string_view codeLine;
+        if (lines_.NextPair(codeLine, value) != LineSource::PairResult::Ok) return false;
         // Some writers start the file with a UTF-8 byte-order mark.
-        if (first_ && codeLine.starts_with("\xEF\xBB\xBF")) codeLine.erase(0, 3);
+        if (first_ && codeLine.starts_with("\xEF\xBB\xBF")) codeLine.remove_prefix(3);
         first_ = false;
-        Trim(codeLine);
-        if (!ParseCode(codeLine, code)) return false;
-        if (!lines_.Next(value)) return false;
-        Trim(value);
-        return true;
+        code = GroupCode(TrimPairLine(codeLine));
+        value = TrimPairLine(value);
+        return code != kNoCode;
     }
 
   private:
-    LineReader lines_;
+    LineSource& lines_;
     bool first_ = true;
 };
 
@@ -185,14 +59,14 @@ class PairReader {
 // for $ACADVER. When a code page is wanted too, the scan goes on after the
 // version up to the end of the HEADER for $DWGCODEPAGE; the version found is the
 // same either way.
-void ScanHeader(int fd, std::string& version, std::string* codePage) {
-    PairReader pairs(fd);
+void ScanHeader(LineSource& lines, std::string& version, std::string* codePage) {
+    PairReader pairs(lines);
     bool inHeader = false;
     bool versionDone = false;
     bool codePageDone = codePage == nullptr;
     enum class Expect { kNothing, kVersion, kCodePage } expect = Expect::kNothing;
     int code = 0;
-    std::string value;
+    std::string_view value;
     while (pairs.Next(code, value)) {
         if (expect == Expect::kVersion) {
             expect = Expect::kNothing;
@@ -228,25 +102,13 @@ void ScanHeader(int fd, std::string& version, std::string* codePage) {
 bool ProbeVersion(const std::string& fileName, std::string& version, std::string* codePage) {
     version.clear();
     if (codePage != nullptr) codePage->clear();
-    FileHandle file;
-    switch (OpenForProbe(fileName, file)) {
-        case Opened::kMissing:
-            return true;
-        case Opened::kFailed:
-            return false;
-        case Opened::kOk:
-            break;
+    LineSource file(kProbeBuffer);
+    // No file to look at is no failure; one that cannot be read is.
+    if (const Opened opened = OpenForProbe(fileName, file); opened != Opened::kOk) {
+        return opened == Opened::kMissing;
     }
-    ScanHeader(file.fd(), version, codePage);
+    ScanHeader(file, version, codePage);
     return true;
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 // The digits after `prefix`, or empty when the rest is not all digits.
@@ -261,33 +123,22 @@ std::string DigitsAfter(const std::string& s, std::string_view prefix) {
 }
 
 bool IconvKnows(const std::string& name) {
-    const iconv_t cd = ::iconv_open("UTF-8", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    ::iconv_close(cd);
-    return true;
+    return IconvConverter("UTF-8", name.c_str()).ok();
 }
 
 }  // namespace
 
 bool ProbeFileHead(const std::string& fileName, std::string& head) {
     head.clear();
-    FileHandle file;
-    switch (OpenForProbe(fileName, file)) {
-        case Opened::kMissing:
-            return true;
-        case Opened::kFailed:
-            return false;
-        case Opened::kOk:
-            break;
+    LineSource file;
+    // No file to look at is no failure; one that cannot be read is.
+    if (const Opened opened = OpenForProbe(fileName, file); opened != Opened::kOk) {
+        return opened == Opened::kMissing;
     }
-    char bytes[7];
-    const long got = ReadFully(file.fd(), bytes, sizeof bytes);
-    if (got < 0) return false;
-    if (got >= 6) {
-        std::size_t n = 0;
-        while (n < 6 && bytes[n] != '\0') ++n;
-        head.assign(bytes, n);
-    }
+    constexpr std::size_t kHeadSize = 6;
+    std::string_view bytes;
+    if (!file.Head(kHeadSize, bytes)) return false;
+    if (bytes.size() == kHeadSize) head.assign(bytes.substr(0, bytes.find('\0')));
     return true;
 }
 
@@ -300,7 +151,8 @@ bool ProbeDxfVersion(const std::string& fileName, std::string& version, std::str
 }
 
 std::string IconvNameForCodePage(std::string_view dwgCodePage) {
-    const std::string page = Upper(dwgCodePage);
+    std::string page(dwgCodePage);
+    AsciiUpper(page);
     // Only names built here from digits reach iconv, never the file's text.
     std::string name;
     if (std::string digits = DigitsAfter(page, "ANSI_"); !digits.empty()) {

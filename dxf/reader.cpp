@@ -2,53 +2,27 @@
 
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <string_view>
 
 #include "dxf/line_source.h"
-#include "dxf/number_parse.h"
+#include "dxf/pair_text.h"
 #include "dxf/reader_frame.h"
 #include "dxf/reader_report.h"
-#include "dxf/row_growth.h"
 #include "dxf/text_decode.h"
+#include "model/growth.h"
 
 namespace selvane {
 namespace {
 
-constexpr int kNoCode = -999;  // a code line that is not an integer
 constexpr int kProgressMax = 50;
-
-// Leading and trailing blanks and control characters go.
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
-    return s;
-}
-
-int GroupCode(std::string_view line) {
-    // Nearly every code line is one to four digits.
-    if (!line.empty() && line.size() <= 4) {
-        int code = 0;
-        bool digits = true;
-        for (const char c : line) {
-            digits = digits && c >= '0' && c <= '9';
-            code = code * 10 + (c - '0');
-        }
-        if (digits) return code;
-    }
-    std::int64_t code = 0;
-    if (!ParseDxfInteger(line, code)) return kNoCode;
-    if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) {
-        return kNoCode;
-    }
-    return static_cast<int>(code);
-}
 
 // The entity tables come exact from the staging; these grew in place.
 void TrimEverything(DrawingModel& m) {
-    TrimReadTable(m.LayerTable);
-    TrimReadTable(m.ViewTable);
-    TrimReadTable(m.BlockTable);
+    ForEachTable(m, [](auto& table, const auto& entry) {
+        if (std::remove_cvref_t<decltype(entry)>::role == TableRole::Frame) {
+            TrimTable(table, Pages::Huge);
+        }
+    });
     for (TBlockBlk& block : m.BlockTable) block.InsertAry.shrink_to_fit();
     for (TSplineBlk& s : m.ModelSplines) {
         s.code10Ary.shrink_to_fit();
@@ -97,8 +71,8 @@ class PairLoop {
                 AtEnd();
                 return;
             }
-            codeLine = Trim(codeLine);
-            valueLine = Trim(valueLine);
+            codeLine = TrimPairLine(codeLine);
+            valueLine = TrimPairLine(valueLine);
             ++n;
             if (got != LineSource::PairResult::Ok) {
                 Fail(n, codeLine, valueLine);
@@ -169,6 +143,7 @@ std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSi
             case LineSource::OpenResult::IoError:
                 Report(owner, outcome, kFileBusyText, ReadEnd::Busy);
                 break;
+            case LineSource::OpenResult::Folder:  // a folder is no drawing to read
             case LineSource::OpenResult::OtherError:
                 Report(owner, outcome, kReadFailedText, ReadEnd::Error);
                 break;

@@ -1,6 +1,7 @@
 #include "dxf/reader_frame.h"
 
-#include "dxf/row_growth.h"
+#include "model/growth.h"
+#include "text/ascii_upper.h"
 
 namespace selvane {
 
@@ -27,7 +28,7 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
     if (viewTable_) {
         if (viewRow_) TakeViewRow(code, value);
         if (code == 0 && value == "VIEW") {
-            AppendReadRow(model_.ViewTable);  // centre z and flags 0
+            AppendRow(model_.ViewTable, Pages::Huge);  // centre z and flags 0
             viewRow_ = true;
         } else if (code == 0 && value == "ENDTAB") {
             viewTable_ = viewRow_ = false;
@@ -67,7 +68,7 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
     }
 
     if (code == 0 && blocks_ && value == "BLOCK") {
-        AppendReadRow(model_.BlockTable);
+        AppendRow(model_.BlockTable, Pages::Huge);
         // A header without group 2 leaves the block unnamed, not named
         // after the block before it.
         blockName_.clear();

@@ -18,8 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "dxf/row_growth.h"
-#include "model/table.h"
+#include "model/growth.h"
 
 namespace selvane {
 
@@ -52,8 +51,7 @@ class StagingTable {
     void MoveInto(std::vector<T>& table) {
         std::vector<T> rows;
         if (size_ > 0) {
-            rows.reserve(size_);
-            AdviseHugePages(rows.data(), size_ * sizeof(T));
+            ReserveAdvised(rows, size_);
             for (Chunk& chunk : chunks_) {
                 rows.insert(rows.end(), std::make_move_iterator(chunk.rows),
                             std::make_move_iterator(chunk.rows + chunk.size));
@@ -66,24 +64,20 @@ class StagingTable {
     }
 
   private:
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    static constexpr std::size_t kChunkBytes = 4 * kHugePage;
+    static constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
 
     struct Chunk {
         T* rows = nullptr;
         std::size_t size = 0;
         std::size_t capacity = 0;
-        bool aligned = false;  // from aligned_alloc (else operator new)
+        bool aligned = false;  // from AllocateHugePages (else operator new)
 
         Chunk(std::size_t wanted) {
             const std::size_t bytes = wanted * sizeof(T);
-            if (bytes >= kHugePage) {
+            if (bytes >= kHugePageBytes) {
                 // Whole huge pages: no 4 KiB pages at the ragged ends.
-                const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-                void* p = std::aligned_alloc(kHugePage, rounded);
-                if (p == nullptr) throw std::bad_alloc();
-                AdviseHugePages(p, rounded);
-                rows = static_cast<T*>(p);
+                const std::size_t rounded = WholeHugePages(bytes);
+                rows = static_cast<T*>(AllocateHugePages(rounded));
                 capacity = rounded / sizeof(T);
                 aligned = true;
             } else {

@@ -4,31 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/replace_all.h"
+#include "text/utf8.h"
+
 namespace selvane {
 namespace {
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
-}
-
-// Byte length of the character starting at s[i]. A byte that does not start a
-// well-formed sequence counts as a character of its own, so stray bytes in a
-// badly encoded file are kept and never swallow their neighbours.
-std::size_t CharLength(std::string_view s, std::size_t i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-    }
-    if (i + n > s.size()) return 1;
-    for (std::size_t k = 1; k < n; ++k) {
-        if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) return 1;
-    }
-    return n;
 }
 
 // UTF-8 of a code up to FFFF. Surrogate halves are written in the three-byte
@@ -94,63 +77,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Replaces every occurrence of `from` (non-empty), left to right, without
-// looking again at replaced text. Starts at `start`.
-bool ReplaceAll(std::string& s, std::string_view from, std::string_view to, std::size_t start = 0) {
-    std::size_t pos = s.find(from, start);
-    if (pos == std::string::npos) return false;
-    std::string out;
-    out.reserve(s.size());
-    out.append(s, 0, pos);
-    std::size_t done = pos;
-    while (pos != std::string::npos) {
-        out.append(s, done, pos - done);
-        out.append(to);
-        done = pos + from.size();
-        pos = s.find(from, done);
-    }
-    out.append(s, done, std::string::npos);
-    s.swap(out);
-    return true;
-}
-
-bool IsBlank(unsigned char c) {
-    return c <= 0x20;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlank(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && IsBlank(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
-
-// Letters of the inline codes that run up to a semicolon (\fArial;, \H2.5x;,
-// \pxqc; ...).
-bool TakesArgument(char c) {
-    switch (c) {
-        case 'A':
-        case 'C':
-        case 'F':
-        case 'H':
-        case 'Q':
-        case 'T':
-        case 'W':
-        case 'a':
-        case 'c':
-        case 'f':
-        case 'h':
-        case 'p':
-        case 'q':
-        case 't':
-        case 'w':
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -168,7 +94,7 @@ std::size_t ReadEscape(const std::string& s, std::size_t at, unsigned& code) {
     bool hex = true;
     int digits = 0;
     for (; digits < 4 && end < s.size(); ++digits) {
-        const std::size_t len = CharLength(s, end);
+        const std::size_t len = Utf8CharLength(s, end);
         const int d = len == 1 ? HexDigit(s[end]) : -1;
         if (d < 0) hex = false;
         code = code * 16 + static_cast<unsigned>(d < 0 ? 0 : d);
@@ -238,76 +164,6 @@ bool DecodeUnicodeEscapes(std::string& s) {
 
 void DecodeUnicodeEscapes(std::vector<TTextBlk>& table) {
     for (TTextBlk& row : table) DecodeUnicodeEscapes(row.str);
-}
-
-int SplitMTextLines(std::string_view content, std::vector<std::string>& lines) {
-    lines.clear();
-    std::string s(content);
-    ReplaceAll(s, "^J", "\r");
-    ReplaceAll(s, "\\P", "\r");
-    // \p is not a break: it opens a paragraph-format code (\pxqc; ...) that
-    // StripMTextCodes removes.
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t cr = s.find('\r', from);
-        if (cr == std::string::npos) {
-            lines.emplace_back(s, from);
-            break;
-        }
-        lines.emplace_back(s, from, cr - from);
-        from = cr + 1;
-    }
-    if (Trimmed(lines.back()).empty()) lines.pop_back();
-    std::erase_if(lines, [](const std::string& line) { return Trimmed(line) == "}"; });
-    return static_cast<int>(lines.size());
-}
-
-std::string StripMTextCodes(std::string_view line) {
-    // Grouping braces go, except an escaped one and one that opens the line.
-    std::string s;
-    s.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if ((c == '{' || c == '}') && i > 0 && line[i - 1] != '\\') continue;
-        s.push_back(c);
-    }
-
-    ReplaceAll(s, "\\{", "{");
-    ReplaceAll(s, "\\}", "}");
-    for (std::string_view code : {"\\O", "\\o", "\\L", "\\l", "\\~", "\\S", "\\s", "^ ", "^I"}) {
-        ReplaceAll(s, code, "");
-    }
-
-    // Codes with an argument run to their semicolon; one without a semicolon
-    // takes the rest of the line with it.
-    std::string out;
-    out.reserve(s.size());
-    bool skipping = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (!skipping && c == '\\' && i + 1 < s.size() && TakesArgument(s[i + 1])) {
-            skipping = true;
-        }
-        if (!skipping) {
-            out.push_back(c);
-        } else if (c == ';') {
-            skipping = false;
-        }
-    }
-
-    ReplaceAll(out, "\\\\", "\\");
-    std::erase(out, '{');
-    return out;
-}
-
-int Utf16Length(std::string_view utf8) {
-    int units = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t len = CharLength(utf8, i);
-        units += len == 4 ? 2 : 1;
-        i += len;
-    }
-    return units;
 }
 
 }  // namespace selvane

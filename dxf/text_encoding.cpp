@@ -75,18 +75,8 @@ void AppendValidUtf8(std::string_view raw, std::string& out) {
     }
 }
 
-void AsciiUpper(std::string& s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-}
-
 TextConverter::TextConverter(const TextEncoding& encoding) : utf8_(encoding.utf8) {
-    if (!utf8_) cd_ = iconv_open("UTF-8", encoding.codePage.c_str());
-}
-
-TextConverter::~TextConverter() {
-    if (cd_ != kNoConverter) iconv_close(cd_);
+    if (!utf8_) legacy_.emplace("UTF-8", encoding.codePage.c_str());
 }
 
 void TextConverter::Assign(std::string_view raw, std::string& out) {
@@ -98,7 +88,7 @@ void TextConverter::Append(std::string_view raw, std::string& out) {
     // Every code page we read is a superset of ASCII.
     if (IsAscii(raw)) {
         out.append(raw);
-    } else if (utf8_ || cd_ == kNoConverter) {
+    } else if (utf8_ || !legacy_->ok()) {
         AppendValidUtf8(raw, out);
     } else {
         AppendLegacy(raw, out);
@@ -106,7 +96,7 @@ void TextConverter::Append(std::string_view raw, std::string& out) {
 }
 
 void TextConverter::AppendLegacy(std::string_view raw, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    legacy_->Reset();
     const std::size_t start = out.size();
     // One input byte gives at most three UTF-8 bytes in these code pages.
     std::size_t room = raw.size() * 3 + 16;
@@ -116,7 +106,7 @@ void TextConverter::AppendLegacy(std::string_view raw, std::string& out) {
     char* dst = out.data() + start;
     std::size_t dstLeft = room;
     while (inLeft > 0) {
-        if (iconv(cd_, &in, &inLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+        if (legacy_->Convert(in, inLeft, dst, dstLeft) != static_cast<std::size_t>(-1)) break;
         const int err = errno;
         if (err == E2BIG || dstLeft < 4) {
             const std::size_t used = static_cast<std::size_t>(dst - out.data());
@@ -133,7 +123,7 @@ void TextConverter::AppendLegacy(std::string_view raw, std::string& out) {
         dstLeft -= 3;
         ++in;
         --inLeft;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        legacy_->Reset();
     }
     out.resize(static_cast<std::size_t>(dst - out.data()));
 }

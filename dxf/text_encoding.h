@@ -3,10 +3,11 @@
 // UTF-8; only values that become strings are ever converted.
 #pragma once
 
-#include <iconv.h>
-
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "text/iconv_converter.h"
 
 namespace selvane {
 
@@ -28,12 +29,11 @@ TextEncoding EncodingForDxf(const std::string& version, std::string_view dwgCode
 class TextConverter {
   public:
     explicit TextConverter(const TextEncoding& encoding);
-    ~TextConverter();
     TextConverter(const TextConverter&) = delete;
     TextConverter& operator=(const TextConverter&) = delete;
 
     // False when the code page is unknown to iconv.
-    bool ok() const { return utf8_ || cd_ != kNoConverter; }
+    bool ok() const { return utf8_ || legacy_->ok(); }
 
     void Assign(std::string_view raw, std::string& out);
     void Append(std::string_view raw, std::string& out);
@@ -44,17 +44,13 @@ class TextConverter {
     }
 
   private:
-    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
     void AppendLegacy(std::string_view raw, std::string& out);
 
     bool utf8_;
-    iconv_t cd_ = kNoConverter;
+    std::optional<IconvConverter> legacy_;  // for a legacy code page only
 };
 
 // Appends raw to out, replacing every ill-formed UTF-8 sequence by U+FFFD.
 void AppendValidUtf8(std::string_view raw, std::string& out);
-
-// Upper-cases ASCII letters in place (linetype names).
-void AsciiUpper(std::string& s);
 
 }  // namespace selvane

@@ -54,8 +54,8 @@ class NullCanvas : public Canvas {
     void LineTo(int, int) override { ++calls; }
     void SetPixel(int, int, TColor) override { ++calls; }
     void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
-    TFontSpec Font() const override { return font_; }
-    void SetFont(const TFontSpec& f) override { font_ = f; }
+    TFontDescription Font() const override { return font_; }
+    void SetFont(const TFontDescription& f) override { font_ = f; }
     TColor FontColor() const override { return fontColor_; }
     void SetFontColor(TColor c) override { fontColor_ = c; }
     void TextOut(int, int, std::string_view) override { ++calls; }
@@ -75,7 +75,7 @@ class NullCanvas : public Canvas {
     TPenStyle penStyle_ = TPenStyle::Solid;
     TPenMode penMode_ = TPenMode::Copy;
     TBrushStyle brushStyle_ = TBrushStyle::Solid;
-    TFontSpec font_;
+    TFontDescription font_;
 };
 
 // Above this many primitives after the block expansion the run is skipped:
@@ -219,9 +219,10 @@ void Draw(const CompareSlots& slots, int which) {
     const ViewState view = ViewOfExtents(slot.Extents.min, slot.Extents.max);
     NullCanvas canvas;
     for (const bool thinning : {false, true}) {
-        DrawCompared(slots, which, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas,
-                     CentrePixel(640, 480), 640, 480, kDefaultDispScale, kMatchedColour,
-                     which == 1 ? kUnmatchedColour1 : kUnmatchedColour2, !thinning, thinning);
+        ViewFrame frame = ViewFrame::Of(canvas, 640, 480, view, kDefaultDispScale);
+        frame.culling = thinning ? Culling::RowsInView : Culling::None;
+        frame.thinning = thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
+        DrawCompared(slots, which, frame, ComparisonColoursOf(which));
     }
 }
 
@@ -265,8 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ViewState view = ViewOfExtents(model.ModelExtents.min, model.ModelExtents.max);
         NullCanvas canvas;
         FillCanvas(canvas, 640, 480, kBackgroundColour);
-        DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
-                  CentrePixel(640, 480), 640, 480, kDefaultDispScale);
+        DrawModel(model, ViewFrame::Of(canvas, 640, 480, view, kDefaultDispScale),
+                  kBackgroundColour);
     }
     MoveIntoSlot(model, slots.Drawing1);
     // The command-line tool's way.

@@ -1,6 +1,6 @@
 // Shared by the fuzz targets: the input as a file on disk (the reader takes a
 // file name), checks that stop the run with a message, the invariants every
-// read drawing keeps, and a canvas that draws nothing.
+// read drawing keeps.
 #pragma once
 
 #include <unistd.h>
@@ -97,30 +97,7 @@ inline void CheckReadModel(const DrawingModel& m) {
                    std::string(name) + " not cut to its rows: " + std::to_string(table.size()) +
                        " rows, capacity " + std::to_string(table.capacity()));
     };
-    exact(m.LayerTable, "LayerTable");
-    exact(m.ViewTable, "ViewTable");
-    exact(m.BlockTable, "BlockTable");
-    exact(m.BlockLines, "BlockLines");
-    exact(m.BlockCircles, "BlockCircles");
-    exact(m.BlockArcs, "BlockArcs");
-    exact(m.BlockTexts, "BlockTexts");
-    exact(m.BlockLwPolylines, "BlockLwPolylines");
-    exact(m.BlockLwVertices, "BlockLwVertices");
-    exact(m.BlockEllipses, "BlockEllipses");
-    exact(m.BlockSolids, "BlockSolids");
-    exact(m.ModelLines, "ModelLines");
-    exact(m.ModelCircles, "ModelCircles");
-    exact(m.ModelArcs, "ModelArcs");
-    exact(m.ModelTexts, "ModelTexts");
-    exact(m.ModelInserts, "ModelInserts");
-    exact(m.ModelLwPolylines, "ModelLwPolylines");
-    exact(m.ModelLwVertices, "ModelLwVertices");
-    exact(m.ModelFaces, "ModelFaces");
-    exact(m.ModelEllipses, "ModelEllipses");
-    exact(m.ModelSolids, "ModelSolids");
-    exact(m.ModelLeaders, "ModelLeaders");
-    exact(m.ModelSplines, "ModelSplines");
-    exact(m.ModelDimensions, "ModelDimensions");
+    ForEachTable(m, [&](const auto& table, const auto& entry) { exact(table, entry.name); });
 
     const auto utf8 = [](const std::string& s, const char* what) {
         FUZZ_CHECK(ValidUtf8(s), std::string(what) + " is not UTF-8");

@@ -13,6 +13,8 @@
 
 #include "dxf/text_decode.h"
 #include "fuzz/fuzz_support.h"
+#include "text/mtext_codes.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "load/load_drawing.h"
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -9,9 +8,10 @@
 #include <utility>
 
 #include "dxf/probes.h"
+#include "model/growth.h"
 #include "model/layers.h"
-#include "model/table.h"
 #include "normalise/normalise.h"
+#include "text/ascii_upper.h"
 
 namespace selvane {
 namespace {
@@ -23,8 +23,7 @@ std::string UpperExtension(const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     std::string ext = fileName.substr(dot);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    AsciiUpper(ext);
     return ext;
 }
 
@@ -45,12 +44,6 @@ void MoveTable(std::vector<Row>& from, std::vector<Row>& to) {
     to = std::move(from);
     for (Row& row : to) row.checked = false;
     EmptyTable(from);
-}
-
-std::string SecondsText(std::uint32_t milliseconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", milliseconds / 1000.0);
-    return buffer;
 }
 
 LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
@@ -145,7 +138,6 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.blocks = normalised.blocks;
     result.loadPath = loadPath;
     result.milliseconds = end - start;
-    result.secondsText = SecondsText(result.milliseconds);
     return result;
 }
 

@@ -59,7 +59,6 @@ struct LoadResult {
     std::string loadPath;  // the file actually read (a converted copy or the file itself)
     bool converted = false;
     std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
-    std::string secondsText;         // "1.23"
     // True when the reader stopped at a bad pair or the file was cut short, or
     // the block expansion failed: the slot holds only what was read and
     // expanded.

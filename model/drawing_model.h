@@ -2,8 +2,16 @@
 // fills them, the normalisation passes turn everything into the four
 // primitive model tables, and the loading pipeline moves those into a
 // comparison slot. Every pass takes the model object it works on.
+//
+// The tables are listed once more below the struct (kModelTables), with their
+// names and what they are for; clearing, the reader's staging and trimming,
+// the measurements and the tests all walk that list.
 #pragma once
 
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/records.h"
@@ -51,5 +59,73 @@ struct DrawingModel {
     // Empties every table (the start of a load).
     void Clear();
 };
+
+// What a table is for, which decides who fills it and how it ends.
+enum class TableRole : std::uint8_t {
+    Frame,       // TABLES and BLOCKS rows: the reader appends them in place
+    Entities,    // entity rows the reader stages; the passes turn them into primitives
+    Primitives,  // the four primitive tables: read, appended by the passes, compared
+    Work,        // filled and emptied by the passes alone
+};
+
+// The row record of a table, from its member.
+template <auto kMember>
+using RowOf =
+    typename std::remove_cvref_t<decltype(std::declval<DrawingModel&>().*kMember)>::value_type;
+
+// One table of the model: which member, what for, and its name for messages.
+template <auto kMember, TableRole kRole>
+struct TableEntry {
+    static constexpr auto member = kMember;
+    static constexpr TableRole role = kRole;
+    using Row = RowOf<kMember>;
+    const char* name;
+};
+
+// Every table of DrawingModel, in the order of its members.
+inline constexpr std::tuple kModelTables{
+    TableEntry<&DrawingModel::LayerTable, TableRole::Frame>{"LayerTable"},
+    TableEntry<&DrawingModel::ViewTable, TableRole::Frame>{"ViewTable"},
+    TableEntry<&DrawingModel::BlockTable, TableRole::Frame>{"BlockTable"},
+    TableEntry<&DrawingModel::BlockLines, TableRole::Entities>{"BlockLines"},
+    TableEntry<&DrawingModel::BlockCircles, TableRole::Entities>{"BlockCircles"},
+    TableEntry<&DrawingModel::BlockArcs, TableRole::Entities>{"BlockArcs"},
+    TableEntry<&DrawingModel::BlockTexts, TableRole::Entities>{"BlockTexts"},
+    TableEntry<&DrawingModel::BlockLwPolylines, TableRole::Entities>{"BlockLwPolylines"},
+    TableEntry<&DrawingModel::BlockLwVertices, TableRole::Entities>{"BlockLwVertices"},
+    TableEntry<&DrawingModel::BlockEllipses, TableRole::Entities>{"BlockEllipses"},
+    TableEntry<&DrawingModel::BlockSolids, TableRole::Entities>{"BlockSolids"},
+    TableEntry<&DrawingModel::BlockInserts, TableRole::Work>{"BlockInserts"},
+    TableEntry<&DrawingModel::ModelLines, TableRole::Primitives>{"ModelLines"},
+    TableEntry<&DrawingModel::ModelCircles, TableRole::Primitives>{"ModelCircles"},
+    TableEntry<&DrawingModel::ModelArcs, TableRole::Primitives>{"ModelArcs"},
+    TableEntry<&DrawingModel::ModelTexts, TableRole::Primitives>{"ModelTexts"},
+    TableEntry<&DrawingModel::ModelInserts, TableRole::Entities>{"ModelInserts"},
+    TableEntry<&DrawingModel::ModelLwPolylines, TableRole::Entities>{"ModelLwPolylines"},
+    TableEntry<&DrawingModel::ModelLwVertices, TableRole::Entities>{"ModelLwVertices"},
+    TableEntry<&DrawingModel::ModelFaces, TableRole::Entities>{"ModelFaces"},
+    TableEntry<&DrawingModel::ModelEllipses, TableRole::Entities>{"ModelEllipses"},
+    TableEntry<&DrawingModel::ModelSolids, TableRole::Entities>{"ModelSolids"},
+    TableEntry<&DrawingModel::ModelLeaders, TableRole::Entities>{"ModelLeaders"},
+    TableEntry<&DrawingModel::ModelSplines, TableRole::Entities>{"ModelSplines"},
+    TableEntry<&DrawingModel::ModelDimensions, TableRole::Entities>{"ModelDimensions"},
+};
+
+using ModelTables = std::remove_const_t<decltype(kModelTables)>;
+inline constexpr std::size_t kModelTableCount = std::tuple_size_v<ModelTables>;
+
+// The reader stages the entity rows, primitives included.
+constexpr bool IsStaged(TableRole role) {
+    return role == TableRole::Entities || role == TableRole::Primitives;
+}
+
+// Calls visit(table, entry) for every table of the model, in the order of
+// kModelTables; the entry's type carries the member and the role as constants.
+template <class Model, class Visit>
+requires std::is_same_v<std::remove_const_t<Model>, DrawingModel>
+void ForEachTable(Model& model, Visit&& visit) {
+    std::apply([&](const auto&... entry) { (visit(model.*entry.member, entry), ...); },
+               kModelTables);
+}
 
 }  // namespace selvane

@@ -5,7 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "model/table.h"
+#include "model/growth.h"
+#include "text/ascii_upper.h"
 
 namespace selvane {
 namespace {
@@ -83,9 +84,7 @@ constexpr std::array<TColor, 256> kPalette = MakePalette();
 bool StartsWithUpper(std::string_view name, std::string_view prefix) {
     if (name.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i]) return false;
+        if (AsciiUpper(name[i]) != prefix[i]) return false;
     }
     return true;
 }

@@ -13,26 +13,9 @@
 #include <vector>
 
 #include "model/drawing_model.h"
-#include "model/table.h"
+#include "model/growth.h"
 
 namespace selvane {
-
-// Asks the kernel to back a large fresh buffer with huge pages: touching a
-// new 4 KiB page costs tens of microseconds on the machines this runs on,
-// and a table of a million rows spans hundreds of thousands of them.
-void AdviseHugePages(void* data, std::size_t bytes);
-
-template <class T>
-void ReserveExactly(std::vector<T>& table, std::size_t extra) {
-    const std::size_t need = table.size() + extra;
-    if (extra == 0 || table.capacity() >= need) return;
-    std::vector<T> grown;
-    grown.reserve(need);
-    // Advised before the rows move in, while no page of it is touched yet.
-    AdviseHugePages(grown.data(), need * sizeof(T));
-    for (T& row : table) grown.push_back(std::move(row));
-    table.swap(grown);
-}
 
 // A pass appending to one table: grown at the start by exactly the rows the
 // pass counted (unless the caller made room already); at the end cut back

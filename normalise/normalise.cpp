@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "model/growth.h"
 #include "model/layers.h"
-#include "model/table.h"
 #include "normalise/blocks.h"
 #include "normalise/curves.h"
 #include "normalise/extents.h"
@@ -100,10 +100,9 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model) {
     }
 
     // A nested expansion that failed half-way leaves spare rows.
-    TrimTable(m.ModelLines);
-    TrimTable(m.ModelCircles);
-    TrimTable(m.ModelArcs);
-    TrimTable(m.ModelTexts);
+    ForEachTable(m, [](auto& table, const auto& entry) {
+        if (std::remove_cvref_t<decltype(entry)>::role == TableRole::Primitives) TrimTable(table);
+    });
 
     ComputeExtents(m);
     ResolvePens(m);

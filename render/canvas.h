@@ -15,12 +15,12 @@ enum class TBrushStyle : std::uint8_t { Solid = 0, Clear = 1 };
 // A font as the renderers create it: a cell height (ascent plus descent) in
 // pixels, an average character width in pixels (0: the face's own), and an
 // escapement in tenths of a degree, counter-clockwise.
-struct TFontSpec {
+struct TFontDescription {
     std::string face;
     int height = 13;
     int width = 0;
     int escapement = 0;
-    friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
+    friend bool operator==(const TFontDescription&, const TFontDescription&) = default;
 };
 
 class Canvas {
@@ -56,8 +56,8 @@ class Canvas {
     // runs along the whole arc.
     virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
 
-    virtual TFontSpec Font() const = 0;
-    virtual void SetFont(const TFontSpec& font) = 0;
+    virtual TFontDescription Font() const = 0;
+    virtual void SetFont(const TFontDescription& font) = 0;
     virtual TColor FontColor() const = 0;
     virtual void SetFontColor(TColor colour) = 0;
     // Writes UTF-8 text with the unrotated top-left corner of its cell at

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/boxes.h"
 #include "geometry/geometry.h"
 #include "model/layers.h"
-#include "normalise/extents.h"
 #include "render/arc_points.h"
 #include "render/text_renderer.h"
 
@@ -410,11 +410,13 @@ bool TextInView(const TTextBlk& row, const TAcadPoint& min, const TAcadPoint& ma
     return TextShows(row, ViewBox(min, max));
 }
 
-void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor background, double W,
-               double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
-               double dispScale) {
+void DrawModel(const DrawingModel& model, const ViewFrame& frame, TColor background) {
     Frame f;
-    if (!MakeFrame(W, H, w, h, dispScale, centre, f)) return;
+    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    Canvas& canvas = frame.canvas;
+    const TPixel centrePixel = frame.CentrePixel();
+    const TAcadPoint& centre = frame.centre;
+    const int penWidth = frame.penWidth;
     const std::vector<TLayer>& layers = model.LayerTable;
     auto colourOf = [background](TColor pen) {
         return pen == background ? 0xFFFFFF - background : pen;
@@ -440,10 +442,8 @@ void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor backg
         if (row.code60 != 0 || row.code67 != 0 || (row.code70 & 1) != 0) continue;
         if (!LayerVisibleAt(layers, row.layindex)) continue;
         const std::string text = ReplaceTextCodes(row.str, TextCodeVariant::Other);
-        DrawTextItem(canvas, centrePixel, text, f.s, RelativeToCentre(row.pt10, centre),
-                     RelativeToCentre(row.pt11, centre), row.code72, row.code73, row.code40,
-                     row.code41, row.code50, row.code44, colourOf(row.PenColor), row.code71,
-                     row.mtflag, row.pt11);
+        DrawTextItem({canvas, centrePixel, centre, f.s}, row,
+                     {text, colourOf(row.PenColor), row.code44});
     }
 }
 
@@ -487,11 +487,15 @@ struct OwnLook {
 };
 
 template <class Look>
-void DrawSlotRows(const DrawingSlot& d, const Look& look, const TAcadPoint& centre, double W,
-                  double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
-                  double dispScale, bool noCulling, bool thinning) {
+void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame) {
     Frame f;
-    if (!MakeFrame(W, H, w, h, dispScale, centre, f)) return;
+    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    Canvas& canvas = frame.canvas;
+    const TPixel centrePixel = frame.CentrePixel();
+    const TAcadPoint& centre = frame.centre;
+    const int penWidth = frame.penWidth;
+    const bool noCulling = frame.culling == Culling::None;
+    const bool thinning = frame.thinning == Thinning::EveryFifthRowAndNoText;
     const std::vector<TLayer>& layers = d.Layers;
     const ViewBox view(f.min, f.max);
     const std::size_t step = thinning ? 5 : 1;
@@ -524,31 +528,24 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const TAcadPoint& cent
         if (look.SkipText(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !TextShows(row, view)) continue;
         const std::string text = ReplaceTextCodes(row.str, look.variant);
-        DrawTextItem(canvas, centrePixel, text, f.s, RelativeToCentre(row.pt10, centre),
-                     RelativeToCentre(row.pt11, centre), row.code72, row.code73, row.code40,
-                     row.code41, row.code50, look.Spacing(row), look.Colour(row), row.code71,
-                     row.mtflag, row.pt11);
+        DrawTextItem({canvas, centrePixel, centre, f.s}, row,
+                     {text, look.Colour(row), look.Spacing(row)});
     }
 }
 
 }  // namespace
 
-void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre, double W, double H,
-                  int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h, double dispScale,
-                  TColor matchedColour, TColor unmatchedColour, bool noCulling, bool thinning) {
+void DrawCompared(const CompareSlots& slots, int slot, const ViewFrame& frame,
+                  const ComparisonColours& colours) {
     if (slot != 1 && slot != 2) return;
-    const ComparedLook look{matchedColour, unmatchedColour,
+    const ComparedLook look{colours.matched, colours.unmatched,
                             slot == 1 ? TextCodeVariant::Drawing1View : TextCodeVariant::Other};
-    DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, look, centre, W, H, penWidth, canvas,
-                 centrePixel, w, h, dispScale, noCulling, thinning);
+    DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, look, frame);
 }
 
-void DrawLoaded(const CompareSlots& slots, int slot, const TAcadPoint& centre, TColor background,
-                double W, double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
-                double dispScale, bool noCulling, bool thinning) {
+void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TColor background) {
     if (slot != 1 && slot != 2) return;
-    DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, OwnLook{background}, centre, W, H,
-                 penWidth, canvas, centrePixel, w, h, dispScale, noCulling, thinning);
+    DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, OwnLook{background}, frame);
 }
 
 }  // namespace selvane

@@ -2,6 +2,8 @@
 // colours, or one comparison slot in the comparison colours.
 #pragma once
 
+#include <cstdint>
+
 #include "model/drawing_model.h"
 #include "model/slots.h"
 #include "render/canvas.h"
@@ -39,27 +41,60 @@ inline double DrawnArcEnd(const TArcBlk& row) {
     return row.st > row.ed ? row.ed + 360 : row.ed;
 }
 
-// The model tables of a freshly loaded drawing, each primitive in its own
-// pen colour (the background colour turned into its opposite). No culling,
-// no thinning; layers are looked up in the model's LayerTable.
-void DrawModel(const DrawingModel& model, const TAcadPoint& centre, TColor background, double W,
-               double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
-               double dispScale);
+// Which rows a redraw of a slot visits.
+enum class Culling : std::uint8_t { None, RowsInView };               // only rows that can show
+enum class Thinning : std::uint8_t { None, EveryFifthRowAndNoText };  // rows 0, 5, 10 ... no text
 
-// The tables of slot 1 or 2: matched rows (checked) in matchedColour, the
-// others in unmatchedColour. Each slot's rows are looked up in that slot's
-// own layer table. With noCulling false only rows that can show in the view
-// are drawn; with thinning only rows 0, 5, 10 ... and no text.
-void DrawCompared(const CompareSlots& slots, int slot, const TAcadPoint& centre, double W, double H,
-                  int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h, double dispScale,
-                  TColor matchedColour, TColor unmatchedColour, bool noCulling, bool thinning);
+// One view drawn into one canvas: the canvas and its size in pixels, the
+// drawing area it shows (centre, width W and height H in drawing units, the
+// share dispScale of the canvas it fills), the pen width, and which rows are
+// visited. The canvas pixel of the view centre is (w div 2, h div 2).
+struct ViewFrame {
+    Canvas& canvas;
+    int w = 0;
+    int h = 0;
+    TAcadPoint centre;
+    double W = 0;
+    double H = 0;
+    double dispScale = kDefaultDispScale;
+    int penWidth = 1;
+    Culling culling = Culling::None;
+    Thinning thinning = Thinning::None;
+
+    // The frame of a w x h canvas showing `view`, every row visited.
+    static ViewFrame Of(Canvas& canvas, int w, int h, const ViewState& view, double dispScale) {
+        return {canvas, w, h, view.centre, view.width, view.height, dispScale};
+    }
+    TPixel CentrePixel() const { return selvane::CentrePixel(w, h); }
+};
+
+// The colours of a comparison slot's rows: matched rows (checked) and the others.
+struct ComparisonColours {
+    TColor matched = kMatchedColour;
+    TColor unmatched = kUnmatchedColour2;
+};
+
+// The colours the window shows slot 1 or 2 in.
+inline ComparisonColours ComparisonColoursOf(int slot) {
+    return {kMatchedColour, slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2};
+}
+
+// The model tables of a freshly loaded drawing, each primitive in its own
+// pen colour (the background colour turned into its opposite). Every row on
+// a visible layer: the frame's culling and thinning are not used; layers are
+// looked up in the model's LayerTable.
+void DrawModel(const DrawingModel& model, const ViewFrame& frame, TColor background);
+
+// The tables of slot 1 or 2 in the comparison colours. Each slot's rows are
+// looked up in that slot's own layer table; the frame says which rows are
+// visited.
+void DrawCompared(const CompareSlots& slots, int slot, const ViewFrame& frame,
+                  const ComparisonColours& colours);
 
 // The tables of slot 1 or 2 as DrawModel draws a freshly loaded drawing: each
 // row in its own colour, with DrawModel's row filters, but culled and thinned
 // as DrawCompared. The views are redrawn with it until the loaded pair has
 // been compared, since before that no row is marked as matched.
-void DrawLoaded(const CompareSlots& slots, int slot, const TAcadPoint& centre, TColor background,
-                double W, double H, int penWidth, Canvas& canvas, TPixel centrePixel, int w, int h,
-                double dispScale, bool noCulling, bool thinning);
+void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TColor background);
 
 }  // namespace selvane

@@ -1,13 +1,12 @@
 #include "render/text_renderer.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <cmath>
 #include <vector>
 
-#include "dxf/text_decode.h"
 #include "geometry/geometry.h"
+#include "text/iconv_converter.h"
+#include "text/mtext_codes.h"
 
 namespace selvane {
 
@@ -39,42 +38,28 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-class Cp932Encoder {
-  public:
-    Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
-    ~Cp932Encoder() {
-        if (Ok()) iconv_close(cd_);
+// The CP932 length of a UTF-8 text, with one byte for each character the code
+// page lacks and for each broken sequence.
+int ConvertedLength(IconvConverter& toCp932, std::string_view utf8) {
+    toCp932.Reset();
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    int bytes = 0;
+    char buffer[256];
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t r = toCp932.Convert(in, inLeft, out, outLeft);
+        bytes += static_cast<int>(sizeof buffer - outLeft);
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        std::size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
+        if (skip > inLeft) skip = inLeft;
+        in += skip;
+        inLeft -= skip;
+        ++bytes;
     }
-    Cp932Encoder(const Cp932Encoder&) = delete;
-    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
-
-    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    int ByteLength(std::string_view utf8) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(utf8.data());
-        std::size_t inLeft = utf8.size();
-        int bytes = 0;
-        char buffer[256];
-        while (inLeft > 0) {
-            char* out = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t r = iconv(cd_, &in, &inLeft, &out, &outLeft);
-            bytes += static_cast<int>(sizeof buffer - outLeft);
-            if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-            // Not in the code page, or broken UTF-8: one replacement byte.
-            std::size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
-            if (skip > inLeft) skip = inLeft;
-            in += skip;
-            inLeft -= skip;
-            ++bytes;
-        }
-        return bytes;
-    }
-
-  private:
-    iconv_t cd_;
-};
+    return bytes;
+}
 
 // Without iconv's CP932 table: ASCII one byte, everything else two.
 int EstimateCp932Length(std::string_view utf8) {
@@ -130,14 +115,23 @@ std::string ReplaceTextCodes(std::string_view text, TextCodeVariant variant) {
 }
 
 int Cp932ByteLength(std::string_view utf8) {
-    thread_local Cp932Encoder encoder;
-    return encoder.Ok() ? encoder.ByteLength(utf8) : EstimateCp932Length(utf8);
+    thread_local IconvConverter toCp932("CP932", "UTF-8");
+    return toCp932.ok() ? ConvertedLength(toCp932, utf8) : EstimateCp932Length(utf8);
 }
 
-void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, double s,
-                  const TAcadPoint& a10, const TAcadPoint& a11, int16 code72, int16 code73,
-                  double code40, double code41, double code50, double spacing, TColor colour,
-                  int16 code71, bool mtflag, const TAcadPoint& pt11) {
+void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink) {
+    Canvas& canvas = frame.canvas;
+    const TPixel centrePixel = frame.centrePixel;
+    const double s = frame.s;
+    const std::string_view text = ink.text;
+    const TAcadPoint a10 = RelativeToCentre(row.pt10, frame.centre);
+    const TAcadPoint a11 = RelativeToCentre(row.pt11, frame.centre);
+    const TAcadPoint& pt11 = row.pt11;  // the stored point: the MTEXT direction
+    const int16 code72 = row.code72;
+    const int16 code73 = row.code73;
+    const int16 code71 = row.code71;
+    const double code40 = row.code40;
+    const bool mtflag = row.mtflag;
     TAcadPoint anchor;
     long double theta = 0;  // degrees
     if (mtflag) {
@@ -146,7 +140,7 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
     } else {
         const bool atInsertion = (code72 == 0 || code72 == 3 || code72 == 5) && code73 == 0;
         anchor = atInsertion ? a10 : a11;
-        theta = code50;
+        theta = row.code50;
     }
 
     const long double m = static_cast<long double>(code40) / s * 1.3L;
@@ -161,19 +155,19 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
         const int n = Cp932ByteLength(text);
         wpx = n > 0 ? Round(Distance2D(a10, a11) / s * 0.8L / n) : 0;
     } else {
-        wpx = Round(m * 0.51L * code41 * 0.75L);
+        wpx = Round(m * 0.51L * row.code41 * 0.75L);
     }
     if (!(std::fabs(wpx) <= kPixelLimit)) wpx = 0;
     const long double e = Round(theta * 10);
 
-    const TFontSpec previous = canvas.Font();
-    TFontSpec font;
+    const TFontDescription previous = canvas.Font();
+    TFontDescription font;
     font.face = previous.face;
     font.height = static_cast<int>(hpx);
     font.width = static_cast<int>(wpx);
     font.escapement = std::fabs(e) <= kPixelLimit ? static_cast<int>(e) : 0;
     canvas.SetFont(font);
-    if (canvas.FontColor() != colour) canvas.SetFontColor(colour);
+    if (canvas.FontColor() != ink.colour) canvas.SetFontColor(ink.colour);
     if (canvas.BrushStyle() != TBrushStyle::Clear) canvas.SetBrushStyle(TBrushStyle::Clear);
 
     const long double u = 100 * hpx;
@@ -203,7 +197,7 @@ void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, dou
         }
         WriteAt(canvas, centrePixel, s, anchor, theta, hx, vy, text);
     } else {
-        const long double L = static_cast<long double>(code40) * 1.7L * spacing;
+        const long double L = static_cast<long double>(code40) * 1.7L * ink.lineSpacing;
         std::vector<std::string> lines;
         SplitMTextLines(text, lines);
         const long double c = static_cast<long double>(lines.size());

@@ -22,13 +22,26 @@ std::string ReplaceTextCodes(std::string_view text, TextCodeVariant variant);
 // as the '?' it would be replaced with.
 int Cp932ByteLength(std::string_view utf8);
 
-// Writes one text row. a10 and a11 are pt10 and pt11 relative to the view
-// centre; pt11 is the stored point (the MTEXT direction). Draws nothing when
-// the cell height comes out at one pixel or less. The canvas's font is given
-// back afterwards.
-void DrawTextItem(Canvas& canvas, TPixel centrePixel, std::string_view text, double s,
-                  const TAcadPoint& a10, const TAcadPoint& a11, int16 code72, int16 code73,
-                  double code40, double code41, double code50, double spacing, TColor colour,
-                  int16 code71, bool mtflag, const TAcadPoint& pt11);
+// Where a row is written: the canvas, the canvas pixel of the view centre,
+// the drawing point there and the drawing units per pixel.
+struct RowFrame {
+    Canvas& canvas;
+    TPixel centrePixel;
+    TAcadPoint centre;
+    double s = 1;
+};
+
+// How a text row is written: its text (codes already replaced), its colour
+// and the MTEXT line spacing factor.
+struct TextInk {
+    std::string_view text;
+    TColor colour = 0;
+    double lineSpacing = 1;
+};
+
+// Writes one text row at its pt10 and pt11; pt11 is also the MTEXT
+// direction. Draws nothing when the cell height comes out at one pixel or
+// less. The canvas's font is given back afterwards.
+void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink);
 
 }  // namespace selvane

@@ -30,67 +30,67 @@ void ViewRect(const TAcadPoint& c, int w, int h, double s, TAcadPoint& min, TAca
 namespace {
 
 void Save(const ViewState& view, SavedView& saved) {
-    saved.centre = view.g_cadpt;
-    saved.W = view.g_cadw;
-    saved.H = view.g_cadH;
+    saved.centre = view.centre;
+    saved.W = view.width;
+    saved.H = view.height;
 }
 
 }  // namespace
 
 void ZoomAbout(ViewState& view, SavedView& saved, const TAcadPoint& P, double f) {
-    const double dx = static_cast<double>(P.x - view.g_cadpt.x);
-    const double dy = static_cast<double>(P.y - view.g_cadpt.y);
+    const double dx = static_cast<double>(P.x - view.centre.x);
+    const double dy = static_cast<double>(P.y - view.centre.y);
     Save(view, saved);
-    view.g_cadw *= f;
-    view.g_cadH *= f;
-    view.g_cadpt.x = P.x - static_cast<long double>(dx) * f;
-    view.g_cadpt.y = P.y - static_cast<long double>(dy) * f;
+    view.width *= f;
+    view.height *= f;
+    view.centre.x = P.x - static_cast<long double>(dx) * f;
+    view.centre.y = P.y - static_cast<long double>(dy) * f;
 }
 
 void ZoomWindow(ViewState& view, SavedView& saved, const TAcadPoint& P0, const TAcadPoint& P1) {
     Save(view, saved);
-    view.g_cadpt.x = (P0.x + P1.x) / 2;
-    view.g_cadpt.y = (P0.y + P1.y) / 2;
-    view.g_cadw = static_cast<double>(P1.x - P0.x);
-    view.g_cadH = static_cast<double>(P0.y - P1.y);
+    view.centre.x = (P0.x + P1.x) / 2;
+    view.centre.y = (P0.y + P1.y) / 2;
+    view.width = static_cast<double>(P1.x - P0.x);
+    view.height = static_cast<double>(P0.y - P1.y);
 }
 
 void ZoomToExtents(ViewState& view, SavedView& saved, const TAcadPoint& extMin,
                    const TAcadPoint& extMax) {
     Save(view, saved);
-    view.g_cadw = static_cast<double>(extMax.x - extMin.x);
-    view.g_cadH = static_cast<double>(extMax.y - extMin.y);
-    view.g_cadpt.x = (extMax.x + extMin.x) / 2;
-    view.g_cadpt.y = (extMax.y + extMin.y) / 2;
+    view.width = static_cast<double>(extMax.x - extMin.x);
+    view.height = static_cast<double>(extMax.y - extMin.y);
+    view.centre.x = (extMax.x + extMin.x) / 2;
+    view.centre.y = (extMax.y + extMin.y) / 2;
 }
 
 void ZoomOut(ViewState& view, SavedView& saved) {
     Save(view, saved);
-    view.g_cadw *= 2;
-    view.g_cadH *= 2;
+    view.width *= 2;
+    view.height *= 2;
 }
 
 void RestoreView(ViewState& view, const SavedView& saved) {
-    view.g_cadpt = saved.centre;
-    view.g_cadw = saved.W;
-    view.g_cadH = saved.H;
+    view.centre = saved.centre;
+    view.width = saved.W;
+    view.height = saved.H;
 }
 
 void CentreOnMidpoint(ViewState& view, const TAcadPoint& P0, const TAcadPoint& P1) {
-    view.g_cadpt.x = (P0.x + P1.x) / 2;
-    view.g_cadpt.y = (P0.y + P1.y) / 2;
+    view.centre.x = (P0.x + P1.x) / 2;
+    view.centre.y = (P0.y + P1.y) / 2;
 }
 
 void PanBy(ViewState& view, const TAcadPoint& P0, const TAcadPoint& P1) {
-    view.g_cadpt.x += P0.x - P1.x;
-    view.g_cadpt.y += P0.y - P1.y;
+    view.centre.x += P0.x - P1.x;
+    view.centre.y += P0.y - P1.y;
 }
 
 ViewState ViewOfExtents(const TAcadPoint& extMin, const TAcadPoint& extMax) {
     ViewState view;
-    view.g_cadw = static_cast<double>(extMax.x - extMin.x);
-    view.g_cadH = static_cast<double>(extMax.y - extMin.y);
-    view.g_cadpt = {(extMax.x + extMin.x) / 2, (extMax.y + extMin.y) / 2, 0};
+    view.width = static_cast<double>(extMax.x - extMin.x);
+    view.height = static_cast<double>(extMax.y - extMin.y);
+    view.centre = {(extMax.x + extMin.x) / 2, (extMax.y + extMin.y) / 2, 0};
     return view;
 }
 

@@ -22,9 +22,9 @@ struct TPixel {
 // The drawing area one image shows: centre point, width and height in
 // drawing units. The window holds one per image.
 struct ViewState {
-    TAcadPoint g_cadpt;  // drawing point at the image centre (only x and y are used)
-    double g_cadw = 0;   // width W
-    double g_cadH = 0;   // height H
+    TAcadPoint centre;  // drawing point at the image centre (only x and y are used)
+    double width = 0;   // W, in drawing units
+    double height = 0;  // H, in drawing units
 };
 
 // One level of undo for the zoom operations.

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <string>
 
-#include "app/cli/converter_contract.h"
+#include "app/common/converter_contract.h"
 
 namespace selvane {
 

@@ -70,6 +70,11 @@ const std::vector<OptionRule>& Rules() {
              o.help = true;
              return true;
          }},
+        {"version", nullptr, "show the program's version",
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.version = true;
+             return true;
+         }},
     };
     return rules;
 }
@@ -120,7 +125,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         }
         if (!rule->apply(options, value, error)) return false;
     }
-    if (options.help) return true;
+    if (options.help || options.version) return true;
     if (options.sizeGiven && options.png.empty()) {
         error = "--size goes with --png";
         return false;
@@ -135,7 +140,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
 }
 
 std::string CliUsage() {
-    std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n\n";
+    std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n";
+    text += "       selvane-diff --help | --version\n\n";
     text += "Compares two revisions of a drawing (DXF, or DWG through the converter)\n";
     text += "and lists what differs.\n";
     text += "Exit status: 0 no differences, 1 differences, 2 trouble.\n\noptions:\n";

@@ -1,6 +1,7 @@
 // The command line of selvane-diff:
 //   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] [--converter PATH]
 //                DRAWING1 DRAWING2
+//   selvane-diff --help | --version
 // Options are described by one table, so that a new one is one more row and
 // one more field.
 #pragma once
@@ -20,6 +21,7 @@ struct CliOptions {
     bool sizeGiven = false;
     std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
     bool help = false;
+    bool version = false;
     std::string drawing1;
     std::string drawing2;
 };

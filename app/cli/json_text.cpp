@@ -1,7 +1,5 @@
 #include "app/cli/json_text.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace selvane {
@@ -80,16 +78,6 @@ std::string JsonString(std::string_view utf8) {
     }
     out += '"';
     return out;
-}
-
-std::string JsonNumber(long double value) {
-    // Beyond the range of a double no JSON reader could hold it either.
-    const double d = static_cast<double>(value);
-    if (!std::isfinite(d)) return "null";
-    // The shortest text that reads back as the same double.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace selvane

@@ -1,5 +1,5 @@
-// Pieces of JSON text: strings that stay valid whatever bytes a drawing's
-// texts hold, and numbers that stay valid whatever the value.
+// A drawing's text quoted for the plain output of selvane-diff, the way JSON
+// quotes strings, so that it stays on one line whatever bytes it holds.
 #pragma once
 
 #include <string>
@@ -10,8 +10,5 @@ namespace selvane {
 // A quoted JSON string. Quotes, backslashes and control characters are
 // escaped; bytes that are not UTF-8 become U+FFFD.
 std::string JsonString(std::string_view utf8);
-
-// A JSON number, or null for NaN and infinities (which JSON cannot hold).
-std::string JsonNumber(long double value);
 
 }  // namespace selvane

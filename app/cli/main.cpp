@@ -12,8 +12,9 @@
 
 #include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
+#include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
-#include "app/cli/settings_file.h"
+#include "app/common/settings_file.h"
 #include "app/qtcanvas/comparison_picture.h"
 
 int main(int argc, char** argv) {
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
         std::cout << selvane::CliUsage();
         return selvane::kExitSame;
     }
+    if (options.version) {
+        std::cout << "selvane-diff " SELVANE_VERSION "\n";
+        return selvane::kExitSame;
+    }
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString settings = selvane::SettingsFilePath(programFolder);
+    const QString settings = selvane::LocateSettings(programFolder).file;
     std::string settingsProblem;
     const double tolerance = options.tolerance
                                  ? *options.tolerance
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
                                                    why);
         };
         return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
-                                step);
+                                step, selvane::WriteJsonReport);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {

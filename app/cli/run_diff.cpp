@@ -8,12 +8,11 @@
 #include "app/cli/load_warnings.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
+#include "compare/seconds_text.h"
 #include "load/load_drawing.h"
 
 namespace selvane {
 namespace {
-
-const char* const kKindNames[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
 
 // "Loading drawing 1: 40%" on one terminal line, rewritten in place.
 class TerminalProgress : public ProgressSink, public CompareObserver {
@@ -68,18 +67,13 @@ std::string Coordinate(long double v) {
     return buffer;
 }
 
-std::string Seconds(std::uint32_t milliseconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", milliseconds / 1000.0);
-    return buffer;
-}
-
 void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
                const std::vector<TDiffAry>& diffs) {
     out << "drawing " << which << ": " << slot.fileName;
     if (!slot.version.empty()) out << " (" << slot.version << ")";
     out << "\n ";
-    for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << CountKind(diffs, k);
+    const KindCounts counts = CountKinds(diffs);
+    for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << counts.count[k];
     out << "  total " << diffs.size() << "\n";
     for (const TDiffAry& d : diffs) {
         out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
@@ -89,31 +83,11 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
     }
 }
 
-void WriteJsonDrawing(std::ostream& out, const DrawingSlot& slot,
-                      const std::vector<TDiffAry>& diffs) {
-    const std::size_t rows[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
-                                slot.Texts.size()};
-    out << "{\"file\": " << JsonString(slot.fileName)
-        << ", \"version\": " << JsonString(slot.version) << ",\n   \"primitives\": {";
-    for (int k = 0; k < 4; ++k) out << (k ? ", " : "") << '"' << kKindNames[k] << "\": " << rows[k];
-    out << "},\n   \"differences\": {";
-    for (int k = 0; k < 4; ++k)
-        out << '"' << kKindNames[k] << "\": " << CountKind(diffs, k) << ", ";
-    out << "\"total\": " << diffs.size() << "},\n   \"list\": [";
-    for (std::size_t i = 0; i < diffs.size(); ++i) {
-        const TDiffAry& d = diffs[i];
-        out << (i ? ",\n    " : "\n    ") << "{\"kind\": \"" << kKindNames[d.typ]
-            << "\", \"idx\": " << d.idx << ", \"x\": " << JsonNumber(d.pt.x)
-            << ", \"y\": " << JsonNumber(d.pt.y) << ", \"text\": " << JsonString(d.mes) << "}";
-    }
-    out << (diffs.empty() ? "]}" : "\n   ]}");
-}
-
 }  // namespace
 
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
             std::ostream& err, bool showProgress, const PictureWriter& picture,
-            const ConvertStep& converter) {
+            const ConvertStep& converter, const JsonWriter& json) {
     const double tolerance = options.tolerance.value_or(defaultTolerance);
     CompareSlots slots;
     TerminalProgress progress(err, showProgress);
@@ -147,19 +121,18 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     progress.Clear();
 
     if (options.json) {
-        out << "{\"tolerance\": " << JsonNumber(tolerance) << ",\n \"drawing1\": ";
-        WriteJsonDrawing(out, slots.Drawing1, slots.Drawing1Diffs);
-        out << ",\n \"drawing2\": ";
-        WriteJsonDrawing(out, slots.Drawing2, slots.Drawing2Diffs);
-        out << ",\n \"seconds\": {\"load1\": " << Seconds(loads[0].milliseconds)
-            << ", \"load2\": " << Seconds(loads[1].milliseconds)
-            << ", \"compare\": " << Seconds(outcome.milliseconds) << "}}\n";
+        if (!json) {
+            err << "selvane-diff: JSON is not available in this build\n";
+            return kExitTrouble;
+        }
+        json(out, slots,
+             {tolerance, loads[0].milliseconds, loads[1].milliseconds, outcome.milliseconds});
     } else {
         WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs);
         WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs);
-        out << "tolerance " << tolerance << "; loaded in " << Seconds(loads[0].milliseconds)
-            << " s and " << Seconds(loads[1].milliseconds) << " s; compared in "
-            << Seconds(outcome.milliseconds) << " s\n";
+        out << "tolerance " << tolerance << "; loaded in " << SecondsText(loads[0].milliseconds, 3)
+            << " s and " << SecondsText(loads[1].milliseconds, 3) << " s; compared in "
+            << SecondsText(outcome.milliseconds, 3) << " s\n";
     }
     out.flush();
     if (!out) {

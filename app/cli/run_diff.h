@@ -1,6 +1,7 @@
 // One run of selvane-diff: load both drawings, compare, report.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,6 +17,17 @@ inline constexpr int kExitSame = 0;
 inline constexpr int kExitDifferent = 1;
 inline constexpr int kExitTrouble = 2;
 
+// The difference kinds by number (TDiffAry::typ), as both outputs name them.
+inline constexpr const char* kKindNames[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
+
+// What a finished run reports besides the drawings and their differences.
+struct RunFigures {
+    double tolerance = 0;
+    std::uint32_t load1Milliseconds = 0;
+    std::uint32_t load2Milliseconds = 0;
+    std::uint32_t compareMilliseconds = 0;
+};
+
 // Runs the comparison the options ask for; `defaultTolerance` applies when
 // the command line names none. Results go to `out`, messages and the progress
 // indicator (when `showProgress`, i.e. standard error is a terminal) to `err`.
@@ -25,10 +37,15 @@ inline constexpr int kExitTrouble = 2;
 using PictureWriter =
     std::function<bool(const CompareSlots& slots, const CliOptions& options, std::string& error)>;
 
+// Writes the document --json asks for (the program supplies it: it uses Qt's
+// JSON writer).
+using JsonWriter =
+    std::function<void(std::ostream& out, const CompareSlots& slots, const RunFigures& figures)>;
+
 // DWG and binary DXF go through `converter`; without one they are reported as
 // needing it.
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
             std::ostream& err, bool showProgress, const PictureWriter& picture = {},
-            const ConvertStep& converter = {});
+            const ConvertStep& converter = {}, const JsonWriter& json = {});
 
 }  // namespace selvane

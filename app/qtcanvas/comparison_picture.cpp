@@ -17,9 +17,8 @@ QImage DrawView(const CompareSlots& slots, int slot, const ViewState& view, int 
     if (image.isNull()) return image;
     QtCanvas canvas(image);
     FillCanvas(canvas, w, h, kBackgroundColour);
-    DrawCompared(slots, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas, CentrePixel(w, h),
-                 w, h, kDefaultDispScale, kMatchedColour,
-                 slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, true, false);
+    DrawCompared(slots, slot, ViewFrame::Of(canvas, w, h, view, kDefaultDispScale),
+                 ComparisonColoursOf(slot));
     canvas.Flush();
     return image;
 }

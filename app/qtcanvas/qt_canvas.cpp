@@ -424,7 +424,7 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     }
 }
 
-void QtCanvas::SetFont(const TFontSpec& font) {
+void QtCanvas::SetFont(const TFontDescription& font) {
     if (font == font_) return;
     font_ = font;
     current_ = nullptr;
@@ -433,7 +433,7 @@ void QtCanvas::SetFont(const TFontSpec& font) {
 const QtCanvas::BuiltFont& QtCanvas::QtFont() {
     if (current_ != nullptr) return *current_;
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i].spec == font_) {
+        if (fonts_[i].description == font_) {
             std::rotate(fonts_.begin() + static_cast<std::ptrdiff_t>(i),
                         fonts_.begin() + static_cast<std::ptrdiff_t>(i) + 1, fonts_.end());
             current_ = &fonts_.back();

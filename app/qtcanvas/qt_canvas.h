@@ -66,8 +66,8 @@ class QtCanvas : public Canvas {
     void SetPixel(int x, int y, TColor colour) override;
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
 
-    TFontSpec Font() const override { return font_; }
-    void SetFont(const TFontSpec& font) override;
+    TFontDescription Font() const override { return font_; }
+    void SetFont(const TFontDescription& font) override;
     TColor FontColor() const override { return fontColor_; }
     void SetFontColor(TColor colour) override { fontColor_ = colour; }
     void TextOut(int x, int y, std::string_view text) override;
@@ -81,7 +81,7 @@ class QtCanvas : public Canvas {
     // Renderers make a font per text and give the old one back after it; the
     // few sizes of a drawing are kept built.
     struct BuiltFont {
-        TFontSpec spec;
+        TFontDescription description;
         QFont font;
         QFontMetricsF metrics;
     };
@@ -115,7 +115,7 @@ class QtCanvas : public Canvas {
     TBrushStyle brushStyle_ = TBrushStyle::Solid;
     TColor brushColor_ = 0xFFFFFF;
 
-    TFontSpec font_;
+    TFontDescription font_;
     TColor fontColor_ = 0;
     std::vector<BuiltFont> fonts_;  // most recently used last
     const BuiltFont* current_ = nullptr;

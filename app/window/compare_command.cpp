@@ -27,12 +27,12 @@ void CompareCommand::Run(const QString& toleranceText) {
 
     BuildDiffList(slots_.Drawing1, slots_.Drawing1Diffs);
     host_.SetSelector(1, 0);
-    host_.SetCounter(
-        1, QStringLiteral("0/") + QString::number(CountKind(slots_.Drawing1Diffs, kLineKind)));
+    host_.SetCounter(1, QStringLiteral("0/") +
+                            QString::number(CountKinds(slots_.Drawing1Diffs).count[kLineKind]));
     BuildDiffList(slots_.Drawing2, slots_.Drawing2Diffs);
     host_.SetSelector(2, 0);
-    host_.SetCounter(
-        2, QStringLiteral("0/") + QString::number(CountKind(slots_.Drawing2Diffs, kLineKind)));
+    host_.SetCounter(2, QStringLiteral("0/") +
+                            QString::number(CountKinds(slots_.Drawing2Diffs).count[kLineKind]));
 
     const bool stopped = !slots_.CompareRunning;
     if (stopped) {

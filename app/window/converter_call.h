@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/cli/converter_contract.h"
+#include "app/common/converter_contract.h"
 #include "app/window/prompts.h"
 
 namespace selvane {

@@ -8,6 +8,7 @@
 #include "app/qtcanvas/qt_canvas.h"
 #include "app/window/converter_call.h"
 #include "app/window/pickers.h"
+#include "compare/seconds_text.h"
 #include "render/renderer.h"
 
 namespace selvane {
@@ -49,6 +50,7 @@ DrawingLoader::DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& v
 
 ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
                                      std::string& convertedPath) {
+    const QString converterPath = host_.ConverterPath();
     if (!ConverterAvailable(converterPath)) return ConvertAnswer::NotAvailable;
     const QString src = QString::fromStdString(source);
     const QString copy = ConvertedCopyPath(src, paths_.outputFolder, dwgByName);
@@ -126,9 +128,9 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         {
             QtCanvas canvas(bitmap);
             FillCanvas(canvas, bitmap.width(), bitmap.height(), kBackgroundColour);
-            DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
-                      CentrePixel(bitmap.width(), bitmap.height()), bitmap.width(), bitmap.height(),
-                      dispScale);
+            DrawModel(model,
+                      ViewFrame::Of(canvas, bitmap.width(), bitmap.height(), view, dispScale),
+                      kBackgroundColour);
         }
         host_.SetPicture(slotNo, bitmap);
 
@@ -148,8 +150,8 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         prompts_->MessageBox(QStringLiteral("情報"),
                              dxfname + QChar(13) + QString::fromUtf8(kBlocksIncompleteText),
                              BoxIcon::Information);
-    const double seconds = (result.milliseconds + static_cast<double>(clock.elapsed())) / 1000.0;
-    host_.SetPanel(3, QString::asprintf("%.2f", seconds));
+    const auto milliseconds = static_cast<std::uint64_t>(result.milliseconds + clock.elapsed());
+    host_.SetPanel(3, QString::fromStdString(SecondsText(milliseconds, 2)));
     return true;
 }
 

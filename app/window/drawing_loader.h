@@ -35,6 +35,9 @@ class LoaderHost {
     virtual ProgressSink* Progress() = 0;
     // Whether the window is closing (ends a converter wait).
     virtual bool Terminating() = 0;
+    // The converter executable ("Teigha"/"ExePath", or the bundled one); the
+    // window holds it, the loader asks at each conversion.
+    virtual QString ConverterPath() = 0;
 };
 
 class DrawingLoader {
@@ -43,10 +46,7 @@ class DrawingLoader {
                   std::array<TExtents, 2>& extents, LoaderHost& host, UserPrompts& prompts,
                   const AppPaths& paths);
 
-    // The converter executable ("Teigha"/"ExePath", or the bundled one).
-    QString converterPath;
     double dispScale = kDefaultDispScale;
-    int coSw = 0;
     void SetPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
     // Loads dxfname into slot no (1, anything else 2). Returns false when the

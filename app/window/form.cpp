@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,9 +31,14 @@ namespace {
 
 constexpr int kDesignWidth = 659;
 constexpr int kDesignHeight = 429;
-constexpr int kPageTop = 86;
 constexpr int kProgressHeight = 10;
-constexpr int kStatusHeight = 19;
+constexpr int kCounterWidth = 65;
+// Panel1Resize's place of the views: below the toolbar, at least this far
+// down, and as high as the panel less this much.
+constexpr int kViewsTop = 30;
+constexpr int kViewsHeightLess = 24;
+constexpr int kViewsLeastHeight = 64;
+constexpr int kViewsGap = 4;  // between the toolbar and the views, and between the views
 
 MouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -46,35 +53,35 @@ MouseButton ButtonOf(Qt::MouseButton b) {
     }
 }
 
-QToolButton* SmallButton(const QString& text, QWidget* parent, int x, int y, int w, int h) {
-    auto* b = new QToolButton(parent);
+// Every control carries its declared name as its object name.
+template <class W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QToolButton* SmallButton(const QString& text, QWidget* parent, const char* name) {
+    auto* b = Named(new QToolButton(parent), name);
     b->setText(text);
-    b->setGeometry(x, y, w, h);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
-QLineEdit* EditBox(QWidget* parent, int x, int y, int w, int h) {
-    auto* e = new QLineEdit(parent);
-    e->setGeometry(x, y, w, h);
-    return e;
-}
-
-QLabel* Counter(QWidget* parent, int x, int y, int w, int h) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(x, y, w, h);
+QLabel* Counter(QWidget* parent, const char* name) {
+    auto* l = Named(new QLabel(parent), name);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(kCounterWidth);
     return l;
 }
 
-QComboBox* KindSelector(QWidget* parent, int x, int y, int w, int h) {
-    auto* c = new QComboBox(parent);
+QComboBox* KindSelector(QWidget* parent, const char* name) {
+    auto* c = Named(new QComboBox(parent), name);
     c->addItems({QStringLiteral("LINE"), QStringLiteral("CIRCLE"), QStringLiteral("ARC"),
                  QStringLiteral("TEXT")});
     c->setCurrentIndex(0);
     c->setFocusPolicy(Qt::NoFocus);
-    c->setGeometry(x, y, w, h);
+    c->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return c;
 }
 
@@ -94,6 +101,7 @@ class FormLoaderHost : public LoaderHost, public ProgressSink {
     void PaintBlack(int slot) override { View(slot)->ClearPicture(); }
     ProgressSink* Progress() override { return this; }
     bool Terminating() override { return form_.Terminating(); }
+    QString ConverterPath() override { return form_.EffectiveConverter(); }
 
     void SetMax(int max) override { form_.ProgressBar1->setMaximum(max); }
     void SetPosition(int position) override {
@@ -116,11 +124,7 @@ class FormCompareHost : public CompareHost {
         form_.Button1->setEnabled(compareEnabled);
         form_.Button2->setEnabled(stopEnabled);
     }
-    void SetPickersEnabled(bool enabled) override {
-        form_.SpeedButton1->setEnabled(enabled);
-        form_.SpeedButton2->setEnabled(enabled);
-        form_.SpeedButton3->setEnabled(enabled);
-    }
+    void SetPickersEnabled(bool enabled) override { form_.SetPickersEnabled(enabled); }
     void SetBusyCursor(bool busy) override {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -208,6 +212,8 @@ TForm1::~TForm1() {
     if (!destroyed_) FormDestroy();
 }
 
+// The controls are created in the window's tab order and placed by layouts,
+// so that a larger font or a smaller window moves them instead of stacking them.
 void TForm1::BuildControls() {
     setWindowTitle(QStringLiteral("Selvane Ver.2024.03.17"));
     QFont font;
@@ -215,63 +221,35 @@ void TForm1::BuildControls() {
                       QStringLiteral("Noto Sans CJK JP")});
     font.setPointSize(8);
     setFont(font);
-    resize(kDesignWidth, kDesignHeight);
 
-    Label1 = new QLabel(QStringLiteral("DWG->DXF"), this);
-    Label1->move(8, 8);
-    Edit3 = EditBox(this, 70, 3, 471, 21);
-    SpeedButton3 = SmallButton(QStringLiteral("..."), this, 547, 3, 23, 22);
-    Label2 = new QLabel(QStringLiteral("File: 1"), this);
-    Label2->move(34, 33);
-    Edit1 = EditBox(this, 69, 30, 472, 21);
-    SpeedButton1 = SmallButton(QStringLiteral("..."), this, 547, 29, 23, 22);
-    Label3 = new QLabel(QStringLiteral("File: 2"), this);
-    Label3->move(34, 60);
-    Edit2 = EditBox(this, 69, 57, 472, 21);
-    SpeedButton2 = SmallButton(QStringLiteral("..."), this, 547, 57, 23, 22);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addLayout(BuildFileRows());
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(575, 46, 80, 34);
-    Label4 = new QLabel(QStringLiteral("±"), GroupBox1);
-    QFont big = font;
-    big.setPointSize(10);
-    Label4->setFont(big);
-    Label4->move(12, 11);
-    Edit4 = EditBox(GroupBox1, 22, 10, 41, 21);
-    Edit4->setAlignment(Qt::AlignRight);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, kPageTop, kDesignWidth, 314);
-    TabSheet1 = new QWidget;
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    TabSheet1 = Named(new QWidget, "TabSheet1");
     PageControl1->addTab(TabSheet1, QStringLiteral("Compare"));
     auto* sheetLayout = new QVBoxLayout(TabSheet1);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QWidget(TabSheet1);
+    Panel1 = Named(new QWidget(TabSheet1), "Panel1");
     sheetLayout->addWidget(Panel1);
     Panel1->installEventFilter(this);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addLayout(BuildToolbar());
+    // The views' room, where Panel1Resize places them.
+    panel->addItem(
+        new QSpacerItem(0, kViewsLeastHeight, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
+    window->addWidget(PageControl1, 1);
 
-    Button1 = new QPushButton(QStringLiteral("比較"), Panel1);
-    Button1->setGeometry(1, -1, 67, 25);
-    Button2 = new QPushButton(QStringLiteral("中止"), Panel1);
-    Button2->setGeometry(74, -1, 64, 25);
-    Image1 = new DrawingView(Panel1);
-    Image1->setGeometry(0, 34, 321, 250);
-    Image2 = new DrawingView(Panel1);
-    Image2->setGeometry(327, 34, 330, 250);
-    StaticText1 = Counter(Panel1, 144, 1, 60, 22);
-    ComboBox1 = KindSelector(Panel1, 210, 1, 60, 21);
-    SpeedButton4 = SmallButton(QStringLiteral("<"), Panel1, 272, 1, 23, 22);
-    SpeedButton5 = SmallButton(QStringLiteral(">"), Panel1, 296, 2, 23, 22);
-    StaticText2 = Counter(Panel1, 473, 2, 60, 22);
-    ComboBox2 = KindSelector(Panel1, 539, 1, 60, 21);
-    SpeedButton6 = SmallButton(QStringLiteral("<"), Panel1, 603, 1, 23, 22);
-    SpeedButton7 = SmallButton(QStringLiteral(">"), Panel1, 627, 1, 23, 22);
-
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    StatusBar1 = new QStatusBar(this);
+    ProgressBar1->setFixedHeight(kProgressHeight);
+    window->addWidget(ProgressBar1);
+    StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const int widths[4] = {200, 200, 200, 50};
     for (int i = 0; i < 4; ++i) {
@@ -280,23 +258,99 @@ void TForm1::BuildControls() {
         StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         StatusBar1->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
     }
-    LayoutWindow();
+    // The panels keep their widths and are cut at the window's right edge,
+    // as before; they do not set the window's least width.
+    StatusBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    window->addWidget(StatusBar1);
+    resize(kDesignWidth, kDesignHeight);
 }
 
-void TForm1::LayoutWindow() {
-    // The page control is anchored on all sides; the bar and status bar
-    // keep to the bottom.
-    const int w = width();
-    const int h = height();
-    StatusBar1->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
-    ProgressBar1->setGeometry(0, h - kStatusHeight - kProgressHeight, w, kProgressHeight);
-    PageControl1->setGeometry(0, kPageTop, w,
-                              qMax(0, h - kPageTop - kStatusHeight - kProgressHeight));
+// The converter and the two drawings, each a label, an edit box and a
+// picker; the tolerance box beside the drawings.
+QLayout* TForm1::BuildFileRows() {
+    auto* rows = new QGridLayout;
+    rows->setContentsMargins(8, 3, 4, 4);
+    rows->setHorizontalSpacing(6);
+    rows->setVerticalSpacing(3);
+    Label1 = Named(new QLabel(QStringLiteral("DWG->DXF"), this), "Label1");
+    Edit3 = Named(new QLineEdit(this), "Edit3");
+    SpeedButton3 = SmallButton(QStringLiteral("..."), this, "SpeedButton3");
+    Label2 = Named(new QLabel(QStringLiteral("File: 1"), this), "Label2");
+    Edit1 = Named(new QLineEdit(this), "Edit1");
+    SpeedButton1 = SmallButton(QStringLiteral("..."), this, "SpeedButton1");
+    Label3 = Named(new QLabel(QStringLiteral("File: 2"), this), "Label3");
+    Edit2 = Named(new QLineEdit(this), "Edit2");
+    SpeedButton2 = SmallButton(QStringLiteral("..."), this, "SpeedButton2");
+    const std::array<std::array<QWidget*, 3>, 3> fileRows{{{Label1, Edit3, SpeedButton3},
+                                                           {Label2, Edit1, SpeedButton1},
+                                                           {Label3, Edit2, SpeedButton2}}};
+    for (int r = 0; r < 3; ++r) {
+        rows->addWidget(fileRows[r][0], r, 0, Qt::AlignRight);
+        rows->addWidget(fileRows[r][1], r, 1);
+        rows->addWidget(fileRows[r][2], r, 2);
+    }
+    rows->setColumnStretch(1, 1);
+
+    GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
+    auto* tolerance = new QHBoxLayout(GroupBox1);
+    tolerance->setContentsMargins(6, 2, 6, 2);
+    tolerance->setSpacing(2);
+    Label4 = Named(new QLabel(QStringLiteral("±"), GroupBox1), "Label4");
+    QFont big = font();
+    big.setPointSize(10);
+    Label4->setFont(big);
+    Edit4 = Named(new QLineEdit(GroupBox1), "Edit4");
+    Edit4->setAlignment(Qt::AlignRight);
+    // Room for the tolerance's usual few digits at any font.
+    Edit4->setMinimumWidth(Edit4->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) + 8);
+    Edit4->setMaximumWidth(Edit4->minimumWidth() * 2);
+    tolerance->addWidget(Label4);
+    tolerance->addWidget(Edit4);
+    rows->addWidget(GroupBox1, 1, 3, 2, 1, Qt::AlignBottom);
+    return rows;
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    LayoutWindow();
+// Compare and stop, then each view's kind selector, counter, "<" and ">",
+// right-aligned over that view.
+QLayout* TForm1::BuildToolbar() {
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(kViewsGap);
+    Button1 = Named(new QPushButton(QStringLiteral("比較"), Panel1), "Button1");
+    Button2 = Named(new QPushButton(QStringLiteral("中止"), Panel1), "Button2");
+    StaticText1 = Counter(Panel1, "StaticText1");
+    ComboBox1 = KindSelector(Panel1, "ComboBox1");
+    SpeedButton4 = SmallButton(QStringLiteral("<"), Panel1, "SpeedButton4");
+    SpeedButton5 = SmallButton(QStringLiteral(">"), Panel1, "SpeedButton5");
+    StaticText2 = Counter(Panel1, "StaticText2");
+    ComboBox2 = KindSelector(Panel1, "ComboBox2");
+    SpeedButton6 = SmallButton(QStringLiteral("<"), Panel1, "SpeedButton6");
+    SpeedButton7 = SmallButton(QStringLiteral(">"), Panel1, "SpeedButton7");
+    Image1 = Named(new DrawingView(Panel1), "Image1");
+    Image2 = Named(new DrawingView(Panel1), "Image2");
+
+    // Two halves of equal width and the views' gap between them.
+    auto* half1 = new QHBoxLayout;
+    half1->setSpacing(kViewsGap);
+    half1->addWidget(Button1);
+    half1->addWidget(Button2);
+    half1->addStretch(1);
+    auto* half2 = new QHBoxLayout;
+    half2->setSpacing(kViewsGap);
+    half2->addStretch(1);
+    const std::array<std::array<QWidget*, 4>, 2> selectors{
+        {{ComboBox1, StaticText1, SpeedButton4, SpeedButton5},
+         {ComboBox2, StaticText2, SpeedButton6, SpeedButton7}}};
+    for (int v = 0; v < 2; ++v)
+        for (QWidget* w : selectors[v]) (v == 0 ? half1 : half2)->addWidget(w);
+    bar->addLayout(half1, 1);
+    bar->addLayout(half2, 1);
+    toolbar_ = bar;
+    return bar;
+}
+
+int TForm1::ViewsTop() const {
+    return qMax(kViewsTop, toolbar_->sizeHint().height() + kViewsGap);
 }
 
 QString TForm1::PanelText(int panel) const {
@@ -313,7 +367,7 @@ void TForm1::SetBundledConverter(const QString& path) {
 }
 
 QString TForm1::EffectiveConverter() const {
-    return ConverterPath.isEmpty() ? bundledConverter_ : ConverterPath;
+    return converterPath_.isEmpty() ? bundledConverter_ : converterPath_;
 }
 
 // ---------------------------------------------------------------- start, close
@@ -328,7 +382,6 @@ void TForm1::FormCreate() {
     StaticText2->clear();
     drawings.CompareTolerance = 0.1;
     g_DispScale = kDefaultDispScale;
-    g_CoSw = 0;
 
     QSize screen(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
@@ -336,13 +389,12 @@ void TForm1::FormCreate() {
     move(settings.topLeft);
     drawings.CompareTolerance = settings.tolerance;
     Edit4->setText(FormatTolerance(settings.tolerance));
-    ConverterPath = settings.converterPath;
-    Edit3->setText(ConverterPath);
+    converterPath_ = settings.converterPath;
+    Edit3->setText(converterPath_);
     Edit3->setPlaceholderText(bundledConverter_);
 
     views_->dispScale = g_DispScale;
     loader_->dispScale = g_DispScale;
-    loader_->coSw = g_CoSw;
     Panel1Resize();
 }
 
@@ -350,7 +402,7 @@ void TForm1::FormDestroy() {
     destroyed_ = true;
     WindowSettings settings;
     settings.topLeft = pos();
-    settings.converterPath = ConverterPath;
+    settings.converterPath = converterPath_;
     double tol = 0;
     if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
     settings.tolerance = drawings.CompareTolerance;
@@ -378,7 +430,6 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
     QLineEdit* edit = slot == 1 ? Edit1 : Edit2;
     if (!file.isEmpty()) {
         edit->setText(file);
-        loader_->converterPath = EffectiveConverter();
         loader_->SetPrompts(*prompts_);
         // A new drawing has not been compared with its partner.
         views_->ForgetComparison();
@@ -416,7 +467,7 @@ void TForm1::SpeedButton3Click() {
     const QString file = prompts_->OpenFile(ConverterFilter(), Edit3->text());
     if (file.isEmpty()) return;
     Edit3->setText(file);
-    ConverterPath = Edit3->text();
+    converterPath_ = Edit3->text();
 }
 
 bool TForm1::OpenDrawing(int slot, const QString& file) {
@@ -515,20 +566,11 @@ void TForm1::Image2MouseUp(Qt::MouseButton button, int x, int y) {
 void TForm1::Panel1Resize() {
     views_->ForgetCrosshair(1);
     views_->ForgetCrosshair(2);
+    const int top = ViewsTop();
     const int iw = qMax(1, Panel1->width() / 2 - 2);
-    const int ih = qMax(1, Panel1->height() - 24);
-    Image1->setGeometry(0, 30, iw, ih);
-    Image2->setGeometry(iw + 4, 30, iw, ih);
-    const int r1 = Image1->width();
-    const int r2 = Image2->x() + Image2->width();
-    SpeedButton4->move(r1 - 60, 0);
-    SpeedButton5->move(r1 - 30, 0);
-    ComboBox1->move(r1 - 210, 2);
-    StaticText1->setGeometry(r1 - 130, 2, 65, 25);
-    SpeedButton6->move(r2 - 60, 0);
-    SpeedButton7->move(r2 - 30, 0);
-    ComboBox2->move(r2 - 210, 2);
-    StaticText2->setGeometry(r2 - 130, 2, 65, 25);
+    const int ih = qMax(1, Panel1->height() - kViewsHeightLess - (top - kViewsTop));
+    Image1->setGeometry(0, top, iw, ih);
+    Image2->setGeometry(iw + kViewsGap, top, iw, ih);
     Image1->FitPictureToSize();
     Image2->FitPictureToSize();
     views_->ResizeRedraw();

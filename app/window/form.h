@@ -17,6 +17,8 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -56,44 +58,14 @@ class TForm1 : public QWidget {
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
 
-    // Controls, under the names the window declares.
-    QLabel* Label1;
-    QLineEdit* Edit3;
-    QToolButton* SpeedButton3;
-    QLabel* Label2;
-    QLineEdit* Edit1;
-    QToolButton* SpeedButton1;
-    QLabel* Label3;
-    QLineEdit* Edit2;
-    QToolButton* SpeedButton2;
-    QGroupBox* GroupBox1;
-    QLabel* Label4;
-    QLineEdit* Edit4;
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* Panel1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLabel* StaticText1;
-    QComboBox* ComboBox1;
-    QToolButton* SpeedButton4;
-    QToolButton* SpeedButton5;
-    QLabel* StaticText2;
-    QComboBox* ComboBox2;
-    QToolButton* SpeedButton6;
-    QToolButton* SpeedButton7;
-    DrawingView* Image1;
-    DrawingView* Image2;
-    QProgressBar* ProgressBar1;
-    QStatusBar* StatusBar1;
-    std::array<QLabel*, 4> StatusPanels{};
-
     // State the handlers share.
     CompareSlots drawings;  // the two comparison slots and the difference lists
-    QString ConverterPath;
     double g_DispScale = kDefaultDispScale;
-    int g_CoSw = 0;
     AppPaths paths;
+    // The converter the settings name ("Teigha"/"ExePath"); Edit3 only shows
+    // it, and text typed there does not change it.
+    QString ConverterPath() const { return converterPath_; }
+    void SetConverterPath(const QString& path) { converterPath_ = path; }
     ViewController& Views() { return *views_; }
     DrawingLoader& Loader() { return *loader_; }
     bool Terminating() const { return terminating_; }
@@ -126,12 +98,17 @@ class TForm1 : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class FormLoaderHost;
+    friend class FormCompareHost;
+
     void BuildControls();
-    void LayoutWindow();
+    QLayout* BuildFileRows();
+    QLayout* BuildToolbar();
+    // The views below the toolbar, at the place Panel1Resize gives them.
+    int ViewsTop() const;
     bool PickDrawing(int slot, const QString& file);
     void DropFiles(int view, const QStringList& files);
     // The view (1, 2) whose image holds the screen point, or 0.
@@ -141,6 +118,39 @@ class TForm1 : public QWidget {
     void SelectorChanged(int view);
     void ApplyNavigation(int view, const NavigationUpdate& update);
 
+    // Controls, under the names the window declares; each is also its object
+    // name, by which tests find it.
+    QLabel* Label1;
+    QLineEdit* Edit3;
+    QToolButton* SpeedButton3;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QToolButton* SpeedButton1;
+    QLabel* Label3;
+    QLineEdit* Edit2;
+    QToolButton* SpeedButton2;
+    QGroupBox* GroupBox1;
+    QLabel* Label4;
+    QLineEdit* Edit4;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QLabel* StaticText1;
+    QComboBox* ComboBox1;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton5;
+    QLabel* StaticText2;
+    QComboBox* ComboBox2;
+    QToolButton* SpeedButton6;
+    QToolButton* SpeedButton7;
+    DrawingView* Image1;
+    DrawingView* Image2;
+    QProgressBar* ProgressBar1;
+    QStatusBar* StatusBar1;
+    std::array<QLabel*, 4> StatusPanels{};
+
     std::unique_ptr<UserPrompts> ownPrompts_;
     UserPrompts* prompts_ = nullptr;
     std::unique_ptr<QtViewImage> viewImage1_;
@@ -149,6 +159,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<FormLoaderHost> loaderHost_;
     std::unique_ptr<FormCompareHost> compareHost_;
     std::unique_ptr<DrawingLoader> loader_;
+    QLayout* toolbar_ = nullptr;
+    QString converterPath_;
     QString bundledConverter_;
     bool terminating_ = false;
     bool destroyed_ = false;

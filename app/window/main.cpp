@@ -1,19 +1,23 @@
 // selvane [DRAWING1 [DRAWING2]] [--compare]
+// selvane --help | --help-all | --version
 // Opens the window; the drawings are loaded as if picked, and --compare runs
 // the comparison once both are loaded.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/window/form.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("selvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("selvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SELVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Compares two revisions of a 2-D drawing."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("drawing1"), QStringLiteral("DXF or DWG file"),
                                  QStringLiteral("[DRAWING1"));
     parser.addPositionalArgument(QStringLiteral("drawing2"), QStringLiteral("DXF or DWG file"),
@@ -21,11 +25,34 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption compare(QStringLiteral("compare"),
                                      QStringLiteral("Compare the two drawings once loaded."));
     parser.addOption(compare);
+    // "-reverse" is one of Qt's options, not -r -e -v (a request for the version).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+
+    // Help and version are answered before the window system is opened, so
+    // that they work without a display. Qt's own options (-platform, ...) are
+    // unknown here; they are taken out by QApplication and checked after it.
+    {
+        const QCoreApplication probe(argc, argv);
+        parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(help)) parser.showHelp(0);
+        if (parser.isSet(version)) parser.showVersion();
+        // The help with Qt's own options needs the window system's plugin,
+        // but no screen: the offscreen platform answers it.
+        if (parser.isSet(QStringLiteral("help-all")) &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication app(argc, argv);
     parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 2) {
+        std::fprintf(stderr, "selvane: only two drawings can be compared\n");
+        return 1;
+    }
 
     selvane::TForm1 form(selvane::AppPaths::ForExecutable(QApplication::applicationFilePath()));
     form.show();
-    const QStringList files = parser.positionalArguments();
     const bool runCompare = parser.isSet(compare);
     if (!files.isEmpty() || runCompare) {
         // Once the window is on screen, so that the views have their size.

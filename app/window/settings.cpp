@@ -15,14 +15,8 @@
 namespace selvane {
 namespace {
 
-bool FolderWritable(const QString& folder) {
-    // Try for real: permission bits say nothing about read-only mounts.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".selvane-probe-XXXXXX")));
-    return probe.open();
-}
-
-QString PerUserFolder(QStandardPaths::StandardLocation kind) {
-    QString base = QStandardPaths::writableLocation(kind);
+QString PerUserCacheFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.selvane");
     // The generic locations carry no application name: add ours.
     const QString folder = QDir(base).filePath(QStringLiteral("selvane"));
@@ -66,10 +60,11 @@ bool WrittenWhole(const QString& file, const QSettings& written) {
 AppPaths AppPaths::ForExecutable(const QString& exePath) {
     const QFileInfo exe(exePath);
     const QString folder = exe.absolutePath();
-    const QString iniName = exe.completeBaseName() + QStringLiteral(".ini");
-    if (FolderWritable(folder)) return InFolders(QDir(folder).filePath(iniName), folder, folder);
-    return InFolders(QDir(PerUserFolder(QStandardPaths::GenericConfigLocation)).filePath(iniName),
-                     PerUserFolder(QStandardPaths::GenericCacheLocation), folder);
+    const SettingsLocation settings = LocateSettings(folder, exe.completeBaseName());
+    if (settings.besidePrograms) return InFolders(settings.file, folder, folder);
+    // Its folder holds the copies only where it holds the settings.
+    QDir().mkpath(QFileInfo(settings.file).absolutePath());
+    return InFolders(settings.file, PerUserCacheFolder(), folder);
 }
 
 AppPaths AppPaths::InFolders(const QString& settingsFile, const QString& outputFolder,

@@ -7,20 +7,19 @@
 #include <QSize>
 #include <QString>
 
-#include "app/cli/settings_file.h"
+#include "app/common/settings_file.h"
 
 namespace selvane {
 
-// Folders the window writes into. Beside the executable when that folder is
-// writable (a build tree, a copied folder); an installed program gets the
-// per-user configuration and cache folders instead.
+// Folders the window writes into. Beside the executable where the settings
+// file lies beside it (see LocateSettings); otherwise the per-user
+// configuration and cache folders.
 struct AppPaths {
     QString settingsFile;   // the .ini file
     QString outputFolder;   // converted copies; the converter's output folder
     QString programFolder;  // folder of the executable itself
 
-    // exePath: the program's own executable. The per-user folders are used
-    // when the executable's folder cannot be written.
+    // exePath: the program's own executable.
     static AppPaths ForExecutable(const QString& exePath);
     // Explicit folders (tests).
     static AppPaths InFolders(const QString& settingsFile, const QString& outputFolder,

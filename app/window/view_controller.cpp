@@ -17,21 +17,20 @@ ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewIm
     : slots_(drawings), image1_(image1), image2_(image2) {
     drawSlot = [this](int slot, Canvas& canvas, const ViewState& view, int w, int h, bool noCull,
                       bool thin) {
+        ViewFrame frame = ViewFrame::Of(canvas, w, h, view, dispScale);
+        frame.culling = noCull ? Culling::None : Culling::RowsInView;
+        frame.thinning = thin ? Thinning::EveryFifthRowAndNoText : Thinning::None;
         if (comparisonShown_)
-            DrawCompared(slots_, slot, view.g_cadpt, view.g_cadw, view.g_cadH, 1, canvas,
-                         CentrePixel(w, h), w, h, dispScale, kMatchedColour,
-                         slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2, noCull, thin);
+            DrawCompared(slots_, slot, frame, ComparisonColoursOf(slot));
         else
-            DrawLoaded(slots_, slot, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1,
-                       canvas, CentrePixel(w, h), w, h, dispScale, noCull, thin);
+            DrawLoaded(slots_, slot, frame, kBackgroundColour);
     };
 }
 
 TAcadPoint ViewController::PointAt(int v, TPixel pixel) {
     const ViewState& s = views[v - 1];
     ViewImage& img = Image(v);
-    return ScreenToWorld(s.g_cadpt, pixel, s.g_cadw, s.g_cadH, img.Width(), img.Height(),
-                         dispScale);
+    return ScreenToWorld(s.centre, pixel, s.width, s.height, img.Width(), img.Height(), dispScale);
 }
 
 void ViewController::DrawSlotInto(int v, Canvas& canvas, const ViewState& state, bool noCull,
@@ -119,13 +118,12 @@ void ViewController::MouseMove(int v, int x, int y) {
     img.Changed();
 
     const ViewState& s = views[v - 1];
-    if (s.g_cadw == 0) return;
+    if (s.width == 0) return;
 
     const int w = img.Width();
     const int h = img.Height();
     const double sc =
-        (static_cast<double>(h) / w >= s.g_cadH / s.g_cadw ? s.g_cadw / w : s.g_cadH / h) /
-        dispScale;
+        (static_cast<double>(h) / w >= s.height / s.width ? s.width / w : s.height / h) / dispScale;
     const TAcadPoint p = PointAt(v, {x, y});
     if (status) {
         status(1, Format2("W= %.2f , H= %.2f", w * sc, h * sc));
@@ -141,8 +139,8 @@ void ViewController::MouseMove(int v, int x, int y) {
         g.panGuard = true;
         const TAcadPoint p0 = PointAt(v, g.bandCorner);
         ViewState preview = s;
-        preview.g_cadpt.x = s.g_cadpt.x + (p0.x - p.x);
-        preview.g_cadpt.y = s.g_cadpt.y + (p0.y - p.y);
+        preview.centre.x = s.centre.x + (p0.x - p.x);
+        preview.centre.y = s.centre.y + (p0.y - p.y);
         Redraw(v, preview, false, true);
         views[2 - v] = views[v - 1];
         g.panGuard = false;
@@ -213,11 +211,11 @@ void ViewController::Pan(const TAcadPoint& pt, const std::string& msg1, const st
 
         ViewState& view = views[v - 1];
         ViewState centred = view;
-        centred.g_cadpt.x = pt.x;
-        centred.g_cadpt.y = pt.y;
+        centred.centre.x = pt.x;
+        centred.centre.y = pt.y;
         Redraw(v, centred);
-        view.g_cadpt.x = pt.x;
-        view.g_cadpt.y = pt.y;
+        view.centre.x = pt.x;
+        view.centre.y = pt.y;
 
         canvas.SetPenWidth(1);
         canvas.SetPenStyle(TPenStyle::Solid);
@@ -236,7 +234,7 @@ void ViewController::Pan(const TAcadPoint& pt, const std::string& msg1, const st
             canvas.SetPenMode(TPenMode::Xor);
             canvas.SetBrushStyle(TBrushStyle::Clear);
             canvas.Rectangle(x1, y1, x2, y2);
-            TFontSpec font = canvas.Font();
+            TFontDescription font = canvas.Font();
             font.height = kBoxFontHeight;
             font.width = 0;
             font.escapement = 0;

@@ -42,7 +42,7 @@ class ViewController {
 
     ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2);
 
-    // View states, index 0 for Image1 (g_cadpt1, g_cadw1, g_cadH1), 1 for Image2.
+    // View states, index 0 for Image1, 1 for Image2.
     std::array<ViewState, 2> views;
     std::array<SavedView, 2> saved;
     // What the "fit" gesture of each view fits (Drawing1Extents,

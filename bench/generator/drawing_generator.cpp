@@ -18,7 +18,7 @@ constexpr std::uint64_t kAddedStream = 0xADDED;
 
 constexpr const char* kLinetypes[] = {"CONTINUOUS", "HIDDEN", "CENTER", "DASHED"};
 
-void Header(DxfTextWriter& w, const DrawingSpec& spec) {
+void Header(DxfTextWriter& w, const DrawingRecipe& recipe) {
     w.Text(0, "SECTION");
     w.Text(2, "HEADER");
     w.Text(9, "$ACADVER");
@@ -32,13 +32,13 @@ void Header(DxfTextWriter& w, const DrawingSpec& spec) {
     w.Real(20, 0);
     w.Real(30, 0);
     w.Text(9, "$EXTMAX");
-    w.Real(10, spec.extent);
-    w.Real(20, spec.extent);
+    w.Real(10, recipe.extent);
+    w.Real(20, recipe.extent);
     w.Real(30, 0);
     w.Text(0, "ENDSEC");
 }
 
-void Tables(DxfTextWriter& w, const DrawingSpec& spec) {
+void Tables(DxfTextWriter& w, const DrawingRecipe& recipe) {
     w.Text(0, "SECTION");
     w.Text(2, "TABLES");
     w.Text(0, "TABLE");
@@ -62,8 +62,8 @@ void Tables(DxfTextWriter& w, const DrawingSpec& spec) {
     w.Text(0, "TABLE");
     w.Text(2, "LAYER");
     w.Handle(5, 2);
-    w.Int(70, spec.layers);
-    for (int i = 0; i < spec.layers; ++i) {
+    w.Int(70, recipe.layers);
+    for (int i = 0; i < recipe.layers; ++i) {
         w.Text(0, "LAYER");
         w.Handle(5, 0x60 + static_cast<std::uint64_t>(i));
         w.Text(100, "AcDbSymbolTableRecord");
@@ -168,7 +168,7 @@ void Entity(DxfTextWriter& w, const GenEntity& e, std::uint64_t handle, std::uin
 }
 
 // A symbol: an outline, a circle, an arc and a label, different per block.
-void Blocks(DxfTextWriter& w, const DrawingSpec& spec) {
+void Blocks(DxfTextWriter& w, const DrawingRecipe& recipe) {
     w.Text(0, "SECTION");
     w.Text(2, "BLOCKS");
     std::uint64_t handle = kBlockHandles;
@@ -188,7 +188,7 @@ void Blocks(DxfTextWriter& w, const DrawingSpec& spec) {
         w.Text(8, "0");
         w.Text(100, "AcDbBlockEnd");
     }
-    for (int b = 0; b < spec.blocks; ++b) {
+    for (int b = 0; b < recipe.blocks; ++b) {
         const std::string name = BlockName(b);
         const std::uint64_t owner = handle;
         w.Text(0, "BLOCK");
@@ -223,7 +223,7 @@ void Blocks(DxfTextWriter& w, const DrawingSpec& spec) {
         Entity(w, e, handle++, owner);
         e.kind = GenEntity::Kind::Text;
         e.color = 0;
-        e.layer = b % (spec.layers > 0 ? spec.layers : 1);
+        e.layer = b % (recipe.layers > 0 ? recipe.layers : 1);
         e.x = 0;
         e.y = -1;
         e.height = 1;
@@ -251,11 +251,11 @@ void Objects(DxfTextWriter& w) {
 }
 
 template <class Body>
-void Drawing(const DrawingSpec& spec, std::ostream& out, Body&& entities) {
-    DxfTextWriter w(out, spec.crlf);
-    Header(w, spec);
-    Tables(w, spec);
-    Blocks(w, spec);
+void Drawing(const DrawingRecipe& recipe, std::ostream& out, Body&& entities) {
+    DxfTextWriter w(out, recipe.crlf);
+    Header(w, recipe);
+    Tables(w, recipe);
+    Blocks(w, recipe);
     w.Text(0, "SECTION");
     w.Text(2, "ENTITIES");
     entities(w);
@@ -281,21 +281,21 @@ bool ToFile(const std::string& path, std::string* error, Write&& write) {
 
 }  // namespace
 
-void WriteDrawing(const DrawingSpec& spec, std::ostream& out) {
-    Drawing(spec, out, [&](DxfTextWriter& w) {
-        for (std::size_t i = 0; i < spec.entities; ++i) {
-            Entity(w, MakeEntity(spec, 0, i), kEntityHandles + i, kModelSpace);
+void WriteDrawing(const DrawingRecipe& recipe, std::ostream& out) {
+    Drawing(recipe, out, [&](DxfTextWriter& w) {
+        for (std::size_t i = 0; i < recipe.entities; ++i) {
+            Entity(w, MakeEntity(recipe, 0, i), kEntityHandles + i, kModelSpace);
         }
     });
 }
 
-RevisionStats WriteRevision(const DrawingSpec& spec, const RevisionSpec& revision,
+RevisionStats WriteRevision(const DrawingRecipe& recipe, const RevisionRecipe& revision,
                             std::ostream& out) {
     RevisionStats stats;
-    Drawing(spec, out, [&](DxfTextWriter& w) {
-        std::uint64_t nextHandle = kEntityHandles + spec.entities;
-        for (std::size_t i = 0; i < spec.entities; ++i) {
-            GenEntity e = MakeEntity(spec, 0, i);
+    Drawing(recipe, out, [&](DxfTextWriter& w) {
+        std::uint64_t nextHandle = kEntityHandles + recipe.entities;
+        for (std::size_t i = 0; i < recipe.entities; ++i) {
+            GenEntity e = MakeEntity(recipe, 0, i);
             const std::uint64_t handle = kEntityHandles + i;
             Random r(revision.seed, 1, i);
             if (r.Unit() >= revision.fraction) {
@@ -309,7 +309,7 @@ RevisionStats WriteRevision(const DrawingSpec& spec, const RevisionSpec& revisio
                     continue;
                 case 2:
                     Entity(w, e, handle, kModelSpace);
-                    Entity(w, MakeEntity(spec, kAddedStream ^ revision.seed, i), nextHandle++,
+                    Entity(w, MakeEntity(recipe, kAddedStream ^ revision.seed, i), nextHandle++,
                            kModelSpace);
                     ++stats.added;
                     stats.entities += 2;
@@ -332,19 +332,19 @@ RevisionStats WriteRevision(const DrawingSpec& spec, const RevisionSpec& revisio
             ++stats.entities;
         }
         // Kept entities that were not touched.
-        stats.entities += spec.entities - stats.touched();
+        stats.entities += recipe.entities - stats.touched();
     });
     return stats;
 }
 
-bool WriteDrawingFile(const DrawingSpec& spec, const std::string& path, std::string* error) {
-    return ToFile(path, error, [&](std::ostream& out) { WriteDrawing(spec, out); });
+bool WriteDrawingFile(const DrawingRecipe& recipe, const std::string& path, std::string* error) {
+    return ToFile(path, error, [&](std::ostream& out) { WriteDrawing(recipe, out); });
 }
 
-bool WriteRevisionFile(const DrawingSpec& spec, const RevisionSpec& revision,
+bool WriteRevisionFile(const DrawingRecipe& recipe, const RevisionRecipe& revision,
                        const std::string& path, RevisionStats* stats, std::string* error) {
     return ToFile(path, error, [&](std::ostream& out) {
-        const RevisionStats s = WriteRevision(spec, revision, out);
+        const RevisionStats s = WriteRevision(recipe, revision, out);
         if (stats != nullptr) *stats = s;
     });
 }

@@ -1,6 +1,6 @@
 // Deterministic generator of large, realistic DXF drawings for benchmarks.
 //
-// A drawing is a pure function of its DrawingSpec: entity i is made from the
+// A drawing is a pure function of its DrawingRecipe: entity i is made from the
 // seed and i alone, so drawings of any size stream straight to disk. About
 // 55% LINE, 10% CIRCLE, 10% ARC, 10% LWPOLYLINE (with bulges), 8% TEXT,
 // 2% MTEXT and 5% INSERT, on a few dozen layers, with a BLOCKS section the
@@ -20,7 +20,7 @@
 
 namespace selvane::gen {
 
-struct DrawingSpec {
+struct DrawingRecipe {
     std::size_t entities = 10000;  // in the ENTITIES section
     std::uint64_t seed = 1;
     int layers = 24;
@@ -29,7 +29,7 @@ struct DrawingSpec {
     bool crlf = false;       // CR LF line ends as Windows programs write
 };
 
-struct RevisionSpec {
+struct RevisionRecipe {
     double fraction = 0.01;  // share of the entities touched, 0..1
     std::uint64_t seed = 2;
     double shift = 5;  // distance a moved entity moves, drawing units
@@ -47,15 +47,15 @@ struct RevisionStats {
     std::size_t touched() const { return moved + removed + added + retexted; }
 };
 
-void WriteDrawing(const DrawingSpec& spec, std::ostream& out);
-RevisionStats WriteRevision(const DrawingSpec& spec, const RevisionSpec& revision,
+void WriteDrawing(const DrawingRecipe& recipe, std::ostream& out);
+RevisionStats WriteRevision(const DrawingRecipe& recipe, const RevisionRecipe& revision,
                             std::ostream& out);
 
 // File forms: false (with a reason in error, when given) if the file cannot
 // be written.
-bool WriteDrawingFile(const DrawingSpec& spec, const std::string& path,
+bool WriteDrawingFile(const DrawingRecipe& recipe, const std::string& path,
                       std::string* error = nullptr);
-bool WriteRevisionFile(const DrawingSpec& spec, const RevisionSpec& revision,
+bool WriteRevisionFile(const DrawingRecipe& recipe, const RevisionRecipe& revision,
                        const std::string& path, RevisionStats* stats = nullptr,
                        std::string* error = nullptr);
 

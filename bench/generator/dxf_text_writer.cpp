@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "text/ascii_upper.h"
+
 namespace selvane::gen {
 
 void DxfTextWriter::Code(int code) {
@@ -50,9 +52,7 @@ void DxfTextWriter::Handle(int code, std::uint64_t handle) {
     Code(code);
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, handle, 16);
-    for (char* p = digits; p != r.ptr; ++p) {
-        if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
-    }
+    for (char* p = digits; p != r.ptr; ++p) *p = AsciiUpper(*p);
     buffer_.append(digits, static_cast<std::size_t>(r.ptr - digits));
     EndLine();
 }

@@ -88,17 +88,17 @@ std::string OtherText(const std::string& old, Random& random) {
     }
 }
 
-GenEntity MakeEntity(const DrawingSpec& spec, std::uint64_t stream, std::uint64_t index) {
-    Random r(spec.seed, stream, index);
+GenEntity MakeEntity(const DrawingRecipe& recipe, std::uint64_t stream, std::uint64_t index) {
+    Random r(recipe.seed, stream, index);
     GenEntity e;
     // Entities gather in parts of the sheet: a 40 x 40 grid of areas.
-    const double cell = spec.extent / 40;
+    const double cell = recipe.extent / 40;
     const double cx = (r.Below(40) + 0.5) * cell;
     const double cy = (r.Below(40) + 0.5) * cell;
     const double spread = cell * 0.45;
     e.x = Snap(cx + r.Range(-spread, spread), r);
     e.y = Snap(cy + r.Range(-spread, spread), r);
-    e.layer = r.Below(spec.layers > 0 ? spec.layers : 1);
+    e.layer = r.Below(recipe.layers > 0 ? recipe.layers : 1);
     e.color = r.Below(100) < 85 ? 0 : 1 + r.Below(9);
 
     const double u = r.Unit();
@@ -146,12 +146,12 @@ GenEntity MakeEntity(const DrawingSpec& spec, std::uint64_t stream, std::uint64_
         e.kind = K::MText;
         e.height = 2.5;
         e.text = kMTexts[r.Below(sizeof kMTexts / sizeof kMTexts[0])];
-    } else if (spec.blocks <= 0) {
+    } else if (recipe.blocks <= 0) {
         e.kind = K::Circle;  // nothing to refer to
         e.radius = 1;
     } else {
         e.kind = K::Insert;
-        e.block = r.Below(spec.blocks);
+        e.block = r.Below(recipe.blocks);
         e.rotation = r.Below(4) * 90.0;
         e.scale = r.Below(4) == 0 ? 2 : 1;
     }

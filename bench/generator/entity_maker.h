@@ -54,7 +54,7 @@ std::string BlockName(int block);
 
 // Entity `index` of the drawing (`stream` separates the original entities
 // from those a revision adds).
-GenEntity MakeEntity(const DrawingSpec& spec, std::uint64_t stream, std::uint64_t index);
+GenEntity MakeEntity(const DrawingRecipe& recipe, std::uint64_t stream, std::uint64_t index);
 
 // Another content for a text, different from the old one.
 std::string OtherText(const std::string& old, Random& random);

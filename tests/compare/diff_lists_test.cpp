@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "compare/rows.h"
@@ -34,8 +35,7 @@ TEST(DiffList, KindsInOrderEachNumberedFromZeroInRowOrder) {
     EXPECT_EQ(diffs[4].mes, "B");
     EXPECT_EQ(diffs[5].mes, "A");
     EXPECT_EQ(diffs[0].mes, "");
-    EXPECT_EQ(CountKind(diffs, kLineKind), 2u);
-    EXPECT_EQ(CountKind(diffs, kArcKind), 0u);
+    EXPECT_EQ(CountKinds(diffs).count, (std::array<std::size_t, 4>{2, 2, 0, 2}));
     EXPECT_EQ(diffs.capacity(), diffs.size()) << "cut to its exact length";
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compare/rows.h"
+#include "compare/seconds_text.h"
 #include "tests/support/reference_scan.h"
 
 namespace selvane {
@@ -449,6 +450,27 @@ TEST(Elapsed, TwoDecimalsAndSec) {
     EXPECT_EQ(FormatElapsed(1234), "1.23sec");
     EXPECT_EQ(FormatElapsed(0), "0.00sec");
     EXPECT_EQ(ElapsedTicks(0xFFFFFFF0u, 0x10u), 0x20u);
+}
+
+// The window shows two decimals, the command-line tool writes three.
+TEST(Elapsed, SecondsWithTheAskedDecimals) {
+    struct Case {
+        std::uint64_t milliseconds;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234, 2, "1.23"},
+        {1234, 3, "1.234"},
+        {2500, 3, "2.500"},
+        {0, 2, "0.00"},
+        {7, 3, "0.007"},
+        {59999, 2, "60.00"},
+        {5000000000, 2, "5000000.00"},  // beyond 32 bits: a load and its drawing together
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SecondsText(c.milliseconds, c.decimals), c.text) << c.milliseconds;
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ fs::path Corpus(const std::string& relative) {
 }
 
 // Where a source of a bad-input case comes from.
-struct SourceSpec {
+struct Source {
     enum Kind { kNone, kInline, kCorpusPrefix, kFolder, kFifo } kind = kNone;
     std::string data;        // inline bytes, or the corpus file
     std::size_t prefix = 0;  // bytes of the corpus file to keep (0: all)
@@ -49,7 +49,7 @@ struct SourceSpec {
 
 struct BadInputCase {
     const char* name;
-    SourceSpec source;
+    Source source;
     bool needsDwgSupport;
     int exitCode;
 };
@@ -60,32 +60,29 @@ TEST(ConverterProgram, BadInputsGiveTheirStatusAndLeaveNothingBehind) {
     for (char& c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
 
     const BadInputCase cases[] = {
-        {"empty file", {SourceSpec::kInline, "", 0}, false, kUnsupportedInput},
-        {"random bytes", {SourceSpec::kInline, random, 0}, false, kUnsupportedInput},
-        {"text that is no DXF",
-         {SourceSpec::kInline, "hello\nworld\n", 0},
-         false,
-         kUnsupportedInput},
+        {"empty file", {Source::kInline, "", 0}, false, kUnsupportedInput},
+        {"random bytes", {Source::kInline, random, 0}, false, kUnsupportedInput},
+        {"text that is no DXF", {Source::kInline, "hello\nworld\n", 0}, false, kUnsupportedInput},
         {"R12 DWG",
-         {SourceSpec::kCorpusPrefix, "dwg/libredwg_r11_ACEB10.dwg", 0},
+         {Source::kCorpusPrefix, "dwg/libredwg_r11_ACEB10.dwg", 0},
          false,
          kUnsupportedInput},
-        {"missing file", {SourceSpec::kNone, "", 0}, false, kMissingSource},
-        {"a folder of that name", {SourceSpec::kFolder, "", 0}, false, kMissingSource},
+        {"missing file", {Source::kNone, "", 0}, false, kMissingSource},
+        {"a folder of that name", {Source::kFolder, "", 0}, false, kMissingSource},
         {"a FIFO of that name (no writer: must not hang)",
-         {SourceSpec::kFifo, "", 0},
+         {Source::kFifo, "", 0},
          false,
          kMissingSource},
         {"truncated binary DXF",
-         {SourceSpec::kCorpusPrefix, "binary_dxf/ezdxf_bin_dxf_r2000.dxf", 5000},
+         {Source::kCorpusPrefix, "binary_dxf/ezdxf_bin_dxf_r2000.dxf", 5000},
          false,
          kConversionFailed},
         {"truncated DWG",
-         {SourceSpec::kCorpusPrefix, "dwg/acadsharp_sample_AC1015.dwg", 20000},
+         {Source::kCorpusPrefix, "dwg/acadsharp_sample_AC1015.dwg", 20000},
          true,
          kConversionFailed},
         {"DWG head, random body",
-         {SourceSpec::kInline, "AC1018"s + random, 0},
+         {Source::kInline, "AC1018"s + random, 0},
          true,
          kConversionFailed},
     };
@@ -101,18 +98,18 @@ TEST(ConverterProgram, BadInputsGiveTheirStatusAndLeaveNothingBehind) {
         TempDir output;
         const fs::path file = source.path() / "drawing.dwg";
         switch (c.source.kind) {
-            case SourceSpec::kNone:
+            case Source::kNone:
                 break;
-            case SourceSpec::kInline:
+            case Source::kInline:
                 WriteFile(file, c.source.data);
                 break;
-            case SourceSpec::kFolder:
+            case Source::kFolder:
                 fs::create_directory(file);
                 break;
-            case SourceSpec::kFifo:
+            case Source::kFifo:
                 ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
                 break;
-            case SourceSpec::kCorpusPrefix: {
+            case Source::kCorpusPrefix: {
                 const fs::path from = Corpus(c.source.data);
                 if (!fs::exists(from)) {
                     std::cout << "[ SKIPPED  ] " << c.name << ": corpus file absent\n";

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "dxf/file_open.h"
+#include "dxf/reader.h"
+#include "dxf/text_encoding.h"
 
 namespace selvane {
 namespace {
@@ -162,9 +164,11 @@ std::vector<VersionCase> VersionCases() {
         {"crLf", Lines(Join(full, eof), "\r\n"), "AC1021", "ANSI_932"},
         {"crOnly", Lines(Join(full, eof), "\r"), "AC1021", "ANSI_932"},
         {"noFinalLineBreak", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015", "AC1015", ""},
+        // Blanks and control characters are trimmed as the reader trims them:
+        // DEL is not one of them.
         {"paddedLines",
          Lines({"0 ", "SECTION", "2", "  HEADER\t", " 9", "\t$ACADVER ", "1  ", " AC1015 \x7f"}),
-         "AC1015", ""},
+         "AC1015 \x7f", ""},
         // The pair after $ACADVER must have code 1, and the scan stops either way.
         {"versionWithCode3", Lines(Join(kHeaderStart, {"  9", "$ACADVER", "  3", "AC1021"})), "",
          ""},
@@ -214,6 +218,35 @@ TEST_F(ProbeFiles, VersionScan) {
         EXPECT_TRUE(ProbeDxfVersion(path, version2, codePage)) << c.name;
         EXPECT_EQ(version2, c.version) << c.name;
         EXPECT_EQ(codePage, c.codePage) << c.name;
+    }
+}
+
+// The probe picks the encoding the reader then reads with, so both must see
+// the same header: the version the reader reports is the one the probe found.
+TEST_F(ProbeFiles, VersionAsTheReaderTakesIt) {
+    const std::vector<std::string> values = {
+        "AC1015",
+        " AC1015\t",
+        "AC1015\x7f",
+        "\x7f AC1021 \x7f",
+        "AC1018\x01",
+        "AC\x7f"
+        "1021",
+    };
+    for (const std::string& value : values) {
+        for (const char* eol : {"\n", "\r\n", "\r"}) {
+            const std::string path =
+                Write("v.dxf", Lines(Join(kHeaderStart, {"  9", "$ACADVER", "  1", value, "  0",
+                                                         "ENDSEC", "  0", "EOF"}),
+                                     eol));
+            std::string probed = "stale";
+            ASSERT_TRUE(ProbeDxfVersion(path, probed)) << value;
+            DrawingModel model;
+            ReadOutcome outcome;
+            EXPECT_EQ(LoadDxf(model, path, nullptr, nullptr, outcome, TextEncoding::Utf8()), probed)
+                << value;
+            EXPECT_EQ(outcome.end, ReadEnd::Complete) << value;
+        }
     }
 }
 

@@ -95,20 +95,7 @@ void ExpectInvariants(const DrawingModel& m) {
     for (const TSolidBlk& r : m.BlockSolids) ASSERT_TRUE(blocks.count(r.bname)) << r.bname;
     for (const TAcadLineBlk& r : m.ModelLines) ASSERT_TRUE(r.bname.empty());
 
-    ExpectExact(m.LayerTable, "LayerTable");
-    ExpectExact(m.BlockTable, "BlockTable");
-    ExpectExact(m.BlockLines, "BlockLines");
-    ExpectExact(m.BlockTexts, "BlockTexts");
-    ExpectExact(m.BlockLwVertices, "BlockLwVertices");
-    ExpectExact(m.ModelLines, "ModelLines");
-    ExpectExact(m.ModelCircles, "ModelCircles");
-    ExpectExact(m.ModelArcs, "ModelArcs");
-    ExpectExact(m.ModelTexts, "ModelTexts");
-    ExpectExact(m.ModelInserts, "ModelInserts");
-    ExpectExact(m.ModelLwPolylines, "ModelLwPolylines");
-    ExpectExact(m.ModelLwVertices, "ModelLwVertices");
-    ExpectExact(m.ModelSplines, "ModelSplines");
-    ExpectExact(m.ModelDimensions, "ModelDimensions");
+    ForEachTable(m, [](const auto& table, const auto& entry) { ExpectExact(table, entry.name); });
 }
 
 TEST(ReaderCorpus, EveryTextDxfReadsToItsEnd) {

@@ -79,6 +79,49 @@ TEST(LineSource, ManyShortLinesWithOnlyCarriageReturns) {
     EXPECT_EQ(pairs.back(), (std::pair<std::string, std::string>("10", "1.5")));
 }
 
+TEST(LineSource, FolderIsToldApartFromOtherFilesThatAreNoDrawing) {
+    testing::TempFile file("0\nEOF\n");
+    LineSource source;
+    EXPECT_EQ(source.Open(file.dir().string()), LineSource::OpenResult::Folder);
+    LineSource device;
+    EXPECT_EQ(device.Open("/dev/null"), LineSource::OpenResult::OtherError);
+    LineSource missing;
+    EXPECT_EQ(missing.Open(file.path() + ".missing"), LineSource::OpenResult::Missing);
+}
+
+// The head is the file's first bytes as they are, whatever the line breaks,
+// and the pairs still start at the beginning after it.
+TEST(LineSource, HeadThenPairs) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t size;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"longer", "0\r\nEOF\r\n", 6, "0\r\nEOF"},
+        {"exact", "0\nEOF\n", 6, "0\nEOF\n"},
+        {"shorter", "0\nEOF", 6, "0\nEOF"},
+        {"empty", "", 6, ""},
+        {"zero bytes kept", std::string("0\n\0\0F\n", 6), 6, std::string("0\n\0\0F\n", 6)},
+    };
+    for (const Case& c : cases) {
+        testing::TempFile file(c.content);
+        LineSource source;
+        ASSERT_EQ(source.Open(file.path()), LineSource::OpenResult::Ok) << c.name;
+        std::string_view head;
+        ASSERT_TRUE(source.Head(c.size, head)) << c.name;
+        EXPECT_EQ(head, c.head) << c.name;
+        std::string_view code, value;
+        if (c.content.empty()) {
+            EXPECT_EQ(source.NextPair(code, value), LineSource::PairResult::End) << c.name;
+        } else {
+            ASSERT_EQ(source.NextPair(code, value), LineSource::PairResult::Ok) << c.name;
+            EXPECT_EQ(code, "0") << c.name;
+        }
+    }
+}
+
 TEST(LineSource, PairBeyondTheBufferLimitIsCut) {
     constexpr std::size_t kLimit = std::size_t{4} << 20;
     const std::string content = "0\nA\n1\n" + std::string(kLimit, 'x') + "\n2\nB\n";

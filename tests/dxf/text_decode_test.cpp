@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "text/mtext_codes.h"
+#include "text/utf8.h"
+
 namespace selvane {
 namespace {
 

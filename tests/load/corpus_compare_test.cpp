@@ -31,10 +31,10 @@ std::vector<fs::path> Files(const fs::path& dir) {
 
 std::string Counts(const std::vector<TDiffAry>& diffs) {
     const char* names[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
+    const KindCounts counts = CountKinds(diffs);
     std::string s;
     for (int k = 0; k < 4; ++k)
-        s +=
-            std::string(names[k]) + " " + std::to_string(CountKind(diffs, k)) + (k < 3 ? ", " : "");
+        s += std::string(names[k]) + " " + std::to_string(counts.count[k]) + (k < 3 ? ", " : "");
     return s;
 }
 
@@ -85,7 +85,7 @@ constexpr PairCounts kPairCounts[] = {
 };
 
 std::array<std::size_t, 4> ByKind(const std::vector<TDiffAry>& diffs) {
-    return {CountKind(diffs, 0), CountKind(diffs, 1), CountKind(diffs, 2), CountKind(diffs, 3)};
+    return CountKinds(diffs).count;
 }
 
 TEST(Corpus, RevisionPairsGiveTheirKnownCounts) {

@@ -289,7 +289,7 @@ TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {
     EXPECT_EQ(r.read.codeLine, "10");
     EXPECT_EQ(r.read.valueLine, "abc");
     EXPECT_GE(slot.Lines.size(), 1u);
-    EXPECT_EQ(r.secondsText, "1.23");
+    EXPECT_EQ(r.milliseconds, 1234u);
 }
 
 TEST(LoadDrawing, FileCutShortInsideASectionKeepsWhatItHoldsAndSaysSo) {

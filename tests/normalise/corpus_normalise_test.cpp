@@ -12,7 +12,7 @@
 #include "dxf/probes.h"
 #include "dxf/reader.h"
 #include "dxf/text_encoding.h"
-#include "model/table.h"
+#include "model/growth.h"
 #include "normalise/normalise.h"
 #include "normalise/polylines.h"
 #include "tests/support/outcome_word.h"

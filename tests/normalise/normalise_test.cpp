@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "builders.h"
+#include "model/growth.h"
 #include "model/layers.h"
-#include "model/table.h"
 #include "normalise/polylines.h"
 
 namespace selvane {

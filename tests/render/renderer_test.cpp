@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/boxes.h"
 #include "geometry/geometry.h"
-#include "normalise/extents.h"
 #include "tests/support/recording_canvas.h"
 
 namespace selvane {
@@ -68,7 +68,7 @@ std::vector<std::string> DrawOps(const RecordingCanvas& canvas) {
 std::vector<std::string> ModelOps(const DrawingModel& model, double W = kW, double H = kH,
                                   double dispScale = 1) {
     RecordingCanvas canvas;
-    DrawModel(model, {}, kBackgroundColour, W, H, 1, canvas, kCentrePixel, kW, kH, dispScale);
+    DrawModel(model, {canvas, kW, kH, {}, W, H, dispScale}, kBackgroundColour);
     return DrawOps(canvas);
 }
 
@@ -80,8 +80,10 @@ struct ComparedView {
 RecordingCanvas DrawSlot(const CompareSlots& slots, int slot, ComparedView v = {}) {
     RecordingCanvas canvas;
     const TColor unmatched = slot == 1 ? kUnmatchedColour1 : kUnmatchedColour2;
-    DrawCompared(slots, slot, {}, kW, kH, 1, canvas, kCentrePixel, kW, kH, 1, kMatchedColour,
-                 unmatched, v.noCulling, v.thinning);
+    ViewFrame frame{canvas, kW, kH, {}, kW, kH, 1};
+    frame.culling = v.noCulling ? Culling::None : Culling::RowsInView;
+    frame.thinning = v.thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
+    DrawCompared(slots, slot, frame, {kMatchedColour, unmatched});
     return canvas;
 }
 
@@ -179,7 +181,7 @@ TEST(DrawModel, ChangesThePenOnlyWhenItDiffers) {
     RecordingCanvas canvas;
     canvas.SetPenWidth(2);
     canvas.Clear();
-    DrawModel(model, {}, kBackgroundColour, kW, kH, 1, canvas, kCentrePixel, kW, kH, 1);
+    DrawModel(model, {canvas, kW, kH, {}, kW, kH, 1}, kBackgroundColour);
     EXPECT_THAT(canvas.Log({"PenWidth", "PenColor", "PenStyle", "PenMode"}),
                 ElementsAre("PenWidth 1", "PenColor 255", "PenStyle 1", "PenColor 65280"));
 }
@@ -189,7 +191,7 @@ TEST(DrawModel, PenColourOfTheBackgroundIsDrawnInItsOpposite) {
     model.ModelLines = {Line(0, 0, 1, 1)};
     model.ModelLines[0].PenColor = 0;
     RecordingCanvas canvas;
-    DrawModel(model, {}, kBackgroundColour, kW, kH, 1, canvas, kCentrePixel, kW, kH, 1);
+    DrawModel(model, {canvas, kW, kH, {}, kW, kH, 1}, kBackgroundColour);
     EXPECT_THAT(canvas.Log({"PenColor"}), ElementsAre("PenColor 16777215"));
 }
 

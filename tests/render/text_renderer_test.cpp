@@ -65,7 +65,7 @@ struct TextArgs {
     std::string text = "abc";
     double s = 1;
     TAcadPoint a10{10, 20, 0};
-    TAcadPoint a11{-30, -10, 0};
+    TAcadPoint a11{-30, -10, 0};  // the second point of a one-line row
     int16 code72 = 0;
     int16 code73 = 0;
     double code40 = 10;  // m = 13 pixels at s = 1
@@ -74,12 +74,26 @@ struct TextArgs {
     double spacing = 1;
     int16 code71 = 0;
     bool mtflag = false;
-    TAcadPoint pt11{};  // the stored second point (MTEXT direction)
+    TAcadPoint pt11{};  // the second point of an MTEXT row (its direction)
 };
 
+// The row the arguments describe; the view centre is the drawing origin.
+TTextBlk RowOf(const TextArgs& a) {
+    TTextBlk row;
+    row.pt10 = a.a10;
+    row.pt11 = a.mtflag ? a.pt11 : a.a11;
+    row.code72 = a.code72;
+    row.code73 = a.code73;
+    row.code40 = a.code40;
+    row.code41 = a.code41;
+    row.code50 = a.code50;
+    row.code71 = a.code71;
+    row.mtflag = a.mtflag;
+    return row;
+}
+
 std::vector<std::string> Draw(const TextArgs& a, RecordingCanvas& canvas) {
-    DrawTextItem(canvas, kCentre, a.text, a.s, a.a10, a.a11, a.code72, a.code73, a.code40, a.code41,
-                 a.code50, a.spacing, 0x00FFFF, a.code71, a.mtflag, a.pt11);
+    DrawTextItem({canvas, kCentre, {}, a.s}, RowOf(a), {a.text, 0x00FFFF, a.spacing});
     return canvas.Log({"Font", "TextOut"});
 }
 
@@ -243,7 +257,7 @@ TEST(DrawTextItem, SetsColourOnlyWhenDifferentAndTheBrushClear) {
     Draw(TextArgs{}, canvas);
     EXPECT_THAT(canvas.Log({"FontColor", "BrushStyle"}),
                 ElementsAre("FontColor 65535", "BrushStyle 1"));
-    EXPECT_EQ(canvas.Font(), TFontSpec{"Test"});
+    EXPECT_EQ(canvas.Font(), TFontDescription{"Test"});
 }
 
 TEST(DrawTextItem, KeepsTheCanvasFace) {

@@ -123,18 +123,18 @@ TEST(ViewRect, IsExactlyTheImageArea) {
 
 ViewState MakeView(long double x, long double y, double W, double H) {
     ViewState v;
-    v.g_cadpt = {x, y, 4};
-    v.g_cadw = W;
-    v.g_cadH = H;
+    v.centre = {x, y, 4};
+    v.width = W;
+    v.height = H;
     return v;
 }
 
 void ExpectView(const ViewState& v, long double x, long double y, double W, double H) {
-    EXPECT_EQ(v.g_cadpt.x, x);
-    EXPECT_EQ(v.g_cadpt.y, y);
-    EXPECT_EQ(v.g_cadpt.z, 4) << "operations leave z alone";
-    EXPECT_EQ(v.g_cadw, W);
-    EXPECT_EQ(v.g_cadH, H);
+    EXPECT_EQ(v.centre.x, x);
+    EXPECT_EQ(v.centre.y, y);
+    EXPECT_EQ(v.centre.z, 4) << "operations leave z alone";
+    EXPECT_EQ(v.width, W);
+    EXPECT_EQ(v.height, H);
 }
 
 TEST(ViewOperations, ZoomAboutKeepsThePointUnderItsPixel) {
@@ -142,21 +142,21 @@ TEST(ViewOperations, ZoomAboutKeepsThePointUnderItsPixel) {
     SavedView saved;
     const int w = 400, h = 300;
     const TPixel px{317, 41};
-    const TAcadPoint P = ScreenToWorld(v.g_cadpt, px, v.g_cadw, v.g_cadH, w, h, kDefaultDispScale);
+    const TAcadPoint P = ScreenToWorld(v.centre, px, v.width, v.height, w, h, kDefaultDispScale);
     for (double f : {2.0, 0.5, 0.5}) {
         ZoomAbout(v, saved, P, f);
-        const double s = ViewScale(v.g_cadw, v.g_cadH, w, h, kDefaultDispScale);
-        EXPECT_EQ(WorldToPixel(RelativeToCentre(P, v.g_cadpt), CentrePixel(w, h), s), px);
+        const double s = ViewScale(v.width, v.height, w, h, kDefaultDispScale);
+        EXPECT_EQ(WorldToPixel(RelativeToCentre(P, v.centre), CentrePixel(w, h), s), px);
     }
-    EXPECT_EQ(v.g_cadw, 50);
-    EXPECT_EQ(v.g_cadH, 25);
+    EXPECT_EQ(v.width, 50);
+    EXPECT_EQ(v.height, 25);
 }
 
 TEST(ViewOperations, RestoreGoesBackOneLevelOnly) {
     ViewState v = MakeView(10, 20, 100, 50);
     SavedView saved;
-    ZoomAbout(v, saved, v.g_cadpt, 2);
-    ZoomAbout(v, saved, v.g_cadpt, 2);
+    ZoomAbout(v, saved, v.centre, 2);
+    ZoomAbout(v, saved, v.centre, 2);
     ExpectView(v, 10, 20, 400, 200);
     RestoreView(v, saved);
     ExpectView(v, 10, 20, 200, 100);
@@ -167,9 +167,9 @@ TEST(ViewOperations, RestoreGoesBackOneLevelOnly) {
 TEST(ViewOperations, RestoreBeforeAnyZoomEmptiesTheView) {
     ViewState v = MakeView(10, 20, 100, 50);
     RestoreView(v, SavedView{});
-    EXPECT_EQ(v.g_cadpt, TAcadPoint{});
-    EXPECT_EQ(v.g_cadw, 0);
-    EXPECT_EQ(v.g_cadH, 0);
+    EXPECT_EQ(v.centre, TAcadPoint{});
+    EXPECT_EQ(v.width, 0);
+    EXPECT_EQ(v.height, 0);
 }
 
 TEST(ViewOperations, ZoomWindowFitsTheDraggedBox) {
@@ -206,9 +206,9 @@ TEST(ViewOperations, PansKeepSizeAndSavedView) {
 
 TEST(ViewOperations, ViewOfExtentsIsCentredOnTheBox) {
     const ViewState v = ViewOfExtents({-4, -2, 0}, {6, 8, 0});
-    EXPECT_EQ(v.g_cadpt, (TAcadPoint{1, 3, 0}));
-    EXPECT_EQ(v.g_cadw, 10);
-    EXPECT_EQ(v.g_cadH, 10);
+    EXPECT_EQ(v.centre, (TAcadPoint{1, 3, 0}));
+    EXPECT_EQ(v.width, 10);
+    EXPECT_EQ(v.height, 10);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void RecordingCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4
     Record("Arc", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
-void RecordingCanvas::SetFont(const TFontSpec& font) {
+void RecordingCanvas::SetFont(const TFontDescription& font) {
     font_ = font;
     Record("Font", {font.height, font.width, font.escapement}, font.face);
 }

@@ -51,8 +51,8 @@ class RecordingCanvas : public Canvas {
     void SetPixel(int x, int y, TColor colour) override;
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
 
-    TFontSpec Font() const override { return font_; }
-    void SetFont(const TFontSpec& font) override;
+    TFontDescription Font() const override { return font_; }
+    void SetFont(const TFontDescription& font) override;
     TColor FontColor() const override { return fontColor_; }
     void SetFontColor(TColor colour) override;
     void TextOut(int x, int y, std::string_view text) override;
@@ -67,7 +67,7 @@ class RecordingCanvas : public Canvas {
     TPenMode penMode_ = TPenMode::Copy;
     TBrushStyle brushStyle_ = TBrushStyle::Solid;
     TColor brushColor_ = 0xFFFFFF;
-    TFontSpec font_;
+    TFontDescription font_;
     TColor fontColor_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -46,18 +47,27 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Folders that may hold dwg2dxf.mjs: beside the installed executable first,
-// then the source tree of a build that was not installed.
+std::string RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// Folders that may hold dwg2dxf.mjs, found from where this program lies:
+// lib/selvane next to an installed program's bin folder, the program's own
+// folder (everything unpacked in one place), and for the program of a build
+// tree that was not installed, the source folder, where npm ci put the
+// module. An installed program never looks at a path of the machine it was
+// built on.
 std::vector<std::string> ScriptFolders() {
     std::vector<std::string> folders;
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string exe(self, static_cast<std::size_t>(n));
-        folders.push_back(exe.substr(0, exe.find_last_of('/')));
-    }
-#ifdef SELVANE_CONVERTER_SOURCE_DIR
-    folders.push_back(SELVANE_CONVERTER_SOURCE_DIR);
+    const std::string exe = RealPath("/proc/self/exe");
+    if (exe.empty()) return folders;
+    const std::string exeFolder = exe.substr(0, exe.find_last_of('/'));
+    folders.push_back(exeFolder.substr(0, exeFolder.find_last_of('/')) + "/lib/selvane");
+    folders.push_back(exeFolder);
+#if defined(SELVANE_CONVERTER_SOURCE_DIR) && defined(SELVANE_CONVERTER_BUILD_DIR)
+    if (exeFolder == RealPath(SELVANE_CONVERTER_BUILD_DIR))
+        folders.push_back(SELVANE_CONVERTER_SOURCE_DIR);
 #endif
     return folders;
 }

@@ -6,17 +6,21 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/cli/cli_options.h"
+#include "app/cli/json_report.h"
 #include "app/cli/json_text.h"
 #include "app/cli/load_warnings.h"
-#include "app/cli/settings_file.h"
+#include "app/common/settings_file.h"
+#include "tests/app/cli/read_only_folder.h"
 
 namespace selvane {
 namespace {
@@ -66,6 +70,10 @@ TEST(CliOptions, CommandLines) {
     EXPECT_EQ(o.drawing1, "--json");
     ASSERT_TRUE(ParseCliOptions({"--help"}, o, error));
     EXPECT_TRUE(o.help);
+    CliOptions v;
+    ASSERT_TRUE(ParseCliOptions({"--version"}, v, error));
+    EXPECT_TRUE(v.version);
+    EXPECT_FALSE(v.help);
 }
 
 // The stderr lines of a partial load: the words for the loader's typed
@@ -147,14 +155,47 @@ TEST(JsonText, StringsReadBackWhateverTheBytes) {
     }
 }
 
-TEST(JsonText, NumbersStayValid) {
-    EXPECT_EQ(JsonNumber(0.1), "0.1");
-    EXPECT_EQ(JsonNumber(-12.5L), "-12.5");
-    EXPECT_EQ(JsonNumber(std::numeric_limits<long double>::quiet_NaN()), "null");
-    EXPECT_EQ(JsonNumber(std::numeric_limits<long double>::infinity()), "null");
-    EXPECT_EQ(JsonNumber(1e4000L), "null");  // beyond a double
-    const std::string doc = "[" + JsonNumber(1e300) + "]";
-    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(doc)).isNull()) << doc;
+// The document through Qt's writer: numbers JSON cannot hold become null,
+// bytes that are not UTF-8 become U+FFFD, and everything reads back.
+TEST(JsonReport, NumbersAndTextsStayValid) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    CompareSlots slots;
+    slots.Drawing1.fileName = "plan\xFF.dxf";
+    slots.Drawing1.version = "AC1015";
+    slots.Drawing1.Lines.resize(2);
+    slots.Drawing1Diffs = {{kLineKind, 1, {-12.5L, 1e300L, 0}, ""},
+                           {kTextKind, 0, {nan, inf, 0}, "caf\xC3\xA9 \xE5\xB1"},
+                           {kTextKind, 1, {0.1L, 1e4000L, 0}, "\"\t\x01"}};
+    std::ostringstream out;
+    WriteJsonReport(out, slots, {0.1, 12, 1000, 0});
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << out.str();
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root["tolerance"].toDouble(), 0.1);
+    const QJsonObject d1 = root["drawing1"].toObject();
+    EXPECT_EQ(d1["file"].toString(), QString::fromUtf8("plan\uFFFD.dxf"));
+    EXPECT_EQ(d1["version"].toString(), "AC1015");
+    EXPECT_EQ(d1["primitives"].toObject(),
+              (QJsonObject{{"LINE", 2}, {"CIRCLE", 0}, {"ARC", 0}, {"TEXT", 0}}));
+    EXPECT_EQ(d1["differences"].toObject(),
+              (QJsonObject{{"LINE", 1}, {"CIRCLE", 0}, {"ARC", 0}, {"TEXT", 2}, {"total", 3}}));
+    const QJsonArray list = d1["list"].toArray();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(
+        list[0].toObject(),
+        (QJsonObject{{"kind", "LINE"}, {"idx", 1}, {"x", -12.5}, {"y", 1e300}, {"text", ""}}));
+    EXPECT_TRUE(list[1].toObject()["x"].isNull());  // NaN
+    EXPECT_TRUE(list[1].toObject()["y"].isNull());  // infinity
+    EXPECT_EQ(list[1].toObject()["text"].toString(),
+              QString::fromUtf8("caf\u00E9 \uFFFD\uFFFD"));  // one per byte
+    EXPECT_EQ(list[2].toObject()["x"].toDouble(), 0.1);
+    EXPECT_TRUE(list[2].toObject()["y"].isNull());  // beyond a double
+    EXPECT_EQ(list[2].toObject()["text"].toString(), "\"\t\x01");
+    EXPECT_EQ(root["drawing2"].toObject()["list"].toArray().size(), 0);
+    EXPECT_EQ(root["seconds"].toObject(),
+              (QJsonObject{{"load1", 0.012}, {"load2", 1}, {"compare", 0}}));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -170,15 +211,40 @@ TEST(SettingsFile, BesideTheWindowElseInTheUsersConfigFolder) {
     const QString beside = QDir(program.path()).filePath("selvane.ini");
     const QString perUser = QDir(config.path()).filePath("selvane/selvane.ini");
     // No window here: the user's folder.
-    EXPECT_EQ(SettingsFilePath(program.path()), perUser);
+    EXPECT_EQ(LocateSettings(program.path()).file, perUser);
     // The window lives here and may write: beside it.
     WriteFile(QDir(program.path()).filePath("selvane"), "");
-    EXPECT_EQ(SettingsFilePath(program.path()), beside);
+    EXPECT_EQ(LocateSettings(program.path()).file, beside);
     // A file already beside always wins.
     QFile::remove(QDir(program.path()).filePath("selvane"));
     WriteFile(beside, "[Param]\ng_faz=0.5\n");
-    EXPECT_EQ(SettingsFilePath(program.path()), beside);
+    EXPECT_EQ(LocateSettings(program.path()).file, beside);
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+// The window and selvane-diff both ask LocateSettings; in a folder they cannot
+// write, a file beside them is left alone (the window could never save it) and
+// both use the user's file.
+TEST(SettingsFile, ReadOnlyProgramFolderUsesTheUsersFile) {
+    QTemporaryDir program, config;
+    ASSERT_TRUE(program.isValid() && config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    WriteFile(QDir(program.path()).filePath("selvane"), "");
+    WriteFile(QDir(program.path()).filePath("selvane.ini"), "[Param]\ng_faz=0.5\n");
+    QString why;
+    const auto found = test::WhileReadOnly(
+        program.path(),
+        [&] {
+            const SettingsLocation where = LocateSettings(program.path());
+            return where.file + (where.besidePrograms ? " beside" : " per-user");
+        },
+        why);
+    qunsetenv("XDG_CONFIG_HOME");
+    if (!found) GTEST_SKIP() << why.toStdString();
+    EXPECT_EQ(*found, QDir(config.path()).filePath("selvane/selvane.ini") + " per-user");
+    // Nothing of the probe is left behind.
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"selvane", "selvane.ini"}));
 }
 
 TEST(SettingsFile, ToleranceOrItsDefault) {

@@ -14,9 +14,11 @@
 #include <sstream>
 #include <utility>
 
+#include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
 #include "normalise/blocks.h"
 #include "tests/app/cli/program_runner.h"
+#include "tests/app/cli/read_only_folder.h"
 
 namespace {
 
@@ -96,6 +98,8 @@ TEST_F(Program, ExitStatusesAsDiff) {
         {"BadTolerance", {"--tolerance", "x", a_, b_}, 2, "--tolerance"},
         {"OneDrawing", {a_}, 2, "two drawings"},
         {"Help", {"--help"}, 0, ""},
+        {"Version", {"--version"}, 0, ""},
+        {"VersionTakesNoValue", {"--version=2"}, 2, "--version takes no value"},
     };
     for (const Case& c : cases) {
         const RunResult r = Diff(c.args);
@@ -107,6 +111,7 @@ TEST_F(Program, ExitStatusesAsDiff) {
     }
     const RunResult help = Diff({"--help"});
     EXPECT_TRUE(help.out.contains("usage: selvane-diff"));
+    EXPECT_EQ(Diff({"--version"}).out, QByteArray("selvane-diff " SELVANE_VERSION "\n"));
 }
 
 TEST_F(Program, TextOutputListsEachDifference) {
@@ -183,21 +188,24 @@ TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
     struct Case {
         std::size_t limit;
         int exitCode;
-        const char* lines;  // drawing 1's placed lines as the JSON document gives them
+        int lines;  // drawing 1's placed lines as the JSON document gives them
     };
-    const Case cases[] = {{saved, 0, "\"primitives\": {\"LINE\": 6,"},
-                          {5, 2, "\"primitives\": {\"LINE\": 4,"}};
+    const Case cases[] = {{saved, 0, 6}, {5, 2, 4}};
     for (const Case& c : cases) {
         selvane::SetNestedExpansionLimit(c.limit);
         std::ostringstream out, err;
-        const int status = selvane::RunDiff(options, 0.1, out, err, false);
+        const int status =
+            selvane::RunDiff(options, 0.1, out, err, false, {}, {}, selvane::WriteJsonReport);
         selvane::SetNestedExpansionLimit(saved);
         EXPECT_EQ(status, c.exitCode) << err.str();
         const std::string warning = "selvane-diff: warning: " + options.drawing1 +
                                     ": the block references could not all be expanded; only what "
                                     "was expanded is compared\n";
         EXPECT_EQ(err.str(), c.exitCode == 2 ? warning + warning : "");
-        EXPECT_NE(out.str().find(c.lines), std::string::npos) << out.str();
+        const QJsonObject doc =
+            QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+        EXPECT_EQ(doc["drawing1"].toObject()["primitives"].toObject()["LINE"].toInt(), c.lines)
+            << out.str();
     }
 }
 
@@ -244,6 +252,43 @@ TEST_F(Program, ToleranceComesFromTheWindowsSettingsFile) {
                   text == "abc")
             << r.err.toStdString();
     }
+}
+
+// In a folder it cannot write, selvane-diff reads the user's file, as the
+// window does, and leaves a file beside it alone.
+TEST_F(Program, ReadOnlyInstallFolderReadsTheUsersFile) {
+    QTemporaryDir install;
+    const QString copy = QDir(install.path()).filePath("selvane-diff");
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    QFile::setPermissions(copy, QFile::permissions(kProgram));
+    const std::pair<QString, QByteArray> files[] = {
+        {QDir(install.path()).filePath("selvane"), ""},
+        {QDir(install.path()).filePath("selvane.ini"), "[Param]\ng_faz=0.75\n"},
+        {QDir(config_.path()).filePath("selvane/selvane.ini"), "[Param]\ng_faz=1\n"}};
+    QDir(config_.path()).mkpath("selvane");
+    for (const auto& [path, bytes] : files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QStringList args = {"--json", a_, a_};
+    RunResult r;
+    if (geteuid() == 0) {
+        r = RunProgram("unshare", selvane::test::ReadOnlyMountCommand(install.path(), copy, args),
+                       config_.path());
+        if (r.exitCode == 77) GTEST_SKIP() << "root, and no read-only mount could be made";
+    } else {
+        QString why;
+        selvane::test::WhileReadOnly(
+            install.path(),
+            [&] {
+                r = RunProgram(copy, args, config_.path());
+                return QString();
+            },
+            why);
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["tolerance"].toDouble(), 1);
 }
 
 // The differences of both lists together for each revision pair at

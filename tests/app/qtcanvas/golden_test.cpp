@@ -60,8 +60,7 @@ QImage DrawFitted(const DrawingModel& model, const TAcadPoint& min, const TAcadP
     QtCanvas canvas(image);
     FillCanvas(canvas, w, h, kBackgroundColour);
     const ViewState view = ViewOfExtents(min, max);
-    DrawModel(model, view.g_cadpt, kBackgroundColour, view.g_cadw, view.g_cadH, 1, canvas,
-              CentrePixel(w, h), w, h, kDefaultDispScale);
+    DrawModel(model, ViewFrame::Of(canvas, w, h, view, kDefaultDispScale), kBackgroundColour);
     canvas.Flush();
     return image;
 }

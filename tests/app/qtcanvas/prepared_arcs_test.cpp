@@ -51,8 +51,7 @@ QImage DrawModelPicture(const DrawingModel& m) {
     QtCanvas canvas(image);
     FillCanvas(canvas, kW, kH, kBackgroundColour);
     const ViewState v = ViewOfExtents(m.ModelExtents.min, m.ModelExtents.max);
-    DrawModel(m, v.g_cadpt, kBackgroundColour, v.g_cadw, v.g_cadH, 1, canvas, CentrePixel(kW, kH),
-              kW, kH, kDefaultDispScale);
+    DrawModel(m, ViewFrame::Of(canvas, kW, kH, v, kDefaultDispScale), kBackgroundColour);
     canvas.Flush();
     return image;
 }
@@ -82,8 +81,8 @@ TEST(PreparedArcs, TheSlotPictureMatchesTheModelPicture) {
     FillCanvas(canvas, kW, kH, kBackgroundColour);
     const ViewState v = ViewOfExtents(slots.Drawing2.Extents.min, slots.Drawing2.Extents.max);
     // Unmatched rows in the model's own colour, so that the pictures compare.
-    DrawCompared(slots, 2, v.g_cadpt, v.g_cadw, v.g_cadH, 1, canvas, CentrePixel(kW, kH), kW, kH,
-                 kDefaultDispScale, kMatchedColour, 0x0000FF, true, false);
+    DrawCompared(slots, 2, ViewFrame::Of(canvas, kW, kH, v, kDefaultDispScale),
+                 {kMatchedColour, 0x0000FF});
     canvas.Flush();
     EXPECT_EQ(image, expected);
 }

@@ -153,16 +153,16 @@ void FormTest::startsFromDefaultsAndWritesAllKeys() {
     TForm1& f = rig.Open();
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     QCOMPARE(f.pos(), QPoint((screen.width() - f.width()) / 2, (screen.height() - f.height()) / 2));
-    QCOMPARE(f.Edit4->text(), QString("0.100"));
-    QVERIFY(f.Edit3->text().isEmpty());
-    QVERIFY(f.Edit1->text().isEmpty() && f.Edit2->text().isEmpty());
-    QVERIFY(!f.Button1->isEnabled());
-    QVERIFY(!f.Button2->isEnabled());
+    QCOMPARE(Edit4(f)->text(), QString("0.100"));
+    QVERIFY(Edit3(f)->text().isEmpty());
+    QVERIFY(Edit1(f)->text().isEmpty() && Edit2(f)->text().isEmpty());
+    QVERIFY(!Button1(f)->isEnabled());
+    QVERIFY(!Button2(f)->isEnabled());
     QCOMPARE(f.windowTitle(), QString("Selvane Ver.2024.03.17"));
-    QCOMPARE(f.Button1->text(), QString("比較"));
-    QCOMPARE(f.Button2->text(), QString("中止"));
-    QCOMPARE(f.ComboBox1->count(), 4);
-    QCOMPARE(f.ComboBox2->itemText(3), QString("TEXT"));
+    QCOMPARE(Button1(f)->text(), QString("比較"));
+    QCOMPARE(Button2(f)->text(), QString("中止"));
+    QCOMPARE(ComboBox1(f)->count(), 4);
+    QCOMPARE(ComboBox2(f)->itemText(3), QString("TEXT"));
     QVERIFY(!QFileInfo::exists(rig.paths.settingsFile));  // nothing written before the close
     f.move(33, 44);
     f.close();
@@ -180,10 +180,10 @@ void FormTest::readsTheToleranceAndWritesWhatWasTyped() {
               "[Teigha]\nExePath=/nowhere/conv\n");
     TForm1& f = rig.Open();
     QCOMPARE(f.pos(), QPoint(5, 6));
-    QCOMPARE(f.Edit4->text(), QString("0.500"));
-    QCOMPARE(f.Edit3->text(), QString("/nowhere/conv"));
-    QCOMPARE(f.ConverterPath, QString("/nowhere/conv"));
-    f.Edit4->setText("2");
+    QCOMPARE(Edit4(f)->text(), QString("0.500"));
+    QCOMPARE(Edit3(f)->text(), QString("/nowhere/conv"));
+    QCOMPARE(f.ConverterPath(), QString("/nowhere/conv"));
+    Edit4(f)->setText("2");
     f.close();
     QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
     QCOMPARE(ini.value("Param/g_faz").toString(), QString("2"));
@@ -194,7 +194,7 @@ void FormTest::toleranceThatIsNotANumberKeepsTheLastOne() {
     Rig rig;
     WriteFile(rig.paths.settingsFile, "[Param]\ng_faz=0.25\n");
     TForm1& f = rig.Open();
-    f.Edit4->setText("abc");
+    Edit4(f)->setText("abc");
     f.close();
     QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
     QCOMPARE(ini.value("Param/g_faz").toString(), QString("0.25"));
@@ -204,9 +204,9 @@ void FormTest::pickersOfferDxfOnlyWithoutAConverter() {
     Rig rig;
     TForm1& f = rig.Open();
     f.SpeedButton1Click();
-    f.ConverterPath = rig.dir.filePath("no-such-converter");
+    f.SetConverterPath(rig.dir.filePath("no-such-converter"));
     f.SpeedButton2Click();
-    f.ConverterPath = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"));
+    f.SetConverterPath(WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args")));
     f.SpeedButton1Click();
     QCOMPARE(rig.prompts.filters.size(), size_t(3));
     QCOMPARE(rig.prompts.filters[0].label, QString("DXF"));
@@ -219,19 +219,19 @@ void FormTest::pickingDrawingOneAsksForDrawingTwoAgain() {
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
     rig.Pick(1, a);
-    QCOMPARE(f.Edit1->text(), a);
-    QVERIFY(!f.Button1->isEnabled());
+    QCOMPARE(Edit1(f)->text(), a);
+    QVERIFY(!Button1(f)->isEnabled());
     rig.Pick(2, b);
-    QVERIFY(f.Button1->isEnabled());
+    QVERIFY(Button1(f)->isEnabled());
     QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
     // Picking drawing 2 again leaves drawing 1 as it is.
     rig.Pick(2, b);
-    QCOMPARE(f.Edit1->text(), a);
+    QCOMPARE(Edit1(f)->text(), a);
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
     // A new drawing 1 empties drawing 2's field: compare waits for it.
     rig.Pick(1, a);
-    QVERIFY(f.Edit2->text().isEmpty());
-    QVERIFY(!f.Button1->isEnabled());
+    QVERIFY(Edit2(f)->text().isEmpty());
+    QVERIFY(!Button1(f)->isEnabled());
     QVERIFY(rig.prompts.boxes.empty());
 }
 
@@ -244,9 +244,9 @@ void FormTest::cancelledPickChangesOnlyTheCompareButton() {
     f.SetPanelText(0, "old notice");
     QFile::remove(b);  // drawing 2's file went away meanwhile
     rig.Pick(1, QString());
-    QCOMPARE(f.Edit1->text(), a);
-    QCOMPARE(f.Edit2->text(), b);
-    QVERIFY(!f.Button1->isEnabled());
+    QCOMPARE(Edit1(f)->text(), a);
+    QCOMPARE(Edit2(f)->text(), b);
+    QVERIFY(!Button1(f)->isEnabled());
     QVERIFY(f.PanelText(0).isEmpty());
 }
 
@@ -258,12 +258,12 @@ void FormTest::converterPickerSetsThePathTypingDoesNot() {
     f.SpeedButton3Click();
     QCOMPARE(rig.prompts.filters.back().label, QString("EXE"));
     QVERIFY(rig.prompts.filters.back().executablesOnly);
-    QCOMPARE(f.Edit3->text(), conv);
-    QCOMPARE(f.ConverterPath, conv);
-    f.Edit3->setText("/typed/by/hand");
-    QCOMPARE(f.ConverterPath, conv);
+    QCOMPARE(Edit3(f)->text(), conv);
+    QCOMPARE(f.ConverterPath(), conv);
+    Edit3(f)->setText("/typed/by/hand");
+    QCOMPARE(f.ConverterPath(), conv);
     f.SpeedButton3Click();  // cancelled
-    QCOMPARE(f.ConverterPath, conv);
+    QCOMPARE(f.ConverterPath(), conv);
     f.close();
     QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
     QCOMPARE(ini.value("Teigha/ExePath").toString(), conv);
@@ -273,9 +273,9 @@ void FormTest::bundledConverterIsUsedWhenTheSettingsNameNone() {
     Rig rig;
     const QString bundled = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"));
     TForm1& f = rig.Open(bundled);
-    QVERIFY(f.ConverterPath.isEmpty());
+    QVERIFY(f.ConverterPath().isEmpty());
     QCOMPARE(f.EffectiveConverter(), bundled);
-    QCOMPARE(f.Edit3->placeholderText(), bundled);
+    QCOMPARE(Edit3(f)->placeholderText(), bundled);
     f.SpeedButton1Click();
     QCOMPARE(rig.prompts.filters.back().label, QString("DWG/DXF"));
     // The setting stays empty, so a moved program finds its converter again.
@@ -290,20 +290,20 @@ void FormTest::compareColoursTheViewsAndReportsTheCounts() {
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
     bool pickersHeldBack = false;
-    QTimer::singleShot(0, &f, [&] { pickersHeldBack = !f.SpeedButton1->isEnabled(); });
+    QTimer::singleShot(0, &f, [&] { pickersHeldBack = !SpeedButton1(f)->isEnabled(); });
     f.Button1Click();
     QVERIFY(pickersHeldBack);
-    QVERIFY(f.SpeedButton1->isEnabled());
+    QVERIFY(SpeedButton1(f)->isEnabled());
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].caption, QString("比較結果"));
     QCOMPARE(rig.prompts.boxes[0].text, QString("図面１：1") + QChar(13) + QString("図面２：1"));
-    QCOMPARE(f.StaticText1->text(), QString("1/1"));
-    QCOMPARE(f.StaticText2->text(), QString("1/1"));
-    QVERIFY(f.Button1->isEnabled());
-    QVERIFY(!f.Button2->isEnabled());
-    QCOMPARE(f.ProgressBar1->value(), 0);
+    QCOMPARE(StaticText1(f)->text(), QString("1/1"));
+    QCOMPARE(StaticText2(f)->text(), QString("1/1"));
+    QVERIFY(Button1(f)->isEnabled());
+    QVERIFY(!Button2(f)->isEnabled());
+    QCOMPARE(ProgressBar1(f)->value(), 0);
     // The circle matched (grey), the lines did not (red / yellow).
-    const QImage one = PictureOf(f.Image1), two = PictureOf(f.Image2);
+    const QImage one = PictureOf(Image1(f)), two = PictureOf(Image2(f));
     QVERIFY(CountColour(one, 0x808080) > 0);
     QVERIFY(CountColour(one, 0xFF0000) > 0);
     QVERIFY(CountColour(two, 0x808080) > 0);
@@ -311,7 +311,7 @@ void FormTest::compareColoursTheViewsAndReportsTheCounts() {
     QCOMPARE(CountColour(two, 0xFF0000), 0);
     one.save(QDir::temp().filePath("selvane_form_compared.png"));  // to look at
     // Drawing 2's first LINE difference is centred last: the line's midpoint.
-    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 55.0);
     QCOMPARE(f.PanelText(0), QString("0:0:55.0,25.0"));
     // Comparing again gives the same lists.
     f.Button1Click();
@@ -323,11 +323,11 @@ void FormTest::stopEndsTheComparisonAndKeepsTheViews() {
     TForm1& f = rig.Open();
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
-    const QImage before1 = PictureOf(f.Image1), before2 = PictureOf(f.Image2);
+    const QImage before1 = PictureOf(Image1(f)), before2 = PictureOf(Image2(f));
     bool stopEnabled = false;
     // Runs inside the comparison's first progress step.
     QTimer::singleShot(0, &f, [&] {
-        stopEnabled = f.Button2->isEnabled();
+        stopEnabled = Button2(f)->isEnabled();
         f.Button2Click();
     });
     f.Button1Click();
@@ -338,12 +338,12 @@ void FormTest::stopEndsTheComparisonAndKeepsTheViews() {
     QVERIFY(f.drawings.Drawing1Diffs.empty());
     QVERIFY(f.drawings.Drawing2Diffs.empty());
     QVERIFY(!f.drawings.CompareRunning);
-    QCOMPARE(PictureOf(f.Image1), before1);
-    QCOMPARE(PictureOf(f.Image2), before2);
-    QCOMPARE(f.StaticText1->text(), QString("0/0"));
-    QVERIFY(f.Button1->isEnabled());
-    QVERIFY(!f.Button2->isEnabled());
-    QVERIFY(f.SpeedButton1->isEnabled());
+    QCOMPARE(PictureOf(Image1(f)), before1);
+    QCOMPARE(PictureOf(Image2(f)), before2);
+    QCOMPARE(StaticText1(f)->text(), QString("0/0"));
+    QVERIFY(Button1(f)->isEnabled());
+    QVERIFY(!Button2(f)->isEnabled());
+    QVERIFY(SpeedButton1(f)->isEnabled());
 }
 
 void FormTest::countersWrapAroundInBothDirections() {
@@ -353,30 +353,30 @@ void FormTest::countersWrapAroundInBothDirections() {
     d1 = {Diff(0, 0, 1, 1), Diff(0, 1, 2, 2), Diff(0, 2, 3, 3)};
     for (int i = 0; i < 5; ++i) d1.push_back(Diff(1, i, 10 + i, -6.78));
     d1[4].pt = {12.345, -6.78, 0};
-    f.ComboBox1->setCurrentIndex(1);
+    ComboBox1(f)->setCurrentIndex(1);
     f.ComboBox1Change();
-    QCOMPARE(f.StaticText1->text(), QString("1/5"));
+    QCOMPARE(StaticText1(f)->text(), QString("1/5"));
     QCOMPARE(f.PanelText(0), QString("1:0:10.0,-6.8"));
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
-        f.SpeedButton5->click();
-        seen << f.StaticText1->text();
+        SpeedButton5(f)->click();
+        seen << StaticText1(f)->text();
     }
     QCOMPARE(seen, (QStringList{"2/5", "3/5", "4/5", "5/5", "1/5"}));
-    f.SpeedButton4->click();
-    QCOMPARE(f.StaticText1->text(), QString("5/5"));
-    f.SpeedButton4->click();
-    f.SpeedButton4->click();
-    f.SpeedButton4->click();  // 2/5: list position 4, idx 1 at (12.345, -6.78)
-    QCOMPARE(f.StaticText1->text(), QString("2/5"));
+    SpeedButton4(f)->click();
+    QCOMPARE(StaticText1(f)->text(), QString("5/5"));
+    SpeedButton4(f)->click();
+    SpeedButton4(f)->click();
+    SpeedButton4(f)->click();  // 2/5: list position 4, idx 1 at (12.345, -6.78)
+    QCOMPARE(StaticText1(f)->text(), QString("2/5"));
     QCOMPARE(f.PanelText(0), QString("1: 1: 12.3, -6.8"));
     QCOMPARE(f.PanelText(2), QString("X= 12.3, Y= -6.8"));
-    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 12.345);
-    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 12.345);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 12.345);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 12.345);
     // A counter that is not "n/m" makes the buttons do nothing.
-    f.StaticText1->setText("x");
-    f.SpeedButton5->click();
-    QCOMPARE(f.StaticText1->text(), QString("x"));
+    StaticText1(f)->setText("x");
+    SpeedButton5(f)->click();
+    QCOMPARE(StaticText1(f)->text(), QString("x"));
 }
 
 void FormTest::selectingAKindWithoutDifferencesShowsZero() {
@@ -385,16 +385,16 @@ void FormTest::selectingAKindWithoutDifferencesShowsZero() {
     f.drawings.Drawing2Diffs = {Diff(3, 0, 10, 10, "A1")};
     f.drawings.Drawing1Diffs = {Diff(3, 0, 10.5, 9.6, "a1")};
     f.SetPanelText(0, "kept");
-    f.ComboBox2->setCurrentIndex(2);
+    ComboBox2(f)->setCurrentIndex(2);
     f.ComboBox2Change();
-    QCOMPARE(f.StaticText2->text(), QString("0/0"));
+    QCOMPARE(StaticText2(f)->text(), QString("0/0"));
     QCOMPARE(f.PanelText(0), QString("kept"));
-    f.SpeedButton7->click();
-    QCOMPARE(f.StaticText2->text(), QString("0/0"));
+    SpeedButton7(f)->click();
+    QCOMPARE(StaticText2(f)->text(), QString("0/0"));
     // TEXT: the counterpart text of drawing 1 shows in view 1 at the same time.
-    f.ComboBox2->setCurrentIndex(3);
+    ComboBox2(f)->setCurrentIndex(3);
     f.ComboBox2Change();
-    QCOMPARE(f.StaticText2->text(), QString("1/1"));
+    QCOMPARE(StaticText2(f)->text(), QString("1/1"));
     QCOMPARE(f.PanelText(3), QString("A1"));
 }
 
@@ -402,7 +402,7 @@ void FormTest::dwgGoesThroughTheConverterAndItsCopyIsDeleted() {
     Rig rig;
     TForm1& f = rig.Open();
     const QString record = rig.dir.filePath("args.txt");
-    f.ConverterPath = WriteFakeConverter(rig.dir.path(), record);
+    f.SetConverterPath(WriteFakeConverter(rig.dir.path(), record));
     QDir().mkpath(rig.dir.filePath("plans"));
     const QString dwg = rig.File("plans/plan.DWG", DrawingA());
     rig.Pick(1, dwg);
@@ -410,7 +410,7 @@ void FormTest::dwgGoesThroughTheConverterAndItsCopyIsDeleted() {
     QCOMPARE(args, (QStringList{rig.dir.filePath("plans"), QDir::cleanPath(rig.paths.outputFolder),
                                 "ACAD2000", "DXF", "0", "0", "plan.DWG"}));
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
     // The copy was read and deleted; the user's file stays.
     QVERIFY(!QFileInfo::exists(QDir(rig.paths.outputFolder).filePath("plan.dxf")));
     QVERIFY(QFileInfo::exists(dwg));
@@ -422,7 +422,7 @@ void FormTest::convertedCopyPresentIsReadWithoutConverting() {
     Rig rig;
     TForm1& f = rig.Open();
     const QString record = rig.dir.filePath("args.txt");
-    f.ConverterPath = WriteFakeConverter(rig.dir.path(), record);
+    f.SetConverterPath(WriteFakeConverter(rig.dir.path(), record));
     const QString dwg = rig.File("plan.dwg", DrawingA());
     WriteFile(QDir(rig.paths.outputFolder).filePath("plan.dxf"), DrawingB());
     QVERIFY(f.OpenDrawing(2, dwg));
@@ -437,7 +437,7 @@ void FormTest::userFileInTheProgramFolderIsNeverDeleted() {
     Rig rig;
     TForm1& f = rig.Open();
     const QString record = rig.dir.filePath("args.txt");
-    f.ConverterPath = WriteFakeConverter(rig.dir.path(), record);
+    f.SetConverterPath(WriteFakeConverter(rig.dir.path(), record));
     // A DXF-named file that holds DWG data, lying in the program folder: its
     // copy would be the file itself.
     const QString mine = QDir(rig.paths.outputFolder).filePath("mine.dxf");
@@ -457,19 +457,19 @@ void FormTest::converterWithoutCopyShowsItsExitStatus() {
     Rig rig;
     TForm1& f = rig.Open();
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
-    const QImage before = PictureOf(f.Image1);
-    f.ConverterPath = WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"), 4);
+    const QImage before = PictureOf(Image1(f));
+    f.SetConverterPath(WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"), 4));
     const QString dwg = rig.File("broken.dwg", "AC1018 truncated");
     rig.Pick(1, dwg);
     QCOMPARE(f.PanelText(0), QString("変換できませんでした（終了コード 4）"));
-    QVERIFY(AllBlack(PictureOf(f.Image1)));
-    QVERIFY(before != PictureOf(f.Image1));
+    QVERIFY(AllBlack(PictureOf(Image1(f))));
+    QVERIFY(before != PictureOf(Image1(f)));
     // The slot keeps the drawing it held.
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
     QVERIFY(rig.prompts.boxes.empty());
     // A converter that cannot start says so.
     const QString notExe = rig.File("not-exe", "x");
-    f.ConverterPath = notExe;
+    f.SetConverterPath(notExe);
     rig.Pick(1, dwg);
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].text, QString("起動に失敗しました．"));
@@ -488,7 +488,7 @@ void FormTest::dwgThroughTheBundledConverterShowsItsPicture() {
     QCOMPARE(f.PanelText(0), QString());
     QVERIFY(rig.prompts.boxes.empty());
     QVERIFY(f.drawings.Drawing1.RowCount() > 0);
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
     // The copy went into the program's own folder and is gone again.
     QVERIFY(QDir(rig.paths.outputFolder).entryList({"*.dxf"}, QDir::Files).isEmpty());
 }
@@ -504,7 +504,7 @@ void FormTest::brokenFileIsReportedAndLoadsWhatCameBefore() {
     rig.Pick(1, bad);
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].caption, QString("DxfReport"));
-    QCOMPARE(f.Edit1->text(), bad);
+    QCOMPARE(Edit1(f)->text(), bad);
     QVERIFY(!f.drawings.Drawing1.Lines.empty());
 }
 
@@ -513,15 +513,15 @@ void FormTest::unreadableAndMissingFilesGiveABlackPicture() {
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA());
     rig.Pick(2, a);
-    QVERIFY(!AllBlack(PictureOf(f.Image2)));
+    QVERIFY(!AllBlack(PictureOf(Image2(f))));
     QDir().mkpath(rig.dir.filePath("folder.dxf"));
     for (const QString& name : {rig.dir.filePath("folder.dxf"), rig.dir.filePath("gone.dxf"),
                                 rig.File("plan.dwg", DrawingA()) /* no converter */}) {
         rig.Pick(2, a);
         f.OpenDrawing(2, name);
-        QVERIFY2(AllBlack(PictureOf(f.Image2)), qPrintable(name));
+        QVERIFY2(AllBlack(PictureOf(Image2(f))), qPrintable(name));
         QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));  // the slot is kept
-        QVERIFY(!f.Button1->isEnabled());
+        QVERIFY(!Button1(f)->isEnabled());
     }
     QVERIFY(rig.prompts.boxes.empty());
 }
@@ -600,7 +600,7 @@ void FormTest::loadThatRunsOutOfMemoryShowsTheReadError() {
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
     QCOMPARE(rig.prompts.boxes[0].text, huge + QChar(13) + QString(" 読み込みエラーです"));
-    QVERIFY(AllBlack(PictureOf(f.Image1)));
+    QVERIFY(AllBlack(PictureOf(Image1(f))));
     // Drawing 1's slot keeps the drawing it held; drawing 2 is untouched.
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
     QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
@@ -611,14 +611,14 @@ void FormTest::fileWithoutDxfIsAReadError() {
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA());
     rig.Pick(1, a);
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
     const QString picture = rig.File(
         "picture.dxf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24));
     QVERIFY(!f.OpenDrawing(1, picture));
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
     QCOMPARE(rig.prompts.boxes[0].text, picture + QChar(13) + QString(" 読み込みエラーです"));
-    QVERIFY(AllBlack(PictureOf(f.Image1)));
+    QVERIFY(AllBlack(PictureOf(Image1(f))));
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));  // the slot is kept
 }
 
@@ -633,7 +633,7 @@ void FormTest::fileCutShortIsReportedAndLoadsWhatItHolds() {
     QCOMPARE(rig.prompts.boxes[0].caption, QString("DxfReport"));
     QCOMPARE(rig.prompts.boxes[0].text,
              QString("cut.dxf\nファイルが途中で終わっています（ENDSEC がありません）．"));
-    QCOMPARE(f.Edit1->text(), cut);
+    QCOMPARE(Edit1(f)->text(), cut);
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(2));
 }
 
@@ -652,7 +652,7 @@ void FormTest::failedBlockExpansionIsReportedAndLoadsWhatWasPlaced() {
              nested + QChar(13) +
                  QString(" ブロック参照を展開しきれませんでした．展開できた分だけを表示します．"));
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(4));
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
     // Without the limit the same file loads whole and silently.
     QVERIFY(f.OpenDrawing(1, nested));
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
@@ -663,12 +663,12 @@ void FormTest::loadingDrawingTwoGivesBothViewsItsArea() {
     Rig rig;
     TForm1& f = rig.Open();
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
-    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 50.0);
-    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
-    QCOMPARE(f.Views().views[0].g_cadH, 50.0);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 50.0);
+    QCOMPARE(f.Views().views[0].width, 100.0);
+    QCOMPARE(f.Views().views[0].height, 50.0);
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
-    QCOMPARE(static_cast<double>(f.Views().views[0].g_cadpt.x), 55.0);
-    QCOMPARE(static_cast<double>(f.Views().views[1].g_cadpt.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 55.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 55.0);
     QCOMPARE(static_cast<double>(f.Views().extents[0].min.x), 5.0);
     QVERIFY(f.PanelText(3).contains('.'));
 }
@@ -680,26 +680,26 @@ void FormTest::wheelOverAViewZoomsBothAboutThePointer() {
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
     const QPoint local(40, 30);
     const ViewState& s = f.Views().views[1];
-    const TAcadPoint under = ScreenToWorld(s.g_cadpt, {local.x(), local.y()}, s.g_cadw, s.g_cadH,
-                                           f.Image2->width(), f.Image2->height(), 0.98);
+    const TAcadPoint under = ScreenToWorld(s.centre, {local.x(), local.y()}, s.width, s.height,
+                                           Image2(f)->width(), Image2(f)->height(), 0.98);
     // A wheel event of the window, the pointer over Image2 (a wheel turned
     // over an image reaches the window because the image ignores it).
-    const QPoint global = f.Image2->mapToGlobal(local);
+    const QPoint global = Image2(f)->mapToGlobal(local);
     QWheelEvent toward(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, -120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&f, &toward);
     QVERIFY(toward.isAccepted());
-    QCOMPARE(f.Views().views[0].g_cadw, 200.0);
-    QCOMPARE(f.Views().views[1].g_cadH, 100.0);
+    QCOMPARE(f.Views().views[0].width, 200.0);
+    QCOMPARE(f.Views().views[1].height, 100.0);
     const ViewState& t = f.Views().views[1];
-    const TAcadPoint after = ScreenToWorld(t.g_cadpt, {local.x(), local.y()}, t.g_cadw, t.g_cadH,
-                                           f.Image2->width(), f.Image2->height(), 0.98);
+    const TAcadPoint after = ScreenToWorld(t.centre, {local.x(), local.y()}, t.width, t.height,
+                                           Image2(f)->width(), Image2(f)->height(), 0.98);
     QVERIFY(std::abs(static_cast<double>(after.x - under.x)) < 1e-9);
     QVERIFY(std::abs(static_cast<double>(after.y - under.y)) < 1e-9);
     QWheelEvent away(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, 120),
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&f, &away);
-    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
+    QCOMPARE(f.Views().views[0].width, 100.0);
 }
 
 void FormTest::wheelOutsideTheViewsChangesNothing() {
@@ -707,12 +707,12 @@ void FormTest::wheelOutsideTheViewsChangesNothing() {
     TForm1& f = rig.Open();
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
     const QPoint local(5, 5);
-    QWheelEvent e(QPointF(local), QPointF(f.Edit1->mapToGlobal(local)), QPoint(), QPoint(0, -120),
+    QWheelEvent e(QPointF(local), QPointF(Edit1(f)->mapToGlobal(local)), QPoint(), QPoint(0, -120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&f, &e);
     QVERIFY(!e.isAccepted());
-    QCOMPARE(f.Views().views[0].g_cadw, 100.0);
-    QVERIFY(!f.FormMouseWheelDown(f.Edit1->mapToGlobal(local)));
+    QCOMPARE(f.Views().views[0].width, 100.0);
+    QVERIFY(!f.FormMouseWheelDown(Edit1(f)->mapToGlobal(local)));
 }
 
 void FormTest::resizedPanelResizesBothViews() {
@@ -722,15 +722,19 @@ void FormTest::resizedPanelResizesBothViews() {
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
     f.resize(1001, 700);
     QApplication::processEvents();
-    const int w = f.Panel1->width() / 2 - 2;
-    QCOMPARE(f.Image1->width(), w);
-    QCOMPARE(f.Image2->width(), w);
-    QCOMPARE(f.Image2->x(), w + 4);
-    QCOMPARE(f.Image1->height(), f.Panel1->height() - 24);
-    QCOMPARE(f.Image1->Picture().size(), f.Image1->size());
-    QCOMPARE(f.SpeedButton7->x(), f.Image2->x() + w - 30);
-    QCOMPARE(f.StaticText1->x(), w - 130);
-    QVERIFY(!AllBlack(PictureOf(f.Image1)));
+    const int w = Panel1(f)->width() / 2 - 2;
+    QCOMPARE(Image1(f)->width(), w);
+    QCOMPARE(Image2(f)->width(), w);
+    QCOMPARE(Image2(f)->x(), w + 4);
+    QCOMPARE(Image1(f)->height(), Panel1(f)->height() - 24);
+    QCOMPARE(Image1(f)->Picture().size(), Image1(f)->size());
+    QCOMPARE(Image1(f)->y(), 30);
+    QCOMPARE(Image2(f)->y(), 30);
+    // Each view's selector row ends at its view's right edge (the halves of an
+    // odd width differ by a pixel).
+    QVERIFY(std::abs(SpeedButton5(f)->geometry().right() - Image1(f)->geometry().right()) <= 1);
+    QVERIFY(std::abs(SpeedButton7(f)->geometry().right() - Image2(f)->geometry().right()) <= 1);
+    QVERIFY(!AllBlack(PictureOf(Image1(f))));
 }
 
 // Before a comparison nothing is marked as matched: a redraw (a resize, a
@@ -741,11 +745,11 @@ void FormTest::redrawAtTheLoadedViewGivesTheLoadedPicture() {
     const QString plan = QStringLiteral(SELVANE_SOURCE_DIR "/examples/plan_rev_a.dxf");
     rig.Pick(1, plan);
     rig.Pick(2, plan);  // the same area in both views
-    const QImage loaded1 = PictureOf(f.Image1), loaded2 = PictureOf(f.Image2);
+    const QImage loaded1 = PictureOf(Image1(f)), loaded2 = PictureOf(Image2(f));
     QVERIFY(!AllBlack(loaded1));
     f.Panel1Resize();
-    QCOMPARE(PictureOf(f.Image1), loaded1);
-    QCOMPARE(PictureOf(f.Image2), loaded2);
+    QCOMPARE(PictureOf(Image1(f)), loaded1);
+    QCOMPARE(PictureOf(Image2(f)), loaded2);
 }
 
 void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison_data() {
@@ -765,17 +769,17 @@ void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison() {
             f.resize(f.width() + 40, f.height() + 30);
             QApplication::processEvents();
         } else if (redraw == "wheel") {
-            const QPoint global = f.Image2->mapToGlobal(QPoint(40, 30));
+            const QPoint global = Image2(f)->mapToGlobal(QPoint(40, 30));
             QWheelEvent away(QPointF(f.mapFromGlobal(global)), QPointF(global), QPoint(),
                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                              false);
             QApplication::sendEvent(&f, &away);
         } else if (redraw == "click") {
-            QTest::mouseClick(f.Image1, Qt::LeftButton, {}, QPoint(150, 120));
+            QTest::mouseClick(Image1(f), Qt::LeftButton, {}, QPoint(150, 120));
         } else {
-            QTest::mousePress(f.Image1, Qt::MiddleButton, {}, QPoint(150, 120));
-            MoveOver(f.Image1, QPoint(170, 140));
-            QTest::mouseRelease(f.Image1, Qt::MiddleButton, {}, QPoint(170, 140));
+            QTest::mousePress(Image1(f), Qt::MiddleButton, {}, QPoint(150, 120));
+            MoveOver(Image1(f), QPoint(170, 140));
+            QTest::mouseRelease(Image1(f), Qt::MiddleButton, {}, QPoint(170, 140));
         }
     };
     // Counts of white, grey, red, yellow pixels in each view.
@@ -795,20 +799,20 @@ void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison() {
     rig.Pick(1, a);
     rig.Pick(2, b);
     redrawBoth();
-    QVERIFY(ownColours(f.Image1));
-    QVERIFY(ownColours(f.Image2));
+    QVERIFY(ownColours(Image1(f)));
+    QVERIFY(ownColours(Image2(f)));
 
     f.Button1Click();
     redrawBoth();
-    const Counts one = colours(f.Image1), two = colours(f.Image2);
+    const Counts one = colours(Image1(f)), two = colours(Image2(f));
     QVERIFY(one[1] > 0 && one[2] > 0 && one[0] == 0 && one[3] == 0);
     QVERIFY(two[1] > 0 && two[3] > 0 && two[0] == 0 && two[2] == 0);
 
     // A drawing loaded again has not been compared with its partner.
     rig.Pick(2, b);
     redrawBoth();
-    QVERIFY(ownColours(f.Image1));
-    QVERIFY(ownColours(f.Image2));
+    QVERIFY(ownColours(Image1(f)));
+    QVERIFY(ownColours(Image2(f)));
 }
 
 void FormTest::moveAfterALoadDrawsOneCrosshair_data() {
@@ -825,13 +829,13 @@ void FormTest::moveAfterALoadDrawsOneCrosshair() {
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA());
     rig.Pick(1, a);
-    MoveOver(f.Image1, QPoint(40, 30));
+    MoveOver(Image1(f), QPoint(40, 30));
     QVERIFY(f.Views().CrosshairShown(1));
     f.OpenDrawing(1, rig.dir.filePath(load));
     QVERIFY(!f.Views().CrosshairShown(1));
-    const QImage loaded = PictureOf(f.Image1);
-    MoveOver(f.Image1, QPoint(60, 50));
-    const QImage moved = PictureOf(f.Image1);
+    const QImage loaded = PictureOf(Image1(f));
+    MoveOver(Image1(f), QPoint(60, 50));
+    const QImage moved = PictureOf(Image1(f));
     // The new cross-hair (one pixel left of and above the pointer) in xor
     // green, its crossing xored twice; every other pixel, the old
     // cross-hair's row and column included, as loaded.
@@ -857,20 +861,20 @@ void FormTest::backAndForwardButtonsChangeNoView() {
     rig.Pick(1, rig.File("a.dxf", DrawingA()));
     rig.Pick(2, rig.File("b.dxf", DrawingB()));
     const ViewState before = f.Views().views[0];
-    const QImage picture = PictureOf(f.Image1);
+    const QImage picture = PictureOf(Image1(f));
     for (Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton4}) {
         // A plain click (re-centre) and a drag down to the right (zoom window).
-        QTest::mouseClick(f.Image1, button, {}, QPoint(30, 20));
-        QTest::mousePress(f.Image1, button, {}, QPoint(30, 20));
-        QTest::mouseRelease(f.Image1, button, {}, QPoint(200, 150));
+        QTest::mouseClick(Image1(f), button, {}, QPoint(30, 20));
+        QTest::mousePress(Image1(f), button, {}, QPoint(30, 20));
+        QTest::mouseRelease(Image1(f), button, {}, QPoint(200, 150));
     }
     const ViewState& after = f.Views().views[0];
-    QCOMPARE(static_cast<double>(after.g_cadpt.x), static_cast<double>(before.g_cadpt.x));
-    QCOMPARE(static_cast<double>(after.g_cadpt.y), static_cast<double>(before.g_cadpt.y));
-    QCOMPARE(after.g_cadw, before.g_cadw);
-    QCOMPARE(after.g_cadH, before.g_cadH);
+    QCOMPARE(static_cast<double>(after.centre.x), static_cast<double>(before.centre.x));
+    QCOMPARE(static_cast<double>(after.centre.y), static_cast<double>(before.centre.y));
+    QCOMPARE(after.width, before.width);
+    QCOMPARE(after.height, before.height);
     QVERIFY(!f.Views().BandDragging(1));
-    QCOMPARE(PictureOf(f.Image1), picture);
+    QCOMPARE(PictureOf(Image1(f)), picture);
 }
 
 void FormTest::droppedFilesLoadIntoTheirView() {
@@ -889,13 +893,13 @@ void FormTest::droppedFilesLoadIntoTheirView() {
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
-    drop(f.Image2, {b});
-    QCOMPARE(f.Edit2->text(), b);
-    QVERIFY(f.Edit1->text().isEmpty());
-    drop(f.Image2, {a, b});  // two files: drawing 1 and drawing 2
-    QCOMPARE(f.Edit1->text(), a);
-    QCOMPARE(f.Edit2->text(), b);
-    QVERIFY(f.Button1->isEnabled());
+    drop(Image2(f), {b});
+    QCOMPARE(Edit2(f)->text(), b);
+    QVERIFY(Edit1(f)->text().isEmpty());
+    drop(Image2(f), {a, b});  // two files: drawing 1 and drawing 2
+    QCOMPARE(Edit1(f)->text(), a);
+    QCOMPARE(Edit2(f)->text(), b);
+    QVERIFY(Button1(f)->isEnabled());
 }
 
 void FormTest::commandLineLoadsAndCompares() {

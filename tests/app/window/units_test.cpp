@@ -116,12 +116,21 @@ void UnitsTest::writtenSettingsHoldTheFourKeysAndKeepOthers() {
 
 void UnitsTest::settingsLieBesideTheExecutable() {
     QTemporaryDir dir;
-    const AppPaths p = AppPaths::ForExecutable(dir.filePath("selvane"));
+    QFile exe(dir.filePath("selvane"));
+    QVERIFY(exe.open(QIODevice::WriteOnly));
+    exe.close();
+    const AppPaths p = AppPaths::ForExecutable(exe.fileName());
     QCOMPARE(p.settingsFile, dir.filePath("selvane.ini"));
     QCOMPARE(p.outputFolder, QDir::cleanPath(dir.path()));
     QCOMPARE(p.programFolder, QDir::cleanPath(dir.path()));
     // The probe leaves nothing behind.
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"selvane"});
+    // A renamed window keeps its own file: the executable's name with ".ini".
+    QFile renamed(dir.filePath("selvane-rev2"));
+    QVERIFY(renamed.open(QIODevice::WriteOnly));
+    renamed.close();
+    QCOMPARE(AppPaths::ForExecutable(renamed.fileName()).settingsFile,
+             dir.filePath("selvane-rev2.ini"));
 }
 
 void UnitsTest::unwritableProgramFolderUsesPerUserFolders() {
@@ -135,8 +144,12 @@ void UnitsTest::unwritableProgramFolderUsesPerUserFolders() {
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
     const AppPaths p = AppPaths::ForExecutable(exe);
+    // The one rule selvane-diff follows too.
+    const SettingsLocation shared = LocateSettings(QFileInfo(exe).absolutePath());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(p.settingsFile, home.filePath("config/selvane/selvane.ini"));
+    QCOMPARE(p.settingsFile, shared.file);
+    QVERIFY(!shared.besidePrograms);
     QCOMPARE(p.outputFolder, home.filePath("cache/selvane"));
     QVERIFY(QFileInfo(p.outputFolder).isDir());
 }

@@ -49,9 +49,9 @@ struct Rig {
             panels.emplace_back(panel, text);
         };
         ViewState s;
-        s.g_cadpt = {50, 25, 0};
-        s.g_cadw = 100;
-        s.g_cadH = 50;
+        s.centre = {50, 25, 0};
+        s.width = 100;
+        s.height = 50;
         views.views = {s, s};
         views.saved[0] = {{7, 8, 0}, 30, 20};
         views.extents[0] = {{0, 0, 0}, {200, 100, 0}};
@@ -59,13 +59,13 @@ struct Rig {
     }
     TAcadPoint At(int v, int x, int y) const {
         const ViewState& s = views.views[v - 1];
-        return ScreenToWorld(s.g_cadpt, {x, y}, s.g_cadw, s.g_cadH, 321, 250, 0.98);
+        return ScreenToWorld(s.centre, {x, y}, s.width, s.height, 321, 250, 0.98);
     }
 };
 
 bool SameView(const ViewState& a, const ViewState& b) {
-    return a.g_cadpt.x == b.g_cadpt.x && a.g_cadpt.y == b.g_cadpt.y && a.g_cadw == b.g_cadw &&
-           a.g_cadH == b.g_cadH;
+    return a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.width == b.width &&
+           a.height == b.height;
 }
 
 std::vector<std::string> Rectangles(const RecordingCanvas& c, int w, int h) {
@@ -150,8 +150,8 @@ void ViewTest::fitThenRestoreReturnsToTheViewBeforeTheFit() {
     const ViewState before = rig.views.views[1];
     rig.views.MouseDown(2, MouseButton::Left, 100, 100);
     rig.views.MouseUp(2, MouseButton::Left, 130, 70);  // right and up: fit drawing 2
-    QCOMPARE(rig.views.views[0].g_cadw, 20.0);
-    QCOMPARE(rig.views.views[0].g_cadH, 20.0);
+    QCOMPARE(rig.views.views[0].width, 20.0);
+    QCOMPARE(rig.views.views[0].height, 20.0);
     rig.views.MouseDown(2, MouseButton::Left, 100, 100);
     rig.views.MouseUp(2, MouseButton::Left, 70, 130);  // left and down: restore
     QVERIFY(SameView(rig.views.views[0], before));
@@ -216,7 +216,7 @@ void ViewTest::readoutsShowAreaAndPointer() {
     QCOMPARE(rig.panels[1], (std::pair<int, std::string>(2, "X= 50.00 , Y= 25.00")));
     // No drawing (W = 0): no readout.
     Rig empty;
-    empty.views.views[0].g_cadw = 0;
+    empty.views.views[0].width = 0;
     empty.views.MouseMove(1, 10, 10);
     QVERIFY(empty.panels.empty());
 }
@@ -234,8 +234,8 @@ void ViewTest::middleDragPreviewsThinnedThenPans() {
     QCOMPARE(rig.draws[0].slot, 1);
     QVERIFY(rig.draws[0].thin);
     QVERIFY(!rig.draws[0].noCull);
-    QCOMPARE(rig.draws[0].view.g_cadpt.x, before.g_cadpt.x + (p0.x - p1.x));
-    QCOMPARE(rig.draws[0].view.g_cadpt.y, before.g_cadpt.y + (p0.y - p1.y));
+    QCOMPARE(rig.draws[0].view.centre.x, before.centre.x + (p0.x - p1.x));
+    QCOMPARE(rig.draws[0].view.centre.y, before.centre.y + (p0.y - p1.y));
     QVERIFY(SameView(rig.views.views[0], before));  // the state changes at release
     rig.draws.clear();
     rig.views.MouseUp(1, MouseButton::Middle, 130, 90);
@@ -251,8 +251,8 @@ void ViewTest::wheelStepKeepsThePointUnderThePointer() {
     Rig rig;
     const TAcadPoint under = rig.At(2, 250, 60);
     rig.views.WheelStep(2, 250, 60, 2.0);  // toward the user: zoom out
-    QCOMPARE(rig.views.views[1].g_cadw, 200.0);
-    QCOMPARE(rig.views.views[1].g_cadH, 100.0);
+    QCOMPARE(rig.views.views[1].width, 200.0);
+    QCOMPARE(rig.views.views[1].height, 100.0);
     QVERIFY(SameView(rig.views.views[0], rig.views.views[1]));
     const TAcadPoint after = rig.At(2, 250, 60);
     QVERIFY(std::abs(static_cast<double>(after.x - under.x)) < 1e-9);
@@ -261,7 +261,7 @@ void ViewTest::wheelStepKeepsThePointUnderThePointer() {
     QCOMPARE(rig.draws.size(), size_t(2));
     QCOMPARE(rig.draws[0].slot, 1);
     rig.views.WheelStep(2, 250, 60, 0.5);
-    QCOMPARE(rig.views.views[0].g_cadw, 100.0);
+    QCOMPARE(rig.views.views[0].width, 100.0);
 }
 
 void ViewTest::panMarksTheDifferenceAndShowsTheMessages() {
@@ -269,9 +269,9 @@ void ViewTest::panMarksTheDifferenceAndShowsTheMessages() {
     rig.views.Pan({12, -7, 0}, "drawing one", "");
     for (int v = 1; v <= 2; ++v) {
         const ViewState& s = rig.views.views[v - 1];
-        QCOMPARE(static_cast<double>(s.g_cadpt.x), 12.0);
-        QCOMPARE(static_cast<double>(s.g_cadpt.y), -7.0);
-        QCOMPARE(s.g_cadw, 100.0);
+        QCOMPARE(static_cast<double>(s.centre.x), 12.0);
+        QCOMPARE(static_cast<double>(s.centre.y), -7.0);
+        QCOMPARE(s.width, 100.0);
         RecordingCanvas& c = (v == 1 ? rig.image1 : rig.image2).canvas;
         // k = 321 div 20 = 16, j = 8; the box from (4, h-34) to (317, h-8).
         QCOMPARE(Rectangles(c, 321, 250),
@@ -300,12 +300,12 @@ void ViewTest::panWithoutMessagesDrawsNoBox() {
 
 void ViewTest::resizeRedrawsBothWithViewTwo() {
     Rig rig;
-    rig.views.views[1].g_cadw = 77;
+    rig.views.views[1].width = 77;
     rig.views.ResizeRedraw();
     QCOMPARE(rig.draws.size(), size_t(2));
     QCOMPARE(rig.draws[0].slot, 2);
     QCOMPARE(rig.draws[1].slot, 1);
-    QCOMPARE(rig.draws[1].view.g_cadw, 77.0);
+    QCOMPARE(rig.draws[1].view.width, 77.0);
 }
 
 // Back, forward and the like: no band, no redraw, no view change, and a left
@@ -330,7 +330,7 @@ void ViewTest::otherButtonsStartAndEndNoGesture() {
     const TAcadPoint p0 = rig.At(1, 20, 20), p1 = rig.At(1, 120, 90);
     rig.views.MouseUp(1, MouseButton::Left, 120, 90);
     QCOMPARE(rig.draws.size(), size_t(2));
-    QCOMPARE(static_cast<double>(rig.views.views[0].g_cadpt.x),
+    QCOMPARE(static_cast<double>(rig.views.views[0].centre.x),
              static_cast<double>((p0.x + p1.x) / 2));
 }
 

@@ -2,17 +2,89 @@
 // a fake converter that records its arguments.
 #pragma once
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QWidget>
 #include <utility>
 #include <vector>
 
+#include "app/window/drawing_view.h"
 #include "app/window/prompts.h"
 
 namespace selvane::testing {
+
+// A control of the window by its object name; a missing one ends the test
+// program, since every test after it would read a null control.
+template <class T>
+T* Control(const QWidget& form, const char* name) {
+    T* control = form.findChild<T*>(QLatin1String(name));
+    if (!control) qFatal("the window has no control %s", name);
+    return control;
+}
+
+inline QPushButton* Button1(const QWidget& form) {
+    return Control<QPushButton>(form, "Button1");
+}
+inline QPushButton* Button2(const QWidget& form) {
+    return Control<QPushButton>(form, "Button2");
+}
+inline QComboBox* ComboBox1(const QWidget& form) {
+    return Control<QComboBox>(form, "ComboBox1");
+}
+inline QComboBox* ComboBox2(const QWidget& form) {
+    return Control<QComboBox>(form, "ComboBox2");
+}
+inline QLineEdit* Edit1(const QWidget& form) {
+    return Control<QLineEdit>(form, "Edit1");
+}
+inline QLineEdit* Edit2(const QWidget& form) {
+    return Control<QLineEdit>(form, "Edit2");
+}
+inline QLineEdit* Edit3(const QWidget& form) {
+    return Control<QLineEdit>(form, "Edit3");
+}
+inline QLineEdit* Edit4(const QWidget& form) {
+    return Control<QLineEdit>(form, "Edit4");
+}
+inline DrawingView* Image1(const QWidget& form) {
+    return Control<DrawingView>(form, "Image1");
+}
+inline DrawingView* Image2(const QWidget& form) {
+    return Control<DrawingView>(form, "Image2");
+}
+inline QWidget* Panel1(const QWidget& form) {
+    return Control<QWidget>(form, "Panel1");
+}
+inline QProgressBar* ProgressBar1(const QWidget& form) {
+    return Control<QProgressBar>(form, "ProgressBar1");
+}
+inline QToolButton* SpeedButton1(const QWidget& form) {
+    return Control<QToolButton>(form, "SpeedButton1");
+}
+inline QToolButton* SpeedButton4(const QWidget& form) {
+    return Control<QToolButton>(form, "SpeedButton4");
+}
+inline QToolButton* SpeedButton5(const QWidget& form) {
+    return Control<QToolButton>(form, "SpeedButton5");
+}
+inline QToolButton* SpeedButton7(const QWidget& form) {
+    return Control<QToolButton>(form, "SpeedButton7");
+}
+inline QLabel* StaticText1(const QWidget& form) {
+    return Control<QLabel>(form, "StaticText1");
+}
+inline QLabel* StaticText2(const QWidget& form) {
+    return Control<QLabel>(form, "StaticText2");
+}
 
 // Answers the dialogs from a queue and records every message box.
 class ScriptedPrompts : public UserPrompts {

@@ -8,12 +8,22 @@
 
 namespace selvane {
 
-// The settings file for programs installed in `programDir`:
-// "<programDir>/selvane.ini" beside the window's executable when that file
-// exists, or when the window "selvane" lives there and may write beside
-// itself; otherwise "selvane/selvane.ini" in the user's configuration folder
-// ($XDG_CONFIG_HOME, else ~/.config).
-QString SettingsFilePath(const QString& programDir);
+// Where the settings file lies. The window and selvane-diff are installed in
+// one folder and share the file, so both ask this one function.
+struct SettingsLocation {
+    QString file;                 // the .ini file
+    bool besidePrograms = false;  // in the programs' folder, not the user's
+};
+
+// "<programFolder>/<windowName>.ini" (the window executable's own name with
+// ".ini") when that folder can be written (tried for real: permission bits say
+// nothing about read-only mounts) and the window or that file is there;
+// otherwise "selvane/<windowName>.ini" in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config). A file left in a folder that cannot be
+// written is not used: the window could never save it. selvane-diff asks with
+// the default name, the installed window's.
+SettingsLocation LocateSettings(const QString& programFolder,
+                                const QString& windowName = QStringLiteral("selvane"));
 
 // "Param"/"g_faz" of a settings file as a number; `fallback` (0.1 in the
 // window) when the file, the key or a readable number is missing. A value

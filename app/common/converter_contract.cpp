@@ -1,4 +1,4 @@
-#include "app/cli/converter_contract.h"
+#include "app/common/converter_contract.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/cli/settings_file.h"
+#include "app/common/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <algorithm>
 
 #include "compare/engine.h"
@@ -21,18 +22,23 @@ std::string StoredText(const QVariant& stored) {
     return text.toStdString();
 }
 
+bool FolderWritable(const QString& folder) {
+    // Try for real: permission bits say nothing about read-only mounts.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".selvane-probe-XXXXXX")));
+    return probe.open();
+}
+
 }  // namespace
 
-QString SettingsFilePath(const QString& programDir) {
-    const QDir dir(programDir);
-    const QString beside = dir.filePath(QStringLiteral("selvane.ini"));
-    if (QFileInfo::exists(beside)) return beside;
-    const QFileInfo window(dir.filePath(QStringLiteral("selvane")));
-    if (window.isFile() && QFileInfo(programDir).isWritable()) return beside;
-    // Fixed names rather than the application's own, so that every program of
-    // the suite finds the same file.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("selvane/selvane.ini"));
+SettingsLocation LocateSettings(const QString& programFolder, const QString& windowName) {
+    const QDir dir(programFolder);
+    const QString iniName = windowName + QStringLiteral(".ini");
+    const QString beside = dir.filePath(iniName);
+    const bool ours = QFileInfo(dir.filePath(windowName)).isFile() || QFileInfo::exists(beside);
+    if (ours && FolderWritable(programFolder)) return {beside, true};
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.selvane");
+    return {QDir(config).filePath(QStringLiteral("selvane/") + iniName), false};
 }
 
 double SettingsTolerance(const QString& settingsFile, double fallback, std::string* problem) {

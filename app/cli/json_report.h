@@ -1,0 +1,17 @@
+// The JSON document of a run of selvane-diff, written by Qt's JSON writer.
+#pragma once
+
+#include <ostream>
+
+#include "app/cli/run_diff.h"
+
+namespace selvane {
+
+// The tolerance; for each drawing its file, version, rows per kind, the
+// differences per kind and their list; and the seconds each step took. Keys
+// come in alphabetical order. Numbers JSON cannot hold (NaN, infinities,
+// values beyond a double) are null; bytes of a text that are not UTF-8 become
+// U+FFFD.
+void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigures& figures);
+
+}  // namespace selvane

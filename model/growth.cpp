@@ -1,0 +1,30 @@
+#include "model/growth.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace selvane {
+
+void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest) {
+    constexpr std::uintptr_t kHuge = kHugePageBytes;
+    if (data == nullptr || bytes < smallest) return;
+    // Only the whole huge pages inside the block.
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last <= first) return;
+    // A refusal only costs speed.
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void* AllocateHugePages(std::size_t bytes, std::size_t smallest) {
+    void* block = std::aligned_alloc(kHugePageBytes, bytes);
+    if (block == nullptr) throw std::bad_alloc();
+    AdviseHugePages(block, bytes, smallest);
+    return block;
+}
+
+}  // namespace selvane

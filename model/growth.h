@@ -1,0 +1,130 @@
+// Growth and trimming of the row tables, and the huge-page advice for their
+// memory.
+//
+// Tables grow while a producer appends and are cut to their exact row count
+// when the producer ends. Growth happens in steps of at least 1000 rows; for
+// big tables the step grows with the table (half its size), because a fixed
+// step makes appending a million rows quadratic in copying.
+//
+// The tables of a large load ask for their new memory with huge-page advice
+// (Pages::Huge): touching fresh 4 KiB pages one by one costs more than parsing
+// the file on these machines, and a table of a million rows spans hundreds of
+// thousands of them. The advice must come before the rows move in, while no
+// page of the block is touched yet. Small working tables skip it.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace selvane {
+
+inline constexpr std::size_t kTableStep = 1000;
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// Whether a table's new memory is advised for huge pages.
+enum class Pages { Plain, Huge };
+
+// Asks for transparent huge pages over the whole huge pages inside a fresh,
+// untouched block; blocks smaller than `smallest` bytes are left alone. Only
+// advice: where the kernel cannot follow it nothing changes.
+void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest = 2 * kHugePageBytes);
+
+// `bytes` rounded up to whole huge pages.
+constexpr std::size_t WholeHugePages(std::size_t bytes) {
+    return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+}
+
+// A block of `bytes` (whole huge pages) aligned to a huge page and advised as
+// AdviseHugePages does; std::free gives it back. Throws std::bad_alloc.
+void* AllocateHugePages(std::size_t bytes, std::size_t smallest = 2 * kHugePageBytes);
+
+// Gives the empty `rows` room for exactly `capacity` rows, advised for huge
+// pages before any row moves in.
+template <class T>
+void ReserveAdvised(std::vector<T>& rows, std::size_t capacity) {
+    rows.reserve(capacity);
+    AdviseHugePages(rows.data(), capacity * sizeof(T));
+}
+
+// Moves the rows into new memory of exactly `capacity` rows, advised for huge
+// pages.
+template <class T>
+void MoveToCapacity(std::vector<T>& table, std::size_t capacity) {
+    std::vector<T> moved;
+    ReserveAdvised(moved, capacity);
+    moved.insert(moved.end(), std::make_move_iterator(table.begin()),
+                 std::make_move_iterator(table.end()));
+    table.swap(moved);
+}
+
+// Grows the table to exactly `capacity` rows.
+template <class T>
+void GrowTo(std::vector<T>& table, std::size_t capacity, Pages pages) {
+    if (pages == Pages::Huge) {
+        MoveToCapacity(table, capacity);
+    } else {
+        table.reserve(capacity);
+    }
+}
+
+// Makes room for at least `extra` more rows without reallocating on each one.
+template <class T>
+void ReserveRows(std::vector<T>& table, std::size_t extra = kTableStep,
+                 Pages pages = Pages::Plain) {
+    const std::size_t need = table.size() + extra;
+    if (table.capacity() >= need) return;
+    const std::size_t grow = std::max({table.size() / 2, kTableStep, extra});
+    GrowTo(table, table.size() + grow, pages);
+}
+
+// Makes room for exactly `extra` more rows, for a producer that counted them
+// first (the normalisation passes, which fill the big tables).
+template <class T>
+void ReserveExactly(std::vector<T>& table, std::size_t extra) {
+    const std::size_t need = table.size() + extra;
+    if (extra == 0 || table.capacity() >= need) return;
+    GrowTo(table, need, Pages::Huge);
+}
+
+// Appends one zeroed (default) row and returns it.
+template <class T>
+T& AppendRow(std::vector<T>& table, Pages pages = Pages::Plain) {
+    if (table.size() == table.capacity()) ReserveRows(table, 1, pages);
+    return table.emplace_back();
+}
+
+template <class T>
+void AppendRow(std::vector<T>& table, T&& row) {
+    if (table.size() == table.capacity()) ReserveRows(table, 1);
+    table.push_back(std::move(row));
+}
+
+template <class T>
+void AppendRow(std::vector<T>& table, const T& row) {
+    if (table.size() == table.capacity()) ReserveRows(table, 1);
+    table.push_back(row);
+}
+
+// Empties the table and gives its memory back.
+template <class T>
+void EmptyTable(std::vector<T>& table) {
+    std::vector<T>().swap(table);
+}
+
+// Cuts the table to exactly its rows (no spare capacity).
+template <class T>
+void TrimTable(std::vector<T>& table, Pages pages = Pages::Plain) {
+    if (table.capacity() == table.size()) return;
+    if (pages == Pages::Plain) {
+        table.shrink_to_fit();
+    } else if (table.empty()) {
+        EmptyTable(table);
+    } else {
+        MoveToCapacity(table, table.size());
+    }
+}
+
+}  // namespace selvane
