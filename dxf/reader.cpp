@@ -130,7 +130,9 @@ void Report(MessageSink* owner, ReadOutcome& outcome, const char* text, ReadEnd 
 }  // namespace
 
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
-                    MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding) {
+                    MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding,
+                    KindScope scope) {
+    (void)scope;  // every kind outside the compared set is still skipped
     model.Clear();
     outcome = ReadOutcome{};
     TextConverter text(encoding);

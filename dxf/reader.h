@@ -33,8 +33,11 @@ class MessageSink {
 // and its two lines; a file cut short gets one naming the file; a busy file
 // and an error get theirs; a file with no drawing gets none (the caller names
 // the file). Whatever was read stays in the tables in every case. Message
-// boxes are shown only when `owner` is given.
+// boxes are shown only when `owner` is given. `scope` says which entity kinds
+// are read; visible entities of the kinds left unread are counted in
+// model.notCompared.
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
-                    MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding);
+                    MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding,
+                    KindScope scope = KindScope::Compared);
 
 }  // namespace selvane

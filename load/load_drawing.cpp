@@ -111,7 +111,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
                                       : TextEncoding::Ansi(IconvNameForCodePage(codePage));
 
     ReadOutcome read;
-    LoadDxf(model, loadPath, options.progress, options.messages, read, encoding);
+    LoadDxf(model, loadPath, options.progress, options.messages, read, encoding, options.kinds);
     switch (read.end) {
         case ReadEnd::Busy:
             return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
@@ -126,7 +126,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
             break;
     }
 
-    const NormaliseOutcome normalised = NormaliseDrawing(model);
+    const NormaliseOutcome normalised = NormaliseDrawing(model, options.kinds);
     double width = 0, height = 0;
     ViewSizeFromExtents(model.ModelExtents, width, height);
     PrepareArcsForComparison(model, width, height, options.dispScale);
@@ -137,6 +137,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.read = std::move(read);
     result.blocks = normalised.blocks;
     result.loadPath = loadPath;
+    result.notCompared = model.notCompared;
     result.milliseconds = end - start;
     return result;
 }

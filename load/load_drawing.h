@@ -44,6 +44,8 @@ struct LoadOptions {
     ConvertStep converter;
     TickSource ticks = SystemTicks;
     double dispScale = 0.98;  // a zero scale draws nothing, so no arc is prepared
+    // Which entity kinds take part (the comparison's own set by default).
+    KindScope kinds = KindScope::Compared;
 };
 
 struct LoadResult {
@@ -59,6 +61,8 @@ struct LoadResult {
     std::string loadPath;  // the file actually read (a converted copy or the file itself)
     bool converted = false;
     std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
+    // Visible entities left out of the comparison, by kind (with status Ok).
+    NotCompared notCompared;
     // True when the reader stopped at a bad pair or the file was cut short, or
     // the block expansion failed: the slot holds only what was read and
     // expanded.

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/coverage.h"
 #include "model/records.h"
 
 namespace selvane {
@@ -55,8 +56,11 @@ struct DrawingModel {
     std::vector<TDimensionBlk> ModelDimensions;
 
     TExtents ModelExtents;
+    // What the reader and the passes left out of the comparison.
+    NotCompared notCompared;
 
-    // Empties every table (the start of a load).
+    // Empties every table and the count of what was left out (the start of a
+    // load).
     void Clear();
 };
 

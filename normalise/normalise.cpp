@@ -32,7 +32,8 @@ PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
     return added;
 }
 
-NormaliseOutcome NormaliseDrawing(DrawingModel& model) {
+NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
+    (void)scope;
     DrawingModel& m = model;
     NormaliseOutcome outcome;
 

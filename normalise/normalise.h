@@ -17,7 +17,9 @@ struct NormaliseOutcome {
     BlockExpansion blocks = BlockExpansion::Complete;
 };
 
-NormaliseOutcome NormaliseDrawing(DrawingModel& model);
+// `scope` All resolves block references nested to any depth; Compared keeps
+// the nesting the passes have always resolved.
+NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope = KindScope::Compared);
 
 // Rows the passes after the block polylines will append to the primitive
 // tables, counted without running them: the block polylines must already be
