@@ -122,7 +122,9 @@ async function convertWithFallback(data, why) {
   }
   const head = data.subarray(0, 6).toString('latin1');
   const version = kDxfVersions.includes(head) ? head : 'AC1015';
-  const text = handler.fileExport(lib.DRW_Version[version], false, database, false);
+  // Its table names end in a NUL byte, which is no part of the name.
+  const text = handler.fileExport(lib.DRW_Version[version], false, database, false)
+                   .replace(/\0+(?=\r?\n)/g, '');
   writeFileSync(outPath, Buffer.from(text, 'latin1'));
   if (layersPath) writeFileSync(layersPath, '');
   const partly = read ? '' : ' (without its non-graphic objects)';
