@@ -52,6 +52,7 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
         return ConvertAnswer::Failed;
     }
     process.waitForFinished(-1);
+    const QString readerNote = PassOnConverterMessages(process);
     const QString copy = ConvertedCopyPath(sourcePath, folder, dwgByName);
     // As in the window, a copy that is there is read whatever the status; the
     // status is passed on, since the copy may lack what the converter could not do.
@@ -65,6 +66,7 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
     }
     if (crashed || process.exitCode() != 0)
         err_ << name << ": warning: " << ending << "; its DXF copy is compared\n";
+    if (!readerNote.isEmpty()) err_ << name << ": warning: " << readerNote.toStdString() << "\n";
     convertedPath = copy.toLocal8Bit().toStdString();
     return ConvertAnswer::Converted;
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <iostream>
 
 namespace selvane {
 
@@ -21,8 +22,24 @@ void StartConverter(QProcess& process, const QString& exePath, const QString& so
     process.setArguments(ConverterArguments(sourcePath, outputFolder));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QIODevice::ReadOnly);
+}
+
+QString PassOnConverterMessages(QProcess& process) {
+    const QByteArray messages = process.readAllStandardError();
+    std::cerr.write(messages.constData(), messages.size());
+    std::cerr.flush();
+    return FallbackReaderNote(messages);
+}
+
+QString FallbackReaderNote(const QByteArray& converterMessages) {
+    static const QByteArray kPrefix = "selvane-convert: warning: ";
+    for (const QByteArray& line : converterMessages.split('\n')) {
+        if (line.startsWith(kPrefix) && line.contains("read by the fallback reader"))
+            return QString::fromUtf8(line.mid(kPrefix.size()).trimmed());
+    }
+    return {};
 }
 
 QString ConvertedCopyPath(const QString& sourcePath, const QString& outputFolder, bool dwgSource) {

@@ -12,10 +12,19 @@ namespace selvane {
 QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder);
 
 // Starts exePath on sourcePath with those arguments, as a list (no shell),
-// with no console input, its output discarded and its messages passed on to
-// our standard error.
+// with no console input and its output discarded. Its messages are kept for
+// PassOnConverterMessages.
 void StartConverter(QProcess& process, const QString& exePath, const QString& sourcePath,
                     const QString& outputFolder);
+
+// Writes what the ended converter said to our standard error, and returns its
+// note that a DWG was read by the fallback reader (empty when the first
+// reader, or no DWG reader, made the copy).
+QString PassOnConverterMessages(QProcess& process);
+
+// The fallback reader's note among the converter's messages: the text after
+// "selvane-convert: warning: " on the line that says "read by the fallback reader".
+QString FallbackReaderNote(const QByteArray& converterMessages);
 
 // Where the converter leaves the copy: the source's name in the output folder,
 // with ".dxf" in place of the extension for a DWG source (dwgSource).

@@ -56,6 +56,7 @@ ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
     outcome.finished = true;
     outcome.crashed = process->exitStatus() == QProcess::CrashExit;
     outcome.exitCode = outcome.crashed ? -1 : process->exitCode();
+    outcome.readerNote = PassOnConverterMessages(*process);
     delete process;
     return outcome;
 }

@@ -17,6 +17,7 @@ struct ConverterOutcome {
     bool finished = false;  // ended by itself (not left running at termination)
     bool crashed = false;
     int exitCode = 0;
+    QString readerNote;  // the converter's note when the fallback DWG reader made the copy
 };
 
 // Starts exePath with the seven arguments as a list (no shell, no console

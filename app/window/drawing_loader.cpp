@@ -66,6 +66,7 @@ ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
         // Only a copy that appeared after its converter ended is ours to delete.
         if (QFileInfo::exists(copy)) {
             converted_ << copy;
+            readerNote_ = run.readerNote;
         } else if (run.started && run.finished) {
             converterFailed_ = true;
             converterExit_ = run.exitCode;
@@ -80,6 +81,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     const int slotNo = no == 1 ? 1 : 2;
     converterFailed_ = false;
     converterExit_ = 0;
+    readerNote_.clear();
 
     PromptMessages messages(*prompts_);
     LoadOptions options;
@@ -152,6 +154,8 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
                              BoxIcon::Information);
     const auto milliseconds = static_cast<std::uint64_t>(result.milliseconds + clock.elapsed());
     host_.SetPanel(3, QString::fromStdString(SecondsText(milliseconds, 2)));
+    // The copy may lack what only the first DWG reader reads: say who read it.
+    if (!readerNote_.isEmpty()) host_.SetPanel(0, readerNote_);
     return true;
 }
 

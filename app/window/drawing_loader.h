@@ -75,6 +75,7 @@ class DrawingLoader {
     QStringList converted_;
     bool converterFailed_ = false;
     int converterExit_ = 0;
+    QString readerNote_;  // the last load's fallback DWG reader note, shown in panel 0
 };
 
 }  // namespace selvane

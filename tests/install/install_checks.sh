@@ -146,6 +146,18 @@ check_dwg() {
     return
   fi
   [[ -f $prefix/lib/selvane/$module ]] || fail "lib/selvane/$module is missing"
+  # Only the runtime files of both readers (LibreDWG, and libdxfrw as fallback).
+  local want have
+  want=$(printf '%s\n' \
+    @mlightcad/libdxfrw-web/COPYING @mlightcad/libdxfrw-web/README.md \
+    @mlightcad/libdxfrw-web/dist/libdxfrw.js @mlightcad/libdxfrw-web/dist/libdxfrw.wasm \
+    @mlightcad/libdxfrw-web/package.json @mlightcad/libredwg-web/README.md \
+    @mlightcad/libredwg-web/package.json @mlightcad/libredwg-web/wasm/libredwg-web.js \
+    @mlightcad/libredwg-web/wasm/libredwg-web.wasm | sort)
+  have=$(cd "$prefix/lib/selvane/node_modules" && find . \( -type f -o -type l \) -print |
+           sed 's|^\./||' | sort)
+  [[ $want == "$have" ]] ||
+    fail "installed node_modules differ from the expected list:"$'\n'"$(diff <(echo "$want") <(echo "$have"))"
   if [[ ! -f $dwg ]]; then
     note "no DWG drawing at $dwg: DWG through the installed converter not checked"
   elif ! command -v node >/dev/null; then

@@ -21,6 +21,8 @@ namespace {
 // Where the package keeps the module (its exports hide this file).
 constexpr const char* kModuleFile = "node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.js";
 constexpr std::size_t kKeptMessageBytes = 4096;
+// dwg2dxf.mjs's status when the fallback reader wrote the copy.
+constexpr int kWrittenByFallback = 4;
 
 bool IsFile(const std::string& path) {
     struct stat st {};
@@ -85,7 +87,8 @@ bool FindDwgReader(const std::vector<std::string>& scriptFolders, DwgReaderSetup
 
 bool RunDwgReader(const DwgReaderSetup& setup, const std::string& dwgPath,
                   const std::string& dxfPath, const std::string& layersPath, int timeoutSeconds,
-                  std::string& error) {
+                  DwgReaderResult& result, std::string& error) {
+    result = {};
     // Without these flags V8 compiles the whole module optimised first:
     // about 15 s and 0.8 GB per file instead of 1 s and 175 MB.
     std::vector<std::string> args{setup.node,   "--liftoff-only", "--wasm-lazy-compilation",
@@ -164,6 +167,11 @@ bool RunDwgReader(const DwgReaderSetup& setup, const std::string& dwgPath,
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     std::string last = LastLine(messages);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kWrittenByFallback) {
+        result.fallback = true;
+        result.note = last.starts_with("dwg2dxf: ") ? last.substr(9) : last;
+        return true;
+    }
     if (last.starts_with("dwg2dxf: ")) last = "the DWG reader failed: " + last.substr(9);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && last.empty()) {
         error = "cannot start " + setup.node;

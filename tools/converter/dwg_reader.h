@@ -17,11 +17,19 @@ struct DwgReaderSetup {
 bool FindDwgReader(const std::vector<std::string>& scriptFolders, DwgReaderSetup& setup,
                    std::string& error);
 
+// Which reader wrote the copy. The fallback (libdxfrw) takes the files the
+// first one (LibreDWG) cannot read; it writes true layer colours itself.
+struct DwgReaderResult {
+    bool fallback = false;
+    std::string note;  // with the fallback: why it was needed, and what it could not read
+};
+
 // Converts dwgPath into the text DXF file dxfPath and writes the on/off
 // state of each layer into layersPath (both exist and are overwritten; see
-// ParseLayerStates). The reader is stopped after timeoutSeconds.
+// ParseLayerStates; empty after the fallback reader). The reader is stopped
+// after timeoutSeconds.
 bool RunDwgReader(const DwgReaderSetup& setup, const std::string& dwgPath,
                   const std::string& dxfPath, const std::string& layersPath, int timeoutSeconds,
-                  std::string& error);
+                  DwgReaderResult& result, std::string& error);
 
 }  // namespace selvane::converter

@@ -168,7 +168,9 @@ bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& f
     }
     raw.Close();
     layers.Close();
-    if (!RunDwgReader(setup, sourcePath, raw.path(), layers.path(), timeout, failure.message)) {
+    DwgReaderResult reader;
+    if (!RunDwgReader(setup, sourcePath, raw.path(), layers.path(), timeout, reader,
+                      failure.message)) {
         return false;
     }
     std::string data;
@@ -182,7 +184,8 @@ bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& f
     std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
     RepairSummary summary;
     std::string error;
-    if (!RepairTextDxf(data, text, summary, error, &states)) {
+    // The fallback reader writes the layers' true colours: nothing to put back.
+    if (!RepairTextDxf(data, text, summary, error, reader.fallback ? nullptr : &states)) {
         failure.message = "the DWG reader wrote a broken DXF: " + error;
         return false;
     }
@@ -195,6 +198,7 @@ bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& f
         std::cerr << kProgram << ": warning: " << summary.cutValues
                   << " damaged text value(s) cut short in the DWG reader's output\n";
     }
+    if (reader.fallback) std::cerr << kProgram << ": warning: " << reader.note << "\n";
     return true;
 }
 

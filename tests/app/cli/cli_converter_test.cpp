@@ -207,4 +207,55 @@ TEST(BundledConverter, DwgAndBinaryDxfCompareWithTheirTextTwins) {
     if (!dwgSupport) GTEST_SKIP() << "DWG cases skipped: " << noDwg;
 }
 
+// Each DWG of the corpus that has a text DXF twin, through the bundled
+// converter: the differences left over both drawings, pinned with why, and
+// the warning when the fallback reader made the copy.
+struct DwgTwin {
+    const char* name;  // in dwg_twins/, with NAME.dwg and NAME.dxf
+    int differences;
+    const char* readerWarning;  // part of the warning line; empty: the first reader read it
+    const char* why;
+};
+
+const DwgTwin kDwgTwins[] = {
+    // Bulges of the old-style polyline vertices are put back (3660 arcs that
+    // came out as straight lines before). LibreDWG leaves out 2 of the 14
+    // block references (those with attributes): 47 lines, 2 arcs, 8 texts.
+    {"libredwg_example_r13", 57, "", "two attributed block references dropped by LibreDWG"},
+    // LibreDWG crashes on it; libdxfrw reads it without dimensions (9),
+    // attributes, 3D faces, a polyface mesh, multiline, table, tolerance and
+    // multileader: 83 lines, 1 arc, 11 texts of the twin have no match.
+    {"libredwg_example_2004", 95,
+     "read by the fallback reader libdxfrw (without its non-graphic objects): LibreDWG crashed",
+     "entity kinds libdxfrw does not read"},
+};
+
+TEST(BundledConverter, DwgTwinsCompareWithPinnedDifferences) {
+    const QString corpus = QStringLiteral(SELVANE_CORPUS_DIR) + "/dwg_twins";
+    if (!QDir(corpus).exists()) GTEST_SKIP() << "no corpus";
+    std::string noDwg;
+    if (!selvane::test::DwgSupportInstalled(noDwg)) GTEST_SKIP() << noDwg;
+    QTemporaryDir config, tmp;
+    QProcessEnvironment env;
+    env.insert("TMPDIR", tmp.path());
+    for (const DwgTwin& c : kDwgTwins) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.why);
+        const QString base = corpus + "/" + c.name;
+        const RunResult r =
+            RunProgram(kProgram, {"--json", base + ".dwg", base + ".dxf"}, config.path(), env);
+        ASSERT_EQ(r.exitCode, c.differences ? 1 : 0) << r.err.toStdString();
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        const int total = root["drawing1"].toObject()["differences"].toObject()["total"].toInt() +
+                          root["drawing2"].toObject()["differences"].toObject()["total"].toInt();
+        EXPECT_EQ(total, c.differences);
+        const std::string err = r.err.toStdString();
+        const std::string warning = std::string(c.name) + ".dwg: warning: " + c.readerWarning;
+        if (*c.readerWarning) {
+            EXPECT_NE(err.find(warning), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("fallback reader"), std::string::npos) << err;
+        }
+    }
+}
+
 }  // namespace
