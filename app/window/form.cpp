@@ -473,8 +473,9 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
 QString TForm1::PickerStart(Picker picker, const QString& field) const {
     if (!field.isEmpty()) return field;
     const QString& folder = pickerFolders_[static_cast<int>(picker)];
-    // A name in the folder: the dialog opens the folder of the name it is given.
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("."));
+    // The folder with a closing separator: the dialog opens the folder of the
+    // file it is given, and this names the folder itself.
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
 }
 
 QString TForm1::PickWith(Picker picker, const PickerFilter& filter, const QString& field) {
