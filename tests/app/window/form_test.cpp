@@ -825,7 +825,8 @@ void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison() {
 void FormTest::moveAfterALoadDrawsOneCrosshair_data() {
     QTest::addColumn<QString>("load");
     QTest::newRow("picture replaced") << QString("a.dxf");
-    QTest::newRow("picture blackened") << QString("gone.dxf");
+    // A folder is opened and fails; a missing file is not opened at all.
+    QTest::newRow("picture blackened") << QString("folder.dxf");
 }
 
 // A load replaces the picture, and the cross-hair drawn on the old one with
@@ -835,6 +836,7 @@ void FormTest::moveAfterALoadDrawsOneCrosshair() {
     Rig rig;
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA());
+    QDir().mkpath(rig.dir.filePath("folder.dxf"));
     rig.Pick(1, a);
     MoveOver(Image1(f), QPoint(40, 30));
     QVERIFY(f.Views().CrosshairShown(1));
