@@ -79,6 +79,39 @@ const std::vector<OptionRule>& Rules() {
     return rules;
 }
 
+bool AllOf(const std::string& text, const char* alphabet) {
+    return !text.empty() && text.find_first_not_of(alphabet) == std::string::npos;
+}
+
+// git's external diff call: PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX
+// NEW-MODE, then NEW-PATH and a note for a rename. A side that does not exist
+// has "/dev/null" with "." for its hex and mode.
+bool TakeGitArguments(const std::vector<std::string>& files, CliOptions& options,
+                      std::string& error) {
+    for (const std::size_t i : {2u, 5u}) {
+        if (files[i] != "." && !AllOf(files[i], "0123456789abcdef")) {
+            error = "seven or nine drawings are read as git's external diff call, but \"" +
+                    files[i] + "\" is no object name";
+            return false;
+        }
+    }
+    for (const std::size_t i : {3u, 6u}) {
+        if (files[i] != "." && !AllOf(files[i], "01234567")) {
+            error = "seven or nine drawings are read as git's external diff call, but \"" +
+                    files[i] + "\" is no file mode";
+            return false;
+        }
+    }
+    const std::string& oldPath = files[0];
+    const std::string& newPath = files.size() == 9 ? files[7] : files[0];
+    options.calledByGit = true;
+    options.drawing1 = files[1];
+    options.drawing2 = files[4];
+    options.label1 = files[1] == kNoDrawing ? kNoDrawing : "a/" + oldPath;
+    options.label2 = files[4] == kNoDrawing ? kNoDrawing : "b/" + newPath;
+    return true;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
@@ -130,6 +163,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         error = "--size goes with --png";
         return false;
     }
+    if (files.size() == 7 || files.size() == 9) return TakeGitArguments(files, options, error);
     if (files.size() != 2) {
         error = files.size() < 2 ? "two drawings are needed" : "only two drawings can be compared";
         return false;
@@ -141,9 +175,15 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
 
 std::string CliUsage() {
     std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n";
+    text +=
+        "       selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n";
     text += "       selvane-diff --help | --version\n\n";
     text += "Compares two revisions of a drawing (DXF, or DWG through the converter)\n";
     text += "and lists what differs.\n";
+    text += "A drawing named /dev/null is empty: every primitive of the other is listed.\n";
+    text += "Seven arguments (nine for a rename) are git's external diff call, as\n";
+    text += "GIT_EXTERNAL_DIFF or a diff driver's command makes it; then differences\n";
+    text += "exit with 0, as git needs.\n";
     text += "Exit status: 0 no differences, 1 differences, 2 trouble.\n\noptions:\n";
     for (const OptionRule& r : Rules()) {
         std::string left =

@@ -2,6 +2,10 @@
 //   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] [--converter PATH]
 //                DRAWING1 DRAWING2
 //   selvane-diff --help | --version
+//   selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE [NEW-PATH INFO]
+// The last form is git's external diff call (GIT_EXTERNAL_DIFF, a diff
+// driver's command): seven arguments, nine for a renamed file. /dev/null
+// stands for the side where the drawing does not exist (added or deleted).
 // Options are described by one table, so that a new one is one more row and
 // one more field.
 #pragma once
@@ -24,7 +28,16 @@ struct CliOptions {
     bool version = false;
     std::string drawing1;
     std::string drawing2;
+    // Called by git: the drawings are labelled with their paths in the
+    // repository, and differences are no failure (git stops the whole diff
+    // when its external diff exits with anything but 0).
+    bool calledByGit = false;
+    std::string label1;  // shown instead of the file name, when set
+    std::string label2;
 };
+
+// The file name that stands for "no drawing": compared as an empty drawing.
+inline constexpr const char* kNoDrawing = "/dev/null";
 
 // Parses the arguments after the program name. False with a message for the
 // user on a bad command line. "--name=value" and "--name value" both work;

@@ -98,18 +98,29 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     bool trouble = false;
     LoadResult loads[2];
     const std::string* files[2] = {&options.drawing1, &options.drawing2};
+    const std::string* labels[2] = {&options.label1, &options.label2};
     DrawingSlot* targets[2] = {&slots.Drawing1, &slots.Drawing2};
     for (int i = 0; i < 2; ++i) {
+        if (*files[i] == kNoDrawing) {
+            // An added or deleted drawing: compared with nothing.
+            targets[i]->fileName = kNoDrawing;
+            loads[i].status = LoadStatus::Ok;
+            continue;
+        }
         progress.Begin("Loading drawing " + std::to_string(i + 1) + ":");
         loads[i] = LoadDrawing(*files[i], *targets[i], loadOptions);
         progress.Clear();
         if (loads[i].status != LoadStatus::Ok) {
-            err << "selvane-diff: " << loads[i].message << "\n";
+            // Called by git, the file is a temporary copy: say which drawing it is.
+            err << "selvane-diff: " << (labels[i]->empty() ? "" : *labels[i] + ": ")
+                << loads[i].message << "\n";
             trouble = true;
-        } else {
-            for (const std::string& line : LoadWarnings(*files[i], loads[i]))
-                err << "selvane-diff: warning: " << line << "\n";
+            continue;
         }
+        if (!labels[i]->empty()) targets[i]->fileName = *labels[i];
+        const std::string& named = labels[i]->empty() ? *files[i] : *labels[i];
+        for (const std::string& line : LoadWarnings(named, loads[i]))
+            err << "selvane-diff: warning: " << line << "\n";
     }
     if (trouble) return kExitTrouble;
 
@@ -147,6 +158,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
         }
     }
     if (loads[0].partial() || loads[1].partial()) return kExitTrouble;
+    if (options.calledByGit) return kExitSame;
     return slots.Drawing1Diffs.empty() && slots.Drawing2Diffs.empty() ? kExitSame : kExitDifferent;
 }
 

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -318,6 +320,11 @@ QLayout* TForm1::BuildToolbar() {
     bar->setSpacing(kViewsGap);
     Button1 = Named(new QPushButton(QStringLiteral("比較"), Panel1), "Button1");
     Button2 = Named(new QPushButton(QStringLiteral("中止"), Panel1), "Button2");
+    RecentButton = SmallButton(tr("履歴"), Panel1, "RecentButton");
+    RecentButton->setPopupMode(QToolButton::InstantPopup);
+    RecentMenu = Named(new QMenu(RecentButton), "RecentMenu");
+    RecentMenu->setToolTipsVisible(true);
+    RecentButton->setMenu(RecentMenu);
     StaticText1 = Counter(Panel1, "StaticText1");
     ComboBox1 = KindSelector(Panel1, "ComboBox1");
     SpeedButton4 = SmallButton(QStringLiteral("<"), Panel1, "SpeedButton4");
@@ -334,6 +341,7 @@ QLayout* TForm1::BuildToolbar() {
     half1->setSpacing(kViewsGap);
     half1->addWidget(Button1);
     half1->addWidget(Button2);
+    half1->addWidget(RecentButton);
     half1->addStretch(1);
     auto* half2 = new QHBoxLayout;
     half2->setSpacing(kViewsGap);
@@ -386,7 +394,11 @@ void TForm1::FormCreate() {
     QSize screen(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
     const WindowSettings settings = ReadSettings(paths.settingsFile, screen, size());
+    resize(settings.size);
     move(settings.topLeft);
+    for (int p = 0; p < kPickerCount; ++p) pickerFolders_[p] = settings.pickerFolders[p];
+    recentPairs_ = settings.recentPairs;
+    RebuildRecentMenu();
     drawings.CompareTolerance = settings.tolerance;
     Edit4->setText(FormatTolerance(settings.tolerance));
     converterPath_ = settings.converterPath;
@@ -402,7 +414,10 @@ void TForm1::FormDestroy() {
     destroyed_ = true;
     WindowSettings settings;
     settings.topLeft = pos();
+    settings.size = size();
     settings.converterPath = converterPath_;
+    for (int p = 0; p < kPickerCount; ++p) settings.pickerFolders[p] = pickerFolders_[p];
+    settings.recentPairs = recentPairs_;
     double tol = 0;
     if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
     settings.tolerance = drawings.CompareTolerance;
@@ -424,6 +439,7 @@ void TForm1::SetPickersEnabled(bool enabled) {
     SpeedButton1->setEnabled(enabled);
     SpeedButton2->setEnabled(enabled);
     SpeedButton3->setEnabled(enabled);
+    RecentButton->setEnabled(enabled);
 }
 
 bool TForm1::PickDrawing(int slot, const QString& file) {
@@ -443,6 +459,8 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
         } else {
             StaticText2->clear();
             ComboBox2->setCurrentIndex(0);
+            recentPairs_ = RememberPair(recentPairs_, {Edit1->text(), Edit2->text()});
+            RebuildRecentMenu();
         }
         loader_->DeleteTempDxf();
     }
@@ -452,19 +470,33 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
     return true;
 }
 
+QString TForm1::PickerStart(Picker picker, const QString& field) const {
+    if (!field.isEmpty()) return field;
+    const QString& folder = pickerFolders_[static_cast<int>(picker)];
+    // The folder with a closing separator: the dialog opens the folder of the
+    // file it is given, and this names the folder itself.
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+}
+
+QString TForm1::PickWith(Picker picker, const PickerFilter& filter, const QString& field) {
+    const QString file = prompts_->OpenFile(filter, PickerStart(picker, field));
+    if (!file.isEmpty()) pickerFolders_[static_cast<int>(picker)] = QFileInfo(file).absolutePath();
+    return file;
+}
+
 void TForm1::SpeedButton1Click() {
     if (drawings.CompareRunning) return;
-    PickDrawing(1, prompts_->OpenFile(DrawingFilter(EffectiveConverter()), Edit1->text()));
+    PickDrawing(1, PickWith(Picker::Drawing1, DrawingFilter(EffectiveConverter()), Edit1->text()));
 }
 
 void TForm1::SpeedButton2Click() {
     if (drawings.CompareRunning) return;
-    PickDrawing(2, prompts_->OpenFile(DrawingFilter(EffectiveConverter()), Edit2->text()));
+    PickDrawing(2, PickWith(Picker::Drawing2, DrawingFilter(EffectiveConverter()), Edit2->text()));
 }
 
 void TForm1::SpeedButton3Click() {
     if (drawings.CompareRunning) return;
-    const QString file = prompts_->OpenFile(ConverterFilter(), Edit3->text());
+    const QString file = PickWith(Picker::Converter, ConverterFilter(), Edit3->text());
     if (file.isEmpty()) return;
     Edit3->setText(file);
     converterPath_ = Edit3->text();
@@ -472,7 +504,36 @@ void TForm1::SpeedButton3Click() {
 
 bool TForm1::OpenDrawing(int slot, const QString& file) {
     if (drawings.CompareRunning || file.isEmpty()) return false;
-    return PickDrawing(slot == 1 ? 1 : 2, QFileInfo(file).absoluteFilePath());
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        // Said in the status bar; the views and fields keep what they show.
+        SetPanelText(0, tr("ファイルがありません：%1").arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    return PickDrawing(slot == 1 ? 1 : 2, info.absoluteFilePath());
+}
+
+bool TForm1::OpenRecentPair(int index) {
+    if (index < 0 || index >= recentPairs_.size()) return false;
+    const DrawingPair pair = recentPairs_[index];
+    return OpenDrawing(1, pair.drawing1) && OpenDrawing(2, pair.drawing2);
+}
+
+void TForm1::RebuildRecentMenu() {
+    RecentMenu->clear();
+    if (recentPairs_.isEmpty()) {
+        RecentMenu->addAction(tr("（履歴なし）"))->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < recentPairs_.size(); ++i) {
+        const DrawingPair& pair = recentPairs_[i];
+        QAction* item = RecentMenu->addAction(PairMenuText(pair));
+        item->setToolTip(QDir::toNativeSeparators(pair.drawing1) + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(pair.drawing2));
+        // Queued: opening rebuilds this menu, which deletes the item.
+        connect(item, &QAction::triggered, this,
+                [this, i] { QTimer::singleShot(0, this, [this, i] { OpenRecentPair(i); }); });
+    }
 }
 
 void TForm1::DropFiles(int view, const QStringList& files) {

@@ -20,6 +20,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLayout;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -54,6 +55,9 @@ class TForm1 : public QWidget {
     bool OpenDrawing(int slot, const QString& file);
     // The command line: selvane [DRAWING1 [DRAWING2]] [--compare].
     void OpenFromCommandLine(const QStringList& files, bool compare);
+    // The pairs the history menu offers, newest first; opening one loads both.
+    const QList<DrawingPair>& RecentPairs() const { return recentPairs_; }
+    bool OpenRecentPair(int index);
 
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
@@ -110,6 +114,11 @@ class TForm1 : public QWidget {
     // The views below the toolbar, at the place Panel1Resize gives them.
     int ViewsTop() const;
     bool PickDrawing(int slot, const QString& file);
+    // Where a picker's dialog starts: at its field's file, else in the folder
+    // it last picked from.
+    QString PickerStart(Picker picker, const QString& field) const;
+    QString PickWith(Picker picker, const PickerFilter& filter, const QString& field);
+    void RebuildRecentMenu();
     void DropFiles(int view, const QStringList& files);
     // The view (1, 2) whose image holds the screen point, or 0.
     int ViewAtScreen(const QPoint& globalPos) const;
@@ -137,6 +146,8 @@ class TForm1 : public QWidget {
     QWidget* Panel1;
     QPushButton* Button1;
     QPushButton* Button2;
+    QToolButton* RecentButton;  // the history menu of drawing pairs
+    QMenu* RecentMenu;
     QLabel* StaticText1;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton4;
@@ -162,6 +173,8 @@ class TForm1 : public QWidget {
     QLayout* toolbar_ = nullptr;
     QString converterPath_;
     QString bundledConverter_;
+    QString pickerFolders_[kPickerCount];
+    QList<DrawingPair> recentPairs_;
     bool terminating_ = false;
     bool destroyed_ = false;
     int wheelRemainder_ = 0;

@@ -1,7 +1,9 @@
-// selvane [DRAWING1 [DRAWING2]] [--compare]
+// selvane [DRAWING1 [DRAWING2]] [--compare] [--screenshot FILE]
 // selvane --help | --help-all | --version
 // Opens the window; the drawings are loaded as if picked, and --compare runs
-// the comparison once both are loaded.
+// the comparison once both are loaded. --screenshot saves a picture of the
+// window once that is done and ends the program, without showing any message
+// box (its text goes to standard error): for scripts and the user guide.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,6 +27,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption compare(QStringLiteral("compare"),
                                      QStringLiteral("Compare the two drawings once loaded."));
     parser.addOption(compare);
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the window into <file> once the drawings are loaded "
+                       "(and compared), then quit; messages go to standard error."),
+        QStringLiteral("file"));
+    parser.addOption(screenshot);
     // "-reverse" is one of Qt's options, not -r -e -v (a request for the version).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -52,9 +60,25 @@ int main(int argc, char* argv[]) {
     }
 
     selvane::TForm1 form(selvane::AppPaths::ForExecutable(QApplication::applicationFilePath()));
+    selvane::StandardErrorPrompts quietPrompts;
+    const QString picture = parser.value(screenshot);
+    if (!picture.isEmpty()) form.SetPrompts(&quietPrompts);
     form.show();
     const bool runCompare = parser.isSet(compare);
-    if (!files.isEmpty() || runCompare) {
+    if (!picture.isEmpty()) {
+        QTimer::singleShot(0, &form, [&form, files, runCompare, picture] {
+            form.OpenFromCommandLine(files, runCompare);
+            // A missing file is said in the status bar, which the picture shows.
+            const QString status = form.PanelText(0);
+            if (!status.isEmpty()) std::fprintf(stderr, "%s\n", status.toLocal8Bit().constData());
+            const bool saved = form.grab().save(picture);
+            if (!saved)
+                std::fprintf(stderr, "selvane: cannot write %s\n",
+                             picture.toLocal8Bit().constData());
+            form.close();
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    } else if (!files.isEmpty() || runCompare) {
         // Once the window is on screen, so that the views have their size.
         QTimer::singleShot(
             0, &form, [&form, files, runCompare] { form.OpenFromCommandLine(files, runCompare); });

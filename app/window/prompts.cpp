@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
+#include <cstdio>
 
 #include "app/window/pickers.h"
 
@@ -70,6 +71,18 @@ QString QtUserPrompts::OpenFile(const PickerFilter& filter, const QString& start
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
+}
+
+void StandardErrorPrompts::MessageBox(const QString& caption, const QString& text, BoxIcon) {
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
+                 line.toLocal8Bit().constData());
+}
+
+QString StandardErrorPrompts::OpenFile(const PickerFilter&, const QString&) {
+    return {};
 }
 
 }  // namespace selvane

@@ -38,4 +38,13 @@ class QtUserPrompts : public UserPrompts {
     QWidget* parent_;
 };
 
+// No dialogs at all, for a run without a user (--screenshot): each message
+// goes to standard error as one line, "caption: text", and a file dialog is
+// cancelled.
+class StandardErrorPrompts : public UserPrompts {
+  public:
+    void MessageBox(const QString& caption, const QString& text, BoxIcon icon) override;
+    QString OpenFile(const PickerFilter& filter, const QString& startFile) override;
+};
+
 }  // namespace selvane

@@ -55,6 +55,22 @@ bool WrittenWhole(const QString& file, const QSettings& written) {
     return true;
 }
 
+const QString kPickerKeys[kPickerCount] = {QStringLiteral("Folders/Drawing1"),
+                                           QStringLiteral("Folders/Drawing2"),
+                                           QStringLiteral("Folders/Converter")};
+
+QString PairKey(int n, int side) {
+    return QStringLiteral("Recent/Pair%1_Drawing%2").arg(n).arg(side);
+}
+
+QSize StoredSize(const QSettings& ini, const QSize& screen, const QSize& window) {
+    const int w = ReadInt(ini, QStringLiteral("Form/Width"), 0);
+    const int h = ReadInt(ini, QStringLiteral("Form/Height"), 0);
+    if (w <= 0 || h <= 0) return window;
+    return {qBound(kLeastWindowSize.width(), w, qMax(kLeastWindowSize.width(), screen.width())),
+            qBound(kLeastWindowSize.height(), h, qMax(kLeastWindowSize.height(), screen.height()))};
+}
+
 }  // namespace
 
 AppPaths AppPaths::ForExecutable(const QString& exePath) {
@@ -78,17 +94,29 @@ AppPaths AppPaths::InFolders(const QString& settingsFile, const QString& outputF
 
 WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSize& window) {
     WindowSettings s;
-    const int centredLeft = (screen.width() - window.width()) / 2;
-    const int centredTop = (screen.height() - window.height()) / 2;
-    s.topLeft = QPoint(centredLeft, centredTop);
+    s.size = window;
+    s.topLeft =
+        QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
     if (!QFileInfo::exists(file)) return s;
 
     const QSettings ini(file, QSettings::IniFormat);
+    s.size = StoredSize(ini, screen, window);
+    // Centred at the size the window opens with.
+    const int centredLeft = (screen.width() - s.size.width()) / 2;
+    const int centredTop = (screen.height() - s.size.height()) / 2;
     s.topLeft.setX(ReadInt(ini, QStringLiteral("Form/Left"), centredLeft));
     s.topLeft.setY(ReadInt(ini, QStringLiteral("Form/Top"), centredTop));
     s.converterPath = ini.value(QStringLiteral("Teigha/ExePath")).toString();
     double tol = 0;
     if (ParseToleranceSetting(ini.value(QStringLiteral("Param/g_faz")), tol)) s.tolerance = tol;
+    for (int p = 0; p < kPickerCount; ++p)
+        s.pickerFolders[p] = ini.value(kPickerKeys[p]).toString();
+    for (int n = 1; n <= kRecentPairsKept; ++n) {
+        const DrawingPair pair{ini.value(PairKey(n, 1)).toString(),
+                               ini.value(PairKey(n, 2)).toString()};
+        if (pair.drawing1.isEmpty() || pair.drawing2.isEmpty()) break;
+        s.recentPairs.append(pair);
+    }
     return s;
 }
 
@@ -111,6 +139,22 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
         ini.setValue(QStringLiteral("Form/Top"), settings.topLeft.y());
         ini.setValue(QStringLiteral("Teigha/ExePath"), settings.converterPath);
         ini.setValue(QStringLiteral("Param/g_faz"), FormatToleranceForFile(settings.tolerance));
+        if (settings.size.isValid()) {
+            ini.setValue(QStringLiteral("Form/Width"), settings.size.width());
+            ini.setValue(QStringLiteral("Form/Height"), settings.size.height());
+        }
+        for (int p = 0; p < kPickerCount; ++p) {
+            if (!settings.pickerFolders[p].isEmpty())
+                ini.setValue(kPickerKeys[p], settings.pickerFolders[p]);
+        }
+        // The whole list is replaced: a shorter one leaves no old pairs behind.
+        ini.remove(QStringLiteral("Recent"));
+        const qsizetype pairs = qMin<qsizetype>(settings.recentPairs.size(), kRecentPairsKept);
+        for (qsizetype i = 0; i < pairs; ++i) {
+            const int n = static_cast<int>(i) + 1;
+            ini.setValue(PairKey(n, 1), settings.recentPairs[i].drawing1);
+            ini.setValue(PairKey(n, 2), settings.recentPairs[i].drawing2);
+        }
         ini.sync();
         if (ini.status() != QSettings::NoError || !WrittenWhole(temp.fileName(), ini)) return false;
     }

@@ -1,13 +1,15 @@
-// Where the window keeps its settings and its converted copies, and the four
-// keys it reads at start-up and writes at close.
+// Where the window keeps its settings and its converted copies, and the keys
+// it reads at start-up and writes at close.
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 #include "app/common/settings_file.h"
+#include "app/window/recent_pairs.h"
 
 namespace selvane {
 
@@ -26,17 +28,30 @@ struct AppPaths {
                               const QString& programFolder);
 };
 
+// The three file pickers, each remembering the folder it last picked from.
+enum class Picker { Drawing1 = 0, Drawing2 = 1, Converter = 2 };
+inline constexpr int kPickerCount = 3;
+
 struct WindowSettings {
-    QPoint topLeft;
+    QPoint topLeft;          // "Form"/"Left", "Top"
+    QSize size;              // "Form"/"Width", "Height"
     QString converterPath;   // "Teigha"/"ExePath"
     double tolerance = 0.1;  // "Param"/"g_faz"
+    // "Folders"/"Drawing1", "Drawing2", "Converter", by Picker.
+    QString pickerFolders[kPickerCount];
+    // "Recent"/"Pair<n>_Drawing1" and "Pair<n>_Drawing2", n from 1, newest first.
+    QList<DrawingPair> recentPairs;
 };
 
+// The least window size a stored one is raised to.
+inline constexpr QSize kLeastWindowSize{320, 240};
+
 // Reads the settings file. Missing file, key or value gives the defaults: the
-// window centred on the screen, no converter, tolerance 0.1.
+// window at its given size, centred on the screen, no converter, tolerance
+// 0.1, no folders, no pairs. A stored size is kept within the screen.
 WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSize& window);
 
-// Writes the four keys. The file is replaced as a whole (written under a
+// Writes the keys. The file is replaced as a whole (written under a
 // temporary name, then renamed), so a crash never leaves a half-written file;
 // other keys in it are kept. Returns false when it could not be written.
 bool WriteSettings(const QString& file, const WindowSettings& settings);

@@ -123,6 +123,85 @@ TEST(LoadWarnings, ALineForEachFault) {
     }
 }
 
+// git's external diff call: seven arguments, nine for a rename; /dev/null
+// with "." for the side that does not exist. Two files stay the plain form.
+TEST(CliOptions, GitExternalDiffCall) {
+    const std::string hex = "0123456789abcdef0123456789abcdef01234567";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool ok;
+        const char* drawing1;
+        const char* drawing2;
+        const char* label1;
+        const char* label2;
+    };
+    const Case cases[] = {
+        {"Modified",
+         {"plan.dxf", "/tmp/x_plan.dxf", hex, "100644", "plan.dxf", hex, "100644"},
+         true,
+         "/tmp/x_plan.dxf",
+         "plan.dxf",
+         "a/plan.dxf",
+         "b/plan.dxf"},
+        {"Added",
+         {"new.dxf", "/dev/null", ".", ".", "new.dxf", hex, "100644"},
+         true,
+         "/dev/null",
+         "new.dxf",
+         "/dev/null",
+         "b/new.dxf"},
+        {"Deleted",
+         {"old.dxf", "/tmp/y_old.dxf", hex, "100644", "/dev/null", ".", "."},
+         true,
+         "/tmp/y_old.dxf",
+         "/dev/null",
+         "a/old.dxf",
+         "/dev/null"},
+        {"Renamed",
+         {"old.dxf", "/tmp/z.dxf", hex, "100644", "new.dxf", hex, "100644", "new.dxf",
+          "similarity index 90%\nrename from old.dxf\nrename to new.dxf\n"},
+         true,
+         "/tmp/z.dxf",
+         "new.dxf",
+         "a/old.dxf",
+         "b/new.dxf"},
+        {"WithOptions",
+         {"--tolerance", "0.5", "p", "/tmp/p", hex, "100644", "p", hex, "100755"},
+         true,
+         "/tmp/p",
+         "p",
+         "a/p",
+         "b/p"},
+        {"BadObjectName",
+         {"p", "/tmp/p", "xyz", "100644", "p", hex, "100644"},
+         false,
+         "",
+         "",
+         "",
+         ""},
+        {"BadMode", {"p", "/tmp/p", hex, "rw-r--r--", "p", hex, "100644"}, false, "", "", "", ""},
+        {"EightFiles", {"a", "b", "c", "d", "e", "f", "g", "h"}, false, "", "", "", ""},
+        {"PlainTwoFiles", {"/dev/null", "b.dxf"}, true, "/dev/null", "b.dxf", "", ""},
+    };
+    for (const Case& c : cases) {
+        CliOptions o;
+        std::string error;
+        const bool ok = ParseCliOptions(c.args, o, error);
+        EXPECT_EQ(ok, c.ok) << c.name << ": " << error;
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(o.drawing1, c.drawing1) << c.name;
+        EXPECT_EQ(o.drawing2, c.drawing2) << c.name;
+        EXPECT_EQ(o.label1, c.label1) << c.name;
+        EXPECT_EQ(o.label2, c.label2) << c.name;
+        EXPECT_EQ(o.calledByGit, std::string(c.label1) != "" || std::string(c.label2) != "")
+            << c.name;
+    }
+}
+
 TEST(JsonText, StringsReadBackWhateverTheBytes) {
     struct Case {
         const char* name;

@@ -127,6 +127,69 @@ TEST_F(Program, TextOutputListsEachDifference) {
         << out.toStdString();
 }
 
+// Called by git: labelled with the repository path, differences exit with 0
+// (git stops at any other status), trouble still with 2; /dev/null is an
+// added or deleted drawing whose every primitive is listed.
+TEST_F(Program, GitExternalDiffCall) {
+    const QString hex = "0123456789abcdef0123456789abcdef01234567";
+    const QString missing = QDir(dir_.path()).filePath("gone.dxf");
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        std::vector<const char*> outHas;
+        const char* errHas;
+    };
+    const Case cases[] = {
+        {"Modified",
+         {"rooms/plan.dxf", a_, hex, "100644", b_, hex, "100644"},
+         0,
+         {"drawing 1: a/rooms/plan.dxf (AC1021)\n  LINE 1 CIRCLE 0 ARC 0 TEXT 1  total 2",
+          "drawing 2: b/rooms/plan.dxf (AC1021)\n  LINE 1 CIRCLE 0 ARC 0 TEXT 0  total 1"},
+         ""},
+        {"Unchanged",
+         {"plan.dxf", a_, hex, "100644", a_, hex, "100644"},
+         0,
+         {"total 0\ndrawing 2: b/plan.dxf (AC1021)\n  LINE 0 CIRCLE 0 ARC 0 TEXT 0  total 0"},
+         ""},
+        {"Added",
+         {"plan.dxf", "/dev/null", ".", ".", b_, hex, "100644"},
+         0,
+         {"drawing 1: /dev/null\n  LINE 0 CIRCLE 0 ARC 0 TEXT 0  total 0",
+          "drawing 2: b/plan.dxf (AC1021)\n  LINE 1 CIRCLE 1 ARC 0 TEXT 1  total 3"},
+         ""},
+        {"Deleted",
+         {"plan.dxf", a_, hex, "100644", "/dev/null", ".", "."},
+         0,
+         {"drawing 1: a/plan.dxf (AC1021)\n  LINE 1 CIRCLE 1 ARC 0 TEXT 2  total 4",
+          "drawing 2: /dev/null\n  LINE 0 CIRCLE 0 ARC 0 TEXT 0  total 0"},
+         ""},
+        {"Renamed",
+         {"old.dxf", a_, hex, "100644", b_, hex, "100644", "new.dxf", "rename from old.dxf"},
+         0,
+         {"drawing 1: a/old.dxf", "drawing 2: b/new.dxf"},
+         ""},
+        {"Unreadable",
+         {"plan.dxf", missing, hex, "100644", b_, hex, "100644"},
+         2,
+         {},
+         "selvane-diff: a/plan.dxf: "},
+        // The plain form keeps diff's statuses, /dev/null included.
+        {"PlainAdded", {"/dev/null", b_}, 1, {"drawing 1: /dev/null\n"}, ""},
+        {"PlainBothEmpty", {"/dev/null", "/dev/null"}, 0, {"total 0\ndrawing 2: /dev/null"}, ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Diff(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err.toStdString();
+        for (const char* text : c.outHas)
+            EXPECT_TRUE(r.out.contains(text)) << c.name << ": " << r.out.toStdString();
+        if (*c.errHas)
+            EXPECT_TRUE(r.err.contains(c.errHas)) << c.name << ": " << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.isEmpty()) << c.name << ": " << r.err.toStdString();
+    }
+}
+
 TEST_F(Program, JsonDocumentReadsBack) {
     const RunResult r = Diff({"--json", "--tolerance", "0.25", a_, b_});
     ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -146,6 +147,10 @@ class FormTest : public QObject {
     void backAndForwardButtonsChangeNoView();
     void droppedFilesLoadIntoTheirView();
     void commandLineLoadsAndCompares();
+    void missingFileIsNamedInTheStatusBar_data();
+    void missingFileIsNamedInTheStatusBar();
+    void sizeFoldersAndRecentPairsSurviveARestart();
+    void recentPairMenuOpensBothDrawings();
 };
 
 void FormTest::startsFromDefaultsAndWritesAllKeys() {
@@ -515,8 +520,10 @@ void FormTest::unreadableAndMissingFilesGiveABlackPicture() {
     rig.Pick(2, a);
     QVERIFY(!AllBlack(PictureOf(Image2(f))));
     QDir().mkpath(rig.dir.filePath("folder.dxf"));
-    for (const QString& name : {rig.dir.filePath("folder.dxf"), rig.dir.filePath("gone.dxf"),
-                                rig.File("plan.dwg", DrawingA()) /* no converter */}) {
+    // A file that does not exist is not loaded at all (see
+    // missingFileIsNamedInTheStatusBar).
+    for (const QString& name :
+         {rig.dir.filePath("folder.dxf"), rig.File("plan.dwg", DrawingA()) /* no converter */}) {
         rig.Pick(2, a);
         f.OpenDrawing(2, name);
         QVERIFY2(AllBlack(PictureOf(Image2(f))), qPrintable(name));
@@ -818,7 +825,8 @@ void FormTest::redrawsShowComparisonColoursOnlyAfterAComparison() {
 void FormTest::moveAfterALoadDrawsOneCrosshair_data() {
     QTest::addColumn<QString>("load");
     QTest::newRow("picture replaced") << QString("a.dxf");
-    QTest::newRow("picture blackened") << QString("gone.dxf");
+    // A folder is opened and fails; a missing file is not opened at all.
+    QTest::newRow("picture blackened") << QString("folder.dxf");
 }
 
 // A load replaces the picture, and the cross-hair drawn on the old one with
@@ -828,6 +836,7 @@ void FormTest::moveAfterALoadDrawsOneCrosshair() {
     Rig rig;
     TForm1& f = rig.Open();
     const QString a = rig.File("a.dxf", DrawingA());
+    QDir().mkpath(rig.dir.filePath("folder.dxf"));
     rig.Pick(1, a);
     MoveOver(Image1(f), QPoint(40, 30));
     QVERIFY(f.Views().CrosshairShown(1));
@@ -908,6 +917,97 @@ void FormTest::commandLineLoadsAndCompares() {
     f.OpenFromCommandLine({rig.File("a.dxf", DrawingA()), rig.File("b.dxf", DrawingB())}, true);
     QCOMPARE(rig.prompts.boxes.size(), size_t(1));
     QCOMPARE(rig.prompts.boxes[0].caption, QString("比較結果"));
+}
+
+// A drawing named on the command line or dropped that does not exist: the
+// status bar names it, and the views and fields keep what they showed.
+void FormTest::missingFileIsNamedInTheStatusBar_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("drawing2Kept");  // a new drawing 1 empties field 2, as ever
+    QTest::newRow("command line, drawing 1") << "command line 1" << true;
+    QTest::newRow("command line, drawing 2") << "command line 2" << false;
+    QTest::newRow("dropped on view 2") << "drop" << true;
+}
+
+void FormTest::missingFileIsNamedInTheStatusBar() {
+    QFETCH(QString, how);
+    QFETCH(bool, drawing2Kept);
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
+    rig.Pick(1, a);
+    rig.Pick(2, b);
+    const QImage before = PictureOf(Image2(f));
+    QVERIFY(!AllBlack(before));
+    const QString gone = rig.dir.filePath("gone.dxf");
+    if (how == "command line 1")
+        f.OpenFromCommandLine({gone, b}, true);
+    else if (how == "command line 2")
+        f.OpenFromCommandLine({a, gone}, true);
+    else
+        QVERIFY(!f.OpenDrawing(2, gone));  // what a drop of one file calls
+    QCOMPARE(f.PanelText(0), QString("ファイルがありません：") + gone);
+    QCOMPARE(Edit1(f)->text(), a);
+    QCOMPARE(Edit2(f)->text(), drawing2Kept ? b : QString());
+    QCOMPARE(PictureOf(Image2(f)), before);
+    QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
+    QVERIFY(rig.prompts.boxes.empty());  // no comparison ran
+}
+
+// Size, each picker's folder and the recent pairs are written at close and
+// read at the next start.
+void FormTest::sizeFoldersAndRecentPairsSurviveARestart() {
+    Rig rig;
+    QDir().mkpath(rig.dir.filePath("rev1"));
+    QDir().mkpath(rig.dir.filePath("rev2"));
+    const QString a = rig.File("rev1/a.dxf", DrawingA()), b = rig.File("rev2/b.dxf", DrawingB());
+    {
+        TForm1& f = rig.Open();
+        rig.Pick(1, a);
+        rig.Pick(2, b);
+        f.resize(800, 520);
+        QCOMPARE(f.RecentPairs().size(), 1);
+        f.close();
+    }
+    rig.form.reset();
+    rig.prompts.starts.clear();
+    TForm1& f = rig.Open();
+    QCOMPARE(f.size(), QSize(800, 520));
+    QCOMPARE(f.RecentPairs(), (QList<DrawingPair>{{a, b}}));
+    // Empty fields: each drawing picker starts in the folder it last picked from.
+    rig.prompts.answers << ""
+                        << "";
+    f.SpeedButton1Click();
+    f.SpeedButton2Click();
+    QCOMPARE(rig.prompts.starts.size(), 2);
+    QCOMPARE(QFileInfo(rig.prompts.starts[0]).absolutePath(), rig.dir.filePath("rev1"));
+    QCOMPARE(QFileInfo(rig.prompts.starts[1]).absolutePath(), rig.dir.filePath("rev2"));
+    // A field that names a file still starts the dialog there.
+    rig.Pick(1, b);
+    rig.prompts.answers << "";
+    f.SpeedButton1Click();
+    QCOMPARE(rig.prompts.starts.last(), b);
+}
+
+// The history menu lists the pairs newest first; choosing one loads both.
+void FormTest::recentPairMenuOpensBothDrawings() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    auto* menu = Control<QMenu>(f, "RecentMenu");
+    QCOMPARE(menu->actions().size(), 1);
+    QVERIFY(!menu->actions()[0]->isEnabled());  // "no pairs yet"
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB()),
+                  c = rig.File("c.dxf", DrawingA());
+    f.OpenFromCommandLine({a, b}, false);
+    f.OpenFromCommandLine({c, a}, false);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->text(), QString("c.dxf  ⇔  a.dxf"));
+    QCOMPARE(menu->actions()[1]->text(), QString("a.dxf  ⇔  b.dxf"));
+    menu->actions()[1]->trigger();
+    QTRY_COMPARE(Edit2(f)->text(), b);
+    QCOMPARE(Edit1(f)->text(), a);
+    QVERIFY(Button1(f)->isEnabled());
+    QCOMPARE(menu->actions()[0]->text(), QString("a.dxf  ⇔  b.dxf"));  // moved to the top
 }
 
 QTEST_MAIN(FormTest)

@@ -97,12 +97,14 @@ class ScriptedPrompts : public UserPrompts {
     std::vector<Box> boxes;
     std::vector<PickerFilter> filters;
     QStringList answers;  // files to pick, "" = cancel
+    QStringList starts;   // where each dialog was asked to start
 
     void MessageBox(const QString& caption, const QString& text, BoxIcon icon) override {
         boxes.push_back({caption, text, icon});
     }
-    QString OpenFile(const PickerFilter& filter, const QString&) override {
+    QString OpenFile(const PickerFilter& filter, const QString& startFile) override {
         filters.push_back(filter);
+        starts << startFile;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 };
