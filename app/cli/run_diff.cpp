@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/cli/cli_text.h"
 #include "app/cli/json_text.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
@@ -99,7 +100,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     const std::string* files[2] = {&options.drawing1, &options.drawing2};
     DrawingSlot* targets[2] = {&slots.Drawing1, &slots.Drawing2};
     for (int i = 0; i < 2; ++i) {
-        progress.Begin("Loading drawing " + std::to_string(i + 1) + ":");
+        progress.Begin(FillIn(SelvaneDiff::tr("図面 %1 を読み込み中:"), {std::to_string(i + 1)}));
         loads[i] = LoadDrawing(*files[i], *targets[i], loadOptions);
         progress.Clear();
         if (loads[i].status != LoadStatus::Ok) {
@@ -111,7 +112,9 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
             while (from < loads[i].message.size()) {
                 const std::size_t end =
                     std::min(loads[i].message.find('\n', from), loads[i].message.size());
-                err << "selvane-diff: warning: " << loads[i].message.substr(from, end - from)
+                err << "selvane-diff: "
+                    << FillIn(SelvaneDiff::tr("警告: %1"),
+                              {std::string_view(loads[i].message).substr(from, end - from)})
                     << "\n";
                 from = end + 1;
             }
@@ -119,7 +122,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     }
     if (trouble) return kExitTrouble;
 
-    progress.Begin("Comparing:");
+    progress.Begin(FillIn(SelvaneDiff::tr("比較中:")));
     slots.CompareRunning = true;
     const CompareOutcome outcome = CompareDrawings(slots, tolerance, &progress);
     slots.CompareRunning = false;
@@ -128,7 +131,8 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
 
     if (options.json) {
         if (!json) {
-            err << "selvane-diff: JSON is not available in this build\n";
+            err << "selvane-diff: " << FillIn(SelvaneDiff::tr("この版では JSON を出力できません"))
+                << "\n";
             return kExitTrouble;
         }
         json(out, slots,
@@ -142,11 +146,11 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     }
     out.flush();
     if (!out) {
-        err << "selvane-diff: cannot write the results\n";
+        err << "selvane-diff: " << FillIn(SelvaneDiff::tr("結果を書き出せません")) << "\n";
         return kExitTrouble;
     }
     if (!options.png.empty()) {
-        std::string error = "pictures are not available in this build";
+        std::string error = FillIn(SelvaneDiff::tr("この版では画像を出力できません"));
         if (!picture || !picture(slots, options, error)) {
             err << "selvane-diff: " << options.png << ": " << error << "\n";
             return kExitTrouble;
