@@ -17,6 +17,7 @@
 #include "app/cli/json_report.h"
 #include "app/cli/json_text.h"
 #include "app/common/settings_file.h"
+#include "tests/app/cli/english_messages.h"
 #include "tests/app/cli/read_only_folder.h"
 
 namespace selvane {
@@ -276,6 +277,8 @@ TEST(SettingsFile, ToleranceIsStoredWithADecimalPoint) {
 
 // Each file its own name: QSettings answers a path it has read from its cache.
 TEST(SettingsFile, ToleranceWithADecimalCommaIsReadAndABadOneIsNamed) {
+    const test::EnglishMessages english;
+    ASSERT_TRUE(english.ok);
     QTemporaryDir dir;
     struct Case {
         const char* name;
