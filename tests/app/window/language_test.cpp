@@ -69,7 +69,8 @@ void LanguageTest::windowSpeaksTheLanguageChosen() {
 
     // A file with nothing of DXF in it, and one that ends inside a section.
     const QString junk = dir.filePath("junk.dxf");
-    WriteFile(junk, QByteArray("\x89PNG\r\n\x1a\n not a drawing", 24));
+    static constexpr char kPicture[] = "\x89PNG\r\n\x1a\n not a drawing";
+    WriteFile(junk, QByteArray(kPicture, sizeof kPicture - 1));
     QVERIFY(!form.OpenDrawing(1, junk));
     QCOMPARE(prompts.boxes.size(), std::size_t{1});
     QCOMPARE(prompts.boxes[0].caption, loadError[0]);
