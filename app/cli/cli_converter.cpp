@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <string>
 
+#include "app/cli/cli_text.h"
 #include "app/common/converter_contract.h"
 
 namespace selvane {
@@ -33,22 +34,27 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
     if (!copies_)
         copies_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/selvane-diff-XXXXXX");
     if (!copies_->isValid()) {
-        err_ << name << ": no temporary folder for the converted copy: "
-             << copies_->errorString().toStdString() << "\n";
+        err_ << name << ": "
+             << FillIn(SelvaneDiff::tr("変換したコピーのための一時フォルダーがありません: %1"),
+                       {copies_->errorString().toStdString()})
+             << "\n";
         return ConvertAnswer::Failed;
     }
     // One folder per conversion: both drawings may have the same name.
     const QString folder = QDir(copies_->path()).filePath(QString::number(++runs_));
     if (!QDir().mkpath(folder)) {
-        err_ << name << ": cannot make a folder for the converted copy\n";
+        err_ << name << ": "
+             << FillIn(SelvaneDiff::tr("変換したコピーのためのフォルダーを作れません")) << "\n";
         return ConvertAnswer::Failed;
     }
     const QString sourcePath = QString::fromLocal8Bit(source.c_str());
     QProcess process;
     StartConverter(process, exePath_, sourcePath, folder);
     if (!process.waitForStarted(-1)) {
-        err_ << name << ": the converter " << exePath_.toStdString()
-             << " cannot be started: " << process.errorString().toStdString() << "\n";
+        err_ << name << ": "
+             << FillIn(SelvaneDiff::tr("変換プログラム %1 を起動できません: %2"),
+                       {exePath_.toStdString(), process.errorString().toStdString()})
+             << "\n";
         return ConvertAnswer::Failed;
     }
     process.waitForFinished(-1);
@@ -58,15 +64,20 @@ ConvertAnswer CliConverter::Convert(const std::string& source, bool dwgByName,
     // status is passed on, since the copy may lack what the converter could not do.
     const bool crashed = process.exitStatus() == QProcess::CrashExit;
     const std::string ending =
-        crashed ? std::string("the converter crashed")
-                : "the converter ended with status " + std::to_string(process.exitCode());
+        crashed ? FillIn(SelvaneDiff::tr("変換プログラムが異常終了しました"))
+                : FillIn(SelvaneDiff::tr("変換プログラムが終了コード %1 で終わりました"),
+                         {std::to_string(process.exitCode())});
     if (!QFileInfo(copy).isFile()) {
-        err_ << name << ": " << ending << " and no DXF copy\n";
+        err_ << name << ": " << FillIn(SelvaneDiff::tr("%1（DXF のコピーはありません）"), {ending})
+             << "\n";
         return ConvertAnswer::Failed;
     }
     if (crashed || process.exitCode() != 0)
-        err_ << name << ": warning: " << ending << "; its DXF copy is compared\n";
-    if (!readerNote.isEmpty()) err_ << name << ": warning: " << readerNote.toStdString() << "\n";
+        err_ << name << ": "
+             << FillIn(SelvaneDiff::tr("警告: %1．DXF のコピーを比較します"), {ending}) << "\n";
+    if (!readerNote.isEmpty())
+        err_ << name << ": " << FillIn(SelvaneDiff::tr("警告: %1"), {readerNote.toStdString()})
+             << "\n";
     convertedPath = copy.toLocal8Bit().toStdString();
     return ConvertAnswer::Converted;
 }

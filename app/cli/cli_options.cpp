@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/cli/cli_text.h"
 #include "compare/engine.h"
 
 namespace selvane {
@@ -11,44 +12,53 @@ namespace {
 struct OptionRule {
     const char* name;   // without the leading "--"
     const char* value;  // the value's name in the usage; null for a switch
-    const char* help;
+    const char* help;   // translated when shown
     // Takes the value (empty for a switch); false with a message when it is bad.
     std::function<bool(CliOptions&, const std::string&, std::string&)> apply;
 };
 
 const std::vector<OptionRule>& Rules() {
     static const std::vector<OptionRule> rules = {
-        {"tolerance", "T", "match within T drawing units (default: the window's setting, else 0.1)",
+        {"tolerance", "T",
+         QT_TRANSLATE_NOOP(
+             "SelvaneDiff",
+             "図面単位で T 以内を一致とみなす（既定: ウィンドウの設定，なければ 0.1）"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              double t = 0;
              if (!ParseDecimal(v, t)) {
-                 error = "--tolerance needs a decimal number, not \"" + v + "\"";
+                 error = FillIn(
+                     SelvaneDiff::tr(
+                         "--tolerance には小数を指定してください（\"%1\" は数ではありません）"),
+                     {v});
                  return false;
              }
              o.tolerance = t;
              return true;
          }},
-        {"json", nullptr, "write one JSON document instead of text",
+        {"json", nullptr,
+         QT_TRANSLATE_NOOP("SelvaneDiff", "テキストの代わりに JSON 文書を 1 つ出力する"),
          [](CliOptions& o, const std::string&, std::string&) {
              o.json = true;
              return true;
          }},
-        {"png", "FILE", "also draw both views after comparing into a PNG picture",
+        {"png", "FILE", QT_TRANSLATE_NOOP("SelvaneDiff", "比較後の両方の表示を PNG 画像にも描く"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              if (v.empty()) {
-                 error = "--png needs a file name";
+                 error = FillIn(SelvaneDiff::tr("--png にはファイル名が必要です"));
                  return false;
              }
              o.png = v;
              return true;
          }},
-        {"size", "WxH", "the picture's size in pixels (default 1600x800)",
+        {"size", "WxH", QT_TRANSLATE_NOOP("SelvaneDiff", "画像の大きさ（ピクセル，既定 1600x800）"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              int w = 0, h = 0;
              char x = 0, rest = 0;
              if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 6 ||
                  h < 1 || w > 20000 || h > 20000) {
-                 error = "--size needs WIDTHxHEIGHT from 6x1 to 20000x20000, not \"" + v + "\"";
+                 error = FillIn(SelvaneDiff::tr("--size には 6x1 から 20000x20000 までの 幅x高さ "
+                                                "を指定してください（\"%1\" は使えません）"),
+                                {v});
                  return false;
              }
              o.pngWidth = w;
@@ -56,21 +66,37 @@ const std::vector<OptionRule>& Rules() {
              o.sizeGiven = true;
              return true;
          }},
-        {"converter", "PATH", "turn DWG and binary DXF into text DXF with this program",
+        {"converter", "PATH",
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "DWG とバイナリ DXF をこのプログラムでテキスト DXF に変換する"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              if (v.empty()) {
-                 error = "--converter needs a program";
+                 error = FillIn(SelvaneDiff::tr("--converter にはプログラムが必要です"));
                  return false;
              }
              o.converter = v;
              return true;
          }},
-        {"help", nullptr, "show this help",
+        {"lang", "ja|en",
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "メッセージの言語（既定: ウィンドウの設定，なければロケール）"),
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             if (!LanguageNamed(v)) {
+                 error =
+                     FillIn(SelvaneDiff::tr(
+                                "--lang には ja か en を指定してください（\"%1\" は使えません）"),
+                            {v});
+                 return false;
+             }
+             o.lang = v;
+             return true;
+         }},
+        {"help", nullptr, QT_TRANSLATE_NOOP("SelvaneDiff", "このヘルプを表示する"),
          [](CliOptions& o, const std::string&, std::string&) {
              o.help = true;
              return true;
          }},
-        {"version", nullptr, "show the program's version",
+        {"version", nullptr, QT_TRANSLATE_NOOP("SelvaneDiff", "プログラムの版を表示する"),
          [](CliOptions& o, const std::string&, std::string&) {
              o.version = true;
              return true;
@@ -122,7 +148,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
             if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-                error = "unknown option " + arg;
+                error = FillIn(SelvaneDiff::tr("不明なオプション %1"), {arg});
                 return false;
             }
             files.push_back(arg);
@@ -139,7 +165,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         for (const OptionRule& r : Rules())
             if (name == r.name) rule = &r;
         if (!rule) {
-            error = "unknown option --" + name;
+            error = FillIn(SelvaneDiff::tr("不明なオプション %1"), {"--" + name});
             return false;
         }
         std::string value;
@@ -149,23 +175,24 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                error = "--" + name + " needs a value";
+                error = FillIn(SelvaneDiff::tr("--%1 には値が必要です"), {name});
                 return false;
             }
         } else if (eq != std::string::npos) {
-            error = "--" + name + " takes no value";
+            error = FillIn(SelvaneDiff::tr("--%1 は値を取りません"), {name});
             return false;
         }
         if (!rule->apply(options, value, error)) return false;
     }
     if (options.help || options.version) return true;
     if (options.sizeGiven && options.png.empty()) {
-        error = "--size goes with --png";
+        error = FillIn(SelvaneDiff::tr("--size は --png と一緒に使います"));
         return false;
     }
     if (files.size() == 7 || files.size() == 9) return TakeGitArguments(files, options, error);
     if (files.size() != 2) {
-        error = files.size() < 2 ? "two drawings are needed" : "only two drawings can be compared";
+        error = FillIn(files.size() < 2 ? SelvaneDiff::tr("図面が 2 つ必要です")
+                                        : SelvaneDiff::tr("比較できる図面は 2 つだけです"));
         return false;
     }
     options.drawing1 = files[0];
@@ -178,18 +205,21 @@ std::string CliUsage() {
     text +=
         "       selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n";
     text += "       selvane-diff --help | --version\n\n";
-    text += "Compares two revisions of a drawing (DXF, or DWG through the converter)\n";
-    text += "and lists what differs.\n";
-    text += "A drawing named /dev/null is empty: every primitive of the other is listed.\n";
-    text += "Seven arguments (nine for a rename) are git's external diff call, as\n";
-    text += "GIT_EXTERNAL_DIFF or a diff driver's command makes it; then differences\n";
-    text += "exit with 0, as git needs.\n";
-    text += "Exit status: 0 no differences, 1 differences, 2 trouble.\n\noptions:\n";
+    text += FillIn(
+        SelvaneDiff::tr("図面の 2 つの版（DXF，または変換プログラムを通した DWG）を比較し，\n"
+                        "違いを一覧にします．\n"
+                        "終了コード: 0 違いなし，1 違いあり，2 問題あり．\n"));
+    text += FillIn(SelvaneDiff::tr(
+        "/dev/null という図面は空です：もう一方の図形がすべて一覧になります．\n"
+        "引数が 7 つ（名前の変更では 9 つ）なら，GIT_EXTERNAL_DIFF または diff ドライバの\n"
+        "command による git の外部 diff の呼び出しです．そのときは，git のために，\n"
+        "違いがあっても終了コードは 0 です．\n"));
+    text += "\n" + FillIn(SelvaneDiff::tr("オプション:")) + "\n";
     for (const OptionRule& r : Rules()) {
         std::string left =
             std::string("  --") + r.name + (r.value ? std::string(" ") + r.value : "");
         if (left.size() < 18) left.resize(18, ' ');
-        text += left + "  " + r.help + "\n";
+        text += left + "  " + Translated("SelvaneDiff", r.help) + "\n";
     }
     return text;
 }

@@ -1,5 +1,6 @@
 // The command line of selvane-diff:
 //   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] [--converter PATH]
+//                [--lang ja|en]
 //                DRAWING1 DRAWING2
 //   selvane-diff --help | --version
 //   selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE [NEW-PATH INFO]
@@ -24,6 +25,7 @@ struct CliOptions {
     int pngHeight = 800;
     bool sizeGiven = false;
     std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
+    std::string lang;       // "ja" or "en"; the program chooses the language before parsing
     bool help = false;
     bool version = false;
     std::string drawing1;

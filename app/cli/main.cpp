@@ -12,9 +12,11 @@
 
 #include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
+#include "app/cli/cli_text.h"
 #include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
 #include "app/common/settings_file.h"
+#include "app/common/ui_language.h"
 #include "app/qtcanvas/comparison_picture.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +25,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     selvane::CliOptions options;
     std::string error;
-    const bool parsed = selvane::ParseCliOptions(args, options, error);
+    // Parsed once for the kind of application, and again, once the language is
+    // chosen, for the messages.
+    selvane::ParseCliOptions(args, options, error);
     // Pictures need fonts, hence a GUI application, which needs no screen on
     // the offscreen platform.
     if (!options.png.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -33,6 +37,14 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QGuiApplication>(argc, argv);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString settings = selvane::LocateSettings(programFolder).file;
+    selvane::UseLanguage(selvane::ChooseLanguage(selvane::LanguageArgument(args),
+                                                 selvane::SettingsLanguage(settings).toStdString(),
+                                                 selvane::LocaleVariables::FromEnvironment()));
+    options = selvane::CliOptions();
+    error.clear();
+    const bool parsed = selvane::ParseCliOptions(args, options, error);
 
     if (!parsed) {
         std::cerr << "selvane-diff: " << error << "\n\n" << selvane::CliUsage();
@@ -46,14 +58,15 @@ int main(int argc, char** argv) {
         std::cout << "selvane-diff " SELVANE_VERSION "\n";
         return selvane::kExitSame;
     }
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString settings = selvane::LocateSettings(programFolder).file;
     std::string settingsProblem;
     const double tolerance = options.tolerance
                                  ? *options.tolerance
                                  : selvane::SettingsTolerance(settings, 0.1, &settingsProblem);
     if (!settingsProblem.empty())
-        std::cerr << "selvane-diff: warning: " << settingsProblem << "; tolerance 0.1 is used\n";
+        std::cerr << "selvane-diff: "
+                  << selvane::FillIn(selvane::SelvaneDiff::tr("警告: %1．許容値 0.1 を使います"),
+                                     {settingsProblem})
+                  << "\n";
     try {
         // No converter at all: such files are reported as needing one.
         const QString converterPath = selvane::ChooseConverter(
@@ -71,7 +84,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {
-        std::cerr << "selvane-diff: failed\n";
+        std::cerr << "selvane-diff: " << selvane::FillIn(selvane::SelvaneDiff::tr("失敗しました"))
+                  << "\n";
     }
     return selvane::kExitTrouble;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/cli/cli_text.h"
 #include "app/cli/json_text.h"
 #include "app/cli/load_warnings.h"
 #include "compare/diff_lists.h"
@@ -107,7 +108,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
             loads[i].status = LoadStatus::Ok;
             continue;
         }
-        progress.Begin("Loading drawing " + std::to_string(i + 1) + ":");
+        progress.Begin(FillIn(SelvaneDiff::tr("図面 %1 を読み込み中:"), {std::to_string(i + 1)}));
         loads[i] = LoadDrawing(*files[i], *targets[i], loadOptions);
         progress.Clear();
         if (loads[i].status != LoadStatus::Ok) {
@@ -120,11 +121,11 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
         if (!labels[i]->empty()) targets[i]->fileName = *labels[i];
         const std::string& named = labels[i]->empty() ? *files[i] : *labels[i];
         for (const std::string& line : LoadWarnings(named, loads[i]))
-            err << "selvane-diff: warning: " << line << "\n";
+            err << "selvane-diff: " << FillIn(SelvaneDiff::tr("警告: %1"), {line}) << "\n";
     }
     if (trouble) return kExitTrouble;
 
-    progress.Begin("Comparing:");
+    progress.Begin(FillIn(SelvaneDiff::tr("比較中:")));
     slots.CompareRunning = true;
     const CompareOutcome outcome = CompareDrawings(slots, tolerance, &progress);
     slots.CompareRunning = false;
@@ -133,7 +134,8 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
 
     if (options.json) {
         if (!json) {
-            err << "selvane-diff: JSON is not available in this build\n";
+            err << "selvane-diff: " << FillIn(SelvaneDiff::tr("この版では JSON を出力できません"))
+                << "\n";
             return kExitTrouble;
         }
         json(out, slots,
@@ -147,11 +149,11 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     }
     out.flush();
     if (!out) {
-        err << "selvane-diff: cannot write the results\n";
+        err << "selvane-diff: " << FillIn(SelvaneDiff::tr("結果を書き出せません")) << "\n";
         return kExitTrouble;
     }
     if (!options.png.empty()) {
-        std::string error = "pictures are not available in this build";
+        std::string error = FillIn(SelvaneDiff::tr("この版では画像を出力できません"));
         if (!picture || !picture(slots, options, error)) {
             err << "selvane-diff: " << options.png << ": " << error << "\n";
             return kExitTrouble;

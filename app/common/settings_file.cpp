@@ -1,5 +1,6 @@
 #include "app/common/settings_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 
+#include "app/common/ui_language.h"
 #include "compare/engine.h"
 
 namespace selvane {
@@ -49,8 +51,9 @@ double SettingsTolerance(const QString& settingsFile, double fallback, std::stri
     double tolerance = fallback;
     if (ParseToleranceSetting(value, tolerance)) return tolerance;
     if (problem)
-        *problem = settingsFile.toStdString() + ": the tolerance \"" + StoredText(value) +
-                   "\" is not a number";
+        *problem = FillIn(
+            QCoreApplication::translate("SettingsFile", "%1: 許容値 \"%2\" は数ではありません"),
+            {settingsFile.toStdString(), StoredText(value)});
     return fallback;
 }
 

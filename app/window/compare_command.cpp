@@ -6,8 +6,8 @@
 namespace selvane {
 
 QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2) {
-    return QStringLiteral("図面１：") + QString::number(diffs1) + QChar(13) +
-           QStringLiteral("図面２：") + QString::number(diffs2);
+    return tr("図面１：") + QString::number(diffs1) + QChar(13) + tr("図面２：") +
+           QString::number(diffs2);
 }
 
 void CompareCommand::Run(const QString& toleranceText) {
@@ -38,15 +38,14 @@ void CompareCommand::Run(const QString& toleranceText) {
     if (stopped) {
         slots_.Drawing1Diffs.clear();
         slots_.Drawing2Diffs.clear();
-        if (!host_.Terminating())
-            host_.Inform(QStringLiteral("情報"), QStringLiteral("中止しました．"));
+        if (!host_.Terminating()) host_.Inform(tr("情報"), tr("中止しました．"));
     }
 
     host_.ProgressReset();
     host_.SetCommandButtons(true, false);
     host_.SetBusyCursor(false);
     if (!stopped && !host_.Terminating())
-        host_.Inform(QStringLiteral("比較結果"),
+        host_.Inform(tr("比較結果"),
                      ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size()));
     slots_.CompareRunning = false;
     host_.SetPickersEnabled(true);

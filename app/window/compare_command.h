@@ -4,6 +4,7 @@
 // "中止しました．" message, and the views centred on the first differences.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "compare/engine.h"
@@ -37,6 +38,8 @@ class CompareHost {
 };
 
 class CompareCommand : private CompareObserver {
+    Q_DECLARE_TR_FUNCTIONS(CompareCommand)
+
   public:
     CompareCommand(CompareSlots& drawings, CompareHost& host) : slots_(drawings), host_(host) {}
     // toleranceText: the tolerance box; a text that is not a number gives 1.0.

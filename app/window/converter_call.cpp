@@ -37,7 +37,8 @@ ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
     StartConverter(*process, exePath, dwgPath, outputFolder);
     if (!process->waitForStarted(-1)) {
         delete process;
-        prompts.MessageBox(QStringLiteral("エラー"), QStringLiteral("起動に失敗しました．"),
+        prompts.MessageBox(QCoreApplication::translate("DwgToDxf", "エラー"),
+                           QCoreApplication::translate("DwgToDxf", "起動に失敗しました．"),
                            BoxIcon::Error);
         return outcome;
     }

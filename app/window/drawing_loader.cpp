@@ -4,22 +4,62 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <string_view>
 
 #include "app/qtcanvas/qt_canvas.h"
 #include "app/window/converter_call.h"
 #include "app/window/pickers.h"
 #include "compare/seconds_text.h"
+#include "dxf/reader_report.h"
 #include "render/renderer.h"
 
 namespace selvane {
 namespace {
+
+// The reader's texts (it knows no toolkit), for the window's translation.
+constexpr const char* kReaderTexts[] = {
+    QT_TRANSLATE_NOOP("DxfReport", "DXFファイルは使用中です．"),
+    QT_TRANSLATE_NOOP("DxfReport", "DXFファイル読み込み失敗．"),
+    QT_TRANSLATE_NOOP("DxfReport", "ファイルが途中で終わっています（ENDSEC がありません）．"),
+};
+static_assert(std::string_view(kReaderTexts[0]) == kFileBusyText &&
+                  std::string_view(kReaderTexts[1]) == kReadFailedText &&
+                  std::string_view(kReaderTexts[2]) == kCutShortText,
+              "the reader's texts changed: change them here and in the translations");
+// A failing pair's line as the reader writes it: "<line> 行=<text>".
+constexpr char kPairLine[] = QT_TRANSLATE_NOOP("DxfReport", "%1 行=%2");
+
+// The reader's report in the user's language: its fixed texts whole, a pair's
+// lines piece by piece; the file name and the file's own text as they are.
+QString ReaderReportText(const std::string& report) {
+    static const QRegularExpression pairLine(QStringLiteral("^(\\d+) 行=(.*)$"));
+    QStringList lines = QString::fromStdString(report).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString& line = lines[i];
+        bool fixed = false;
+        for (const char* text : kReaderTexts) {
+            if (line == QString::fromUtf8(text)) {
+                line = QCoreApplication::translate("DxfReport", text);
+                fixed = true;
+            }
+        }
+        // The first line of a pair's report is the file name.
+        if (fixed || i == 0) continue;
+        const QRegularExpressionMatch m = pairLine.match(line);
+        if (m.hasMatch())
+            line = QCoreApplication::translate("DxfReport", kPairLine)
+                       .arg(m.captured(1), m.captured(2));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 // The reader's "DxfReport" boxes go through the window's prompts.
 class PromptMessages : public MessageSink {
   public:
     explicit PromptMessages(UserPrompts& prompts) : prompts_(prompts) {}
     void Show(const std::string& title, const std::string& text) override {
-        prompts_.MessageBox(QString::fromStdString(title), QString::fromStdString(text),
+        prompts_.MessageBox(QString::fromStdString(title), ReaderReportText(text),
                             BoxIcon::Information);
     }
 
@@ -28,8 +68,8 @@ class PromptMessages : public MessageSink {
 };
 
 // Shown after the file name when the block expansion failed part-way.
-constexpr char kBlocksIncompleteText[] =
-    " ブロック参照を展開しきれませんでした．展開できた分だけを表示します．";
+constexpr char kBlocksIncompleteText[] = QT_TRANSLATE_NOOP(
+    "DrawingLoader", " ブロック参照を展開しきれませんでした．展開できた分だけを表示します．");
 
 bool SameFile(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -58,8 +98,7 @@ ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
     // the converter must not write over the user's file.
     if (SameFile(copy, src)) return ConvertAnswer::NotAvailable;
 
-    host_.SetPanel(0, dwgByName ? QStringLiteral("DWG->DXF変換中 ... ")
-                                : QStringLiteral("DXF->DXF 変換中 ... "));
+    host_.SetPanel(0, dwgByName ? tr("DWG->DXF変換中 ... ") : tr("DXF->DXF 変換中 ... "));
     if (!QFileInfo::exists(copy)) {
         const ConverterOutcome run = DwgToDxf(converterPath, src, paths_.outputFolder, *prompts_,
                                               [this] { return host_.Terminating(); });
@@ -98,8 +137,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     // error, not an empty drawing.
     if (result.status == LoadStatus::Failed || result.status == LoadStatus::NoDxfContent) {
         host_.EmptyPicture(slotNo);
-        prompts_->MessageBox(QStringLiteral("情報"),
-                             dxfname + QChar(13) + QStringLiteral(" 読み込みエラーです"),
+        prompts_->MessageBox(tr("情報"), dxfname + QChar(13) + tr(" 読み込みエラーです"),
                              BoxIcon::Information);
         return false;
     }
@@ -107,8 +145,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         // Nothing was read: a black picture; the slot keeps what it held.
         host_.PaintBlack(slotNo);
         if (converterFailed_)
-            host_.SetPanel(
-                0, QStringLiteral("変換できませんでした（終了コード %1）").arg(converterExit_));
+            host_.SetPanel(0, tr("変換できませんでした（終了コード %1）").arg(converterExit_));
         return true;
     }
 
@@ -142,15 +179,13 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         slot.version = result.version;
     } catch (...) {
         host_.EmptyPicture(slotNo);
-        prompts_->MessageBox(QStringLiteral("情報"),
-                             dxfname + QChar(13) + QStringLiteral(" 読み込みエラーです"),
+        prompts_->MessageBox(tr("情報"), dxfname + QChar(13) + tr(" 読み込みエラーです"),
                              BoxIcon::Information);
         return false;
     }
     // A partial read has shown the reader's box already.
     if (result.blocks == BlockExpansion::Partial)
-        prompts_->MessageBox(QStringLiteral("情報"),
-                             dxfname + QChar(13) + QString::fromUtf8(kBlocksIncompleteText),
+        prompts_->MessageBox(tr("情報"), dxfname + QChar(13) + tr(kBlocksIncompleteText),
                              BoxIcon::Information);
     const auto milliseconds = static_cast<std::uint64_t>(result.milliseconds + clock.elapsed());
     host_.SetPanel(3, QString::fromStdString(SecondsText(milliseconds, 2)));

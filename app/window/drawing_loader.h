@@ -3,6 +3,7 @@
 // load time (MakeDxfZoomer), and removing the converted copies (DeleteTempDxf).
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -41,6 +42,8 @@ class LoaderHost {
 };
 
 class DrawingLoader {
+    Q_DECLARE_TR_FUNCTIONS(DrawingLoader)
+
   public:
     DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& views,
                   std::array<TExtents, 2>& extents, LoaderHost& host, UserPrompts& prompts,

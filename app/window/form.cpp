@@ -231,7 +231,7 @@ void TForm1::BuildControls() {
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     TabSheet1 = Named(new QWidget, "TabSheet1");
-    PageControl1->addTab(TabSheet1, QStringLiteral("Compare"));
+    PageControl1->addTab(TabSheet1, tr("Compare"));
     auto* sheetLayout = new QVBoxLayout(TabSheet1);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     Panel1 = Named(new QWidget(TabSheet1), "Panel1");
@@ -274,13 +274,13 @@ QLayout* TForm1::BuildFileRows() {
     rows->setContentsMargins(8, 3, 4, 4);
     rows->setHorizontalSpacing(6);
     rows->setVerticalSpacing(3);
-    Label1 = Named(new QLabel(QStringLiteral("DWG->DXF"), this), "Label1");
+    Label1 = Named(new QLabel(tr("DWG->DXF"), this), "Label1");
     Edit3 = Named(new QLineEdit(this), "Edit3");
     SpeedButton3 = SmallButton(QStringLiteral("..."), this, "SpeedButton3");
-    Label2 = Named(new QLabel(QStringLiteral("File: 1"), this), "Label2");
+    Label2 = Named(new QLabel(tr("File: 1"), this), "Label2");
     Edit1 = Named(new QLineEdit(this), "Edit1");
     SpeedButton1 = SmallButton(QStringLiteral("..."), this, "SpeedButton1");
-    Label3 = Named(new QLabel(QStringLiteral("File: 2"), this), "Label3");
+    Label3 = Named(new QLabel(tr("File: 2"), this), "Label3");
     Edit2 = Named(new QLineEdit(this), "Edit2");
     SpeedButton2 = SmallButton(QStringLiteral("..."), this, "SpeedButton2");
     const std::array<std::array<QWidget*, 3>, 3> fileRows{{{Label1, Edit3, SpeedButton3},
@@ -318,8 +318,8 @@ QLayout* TForm1::BuildToolbar() {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(kViewsGap);
-    Button1 = Named(new QPushButton(QStringLiteral("比較"), Panel1), "Button1");
-    Button2 = Named(new QPushButton(QStringLiteral("中止"), Panel1), "Button2");
+    Button1 = Named(new QPushButton(tr("比較"), Panel1), "Button1");
+    Button2 = Named(new QPushButton(tr("中止"), Panel1), "Button2");
     RecentButton = SmallButton(tr("履歴"), Panel1, "RecentButton");
     RecentButton->setPopupMode(QToolButton::InstantPopup);
     RecentMenu = Named(new QMenu(RecentButton), "RecentMenu");

@@ -1,4 +1,4 @@
-// selvane [DRAWING1 [DRAWING2]] [--compare] [--screenshot FILE]
+// selvane [DRAWING1 [DRAWING2]] [--compare] [--screenshot FILE] [--lang ja|en]
 // selvane --help | --help-all | --version
 // Opens the window; the drawings are loaded as if picked, and --compare runs
 // the comparison once both are loaded. --screenshot saves a picture of the
@@ -9,38 +9,71 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/common/ui_language.h"
 #include "app/window/form.h"
+
+namespace {
+
+// The language: --lang, else the settings file's, else the locale's. Asked
+// before the help is built, so that the help speaks it too.
+selvane::UiLanguage ChosenLanguage(int argc, char* argv[]) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const QString settingsFile =
+        selvane::LocateSettings(QCoreApplication::applicationDirPath()).file;
+    return selvane::ChooseLanguage(selvane::LanguageArgument(args),
+                                   selvane::SettingsLanguage(settingsFile).toStdString(),
+                                   selvane::LocaleVariables::FromEnvironment());
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("selvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SELVANE_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Compares two revisions of a 2-D drawing."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("drawing1"), QStringLiteral("DXF or DWG file"),
-                                 QStringLiteral("[DRAWING1"));
-    parser.addPositionalArgument(QStringLiteral("drawing2"), QStringLiteral("DXF or DWG file"),
-                                 QStringLiteral("[DRAWING2]]"));
-    const QCommandLineOption compare(QStringLiteral("compare"),
-                                     QStringLiteral("Compare the two drawings once loaded."));
-    parser.addOption(compare);
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save a picture of the window into <file> once the drawings are loaded "
-                       "(and compared), then quit; messages go to standard error."),
-        QStringLiteral("file"));
-    parser.addOption(screenshot);
     // "-reverse" is one of Qt's options, not -r -e -v (a request for the version).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QString compare = QStringLiteral("compare");
+    const QString lang = QStringLiteral("lang");
+    const QString screenshot = QStringLiteral("screenshot");
+    selvane::UiLanguage language = selvane::UiLanguage::Japanese;
 
     // Help and version are answered before the window system is opened, so
     // that they work without a display. Qt's own options (-platform, ...) are
     // unknown here; they are taken out by QApplication and checked after it.
     {
         const QCoreApplication probe(argc, argv);
+        // The language first, so that the help speaks it too.
+        language = ChosenLanguage(argc, argv);
+        selvane::UseLanguage(language);
+        parser.setApplicationDescription(
+            QCoreApplication::translate("main", "2 つの図面の版を比較します．"));
+        const QCommandLineOption help = parser.addHelpOption();
+        const QCommandLineOption version = parser.addVersionOption();
+        const QString drawing = QCoreApplication::translate("main", "DXF または DWG ファイル");
+        parser.addPositionalArgument(QStringLiteral("drawing1"), drawing,
+                                     QStringLiteral("[DRAWING1"));
+        parser.addPositionalArgument(QStringLiteral("drawing2"), drawing,
+                                     QStringLiteral("[DRAWING2]]"));
+        parser.addOption(QCommandLineOption(
+            compare, QCoreApplication::translate("main", "読み込んだ 2 つの図面を比較します．")));
+        parser.addOption(QCommandLineOption(
+            lang,
+            QCoreApplication::translate(
+                "main",
+                "表示の言語（ja: 日本語，en: 英語）．既定は設定，なければロケールに従います．"),
+            QStringLiteral("ja|en")));
+        parser.addOption(QCommandLineOption(
+            screenshot,
+            QCoreApplication::translate(
+                "main",
+                "図面を読み込み（--compare なら比較し）終えたら，ウィンドウの画像を "
+                "<file> に保存して終了します．メッセージは標準エラーに出します．"),
+            QStringLiteral("file")));
         parser.parse(QCoreApplication::arguments());
         if (parser.isSet(help)) parser.showHelp(0);
         if (parser.isSet(version)) parser.showVersion();
@@ -52,10 +85,18 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    selvane::UseLanguage(language);
     parser.process(app);
+    if (parser.isSet(lang) && !selvane::LanguageNamed(parser.value(lang).toStdString())) {
+        std::fprintf(stderr, "selvane: %s\n",
+                     qPrintable(QCoreApplication::translate("main", "--lang は ja か en です")));
+        return 1;
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 2) {
-        std::fprintf(stderr, "selvane: only two drawings can be compared\n");
+        std::fprintf(
+            stderr, "selvane: %s\n",
+            qPrintable(QCoreApplication::translate("main", "比較できる図面は 2 つだけです")));
         return 1;
     }
 

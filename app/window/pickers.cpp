@@ -1,18 +1,20 @@
 #include "app/window/pickers.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace selvane {
 
 PickerFilter DrawingFilter(const QString& converterPath) {
     if (ConverterAvailable(converterPath))
-        return {
-            QStringLiteral("DWG/DXF"), {QStringLiteral("*.DWG"), QStringLiteral("*.DXF")}, false};
-    return {QStringLiteral("DXF"), {QStringLiteral("*.DXF")}, false};
+        return {QCoreApplication::translate("Pickers", "DWG/DXF"),
+                {QStringLiteral("*.DWG"), QStringLiteral("*.DXF")},
+                false};
+    return {QCoreApplication::translate("Pickers", "DXF"), {QStringLiteral("*.DXF")}, false};
 }
 
 PickerFilter ConverterFilter() {
-    return {QStringLiteral("EXE"), {}, true};
+    return {QCoreApplication::translate("Pickers", "EXE"), {}, true};
 }
 
 bool PickerAccepts(const PickerFilter& filter, const QFileInfo& file) {

@@ -116,7 +116,7 @@ check_programs() {
   [[ $status == 0 && $out == *--platform* ]] ||
     fail "selvane --help-all without a display: status $status $err"
   # Qt's own single-dash options pass (-reverse is not -r -e -v, the version).
-  run_quiet env QT_QPA_PLATFORM=offscreen "$bin/selvane" -reverse a.dxf b.dxf c.dxf
+  run_quiet env QT_QPA_PLATFORM=offscreen "$bin/selvane" --lang en -reverse a.dxf b.dxf c.dxf
   [[ $status == 1 && $err == *"only two drawings"* ]] ||
     fail "selvane -reverse with three drawings: status $status, expected 1: $out $err"
   run_quiet "$bin/selvane-diff" --version

@@ -20,6 +20,7 @@
 #include "app/cli/json_text.h"
 #include "app/cli/load_warnings.h"
 #include "app/common/settings_file.h"
+#include "tests/app/cli/english_messages.h"
 #include "tests/app/cli/read_only_folder.h"
 
 namespace selvane {
@@ -405,6 +406,8 @@ TEST(SettingsFile, ToleranceIsStoredWithADecimalPoint) {
 
 // Each file its own name: QSettings answers a path it has read from its cache.
 TEST(SettingsFile, ToleranceWithADecimalCommaIsReadAndABadOneIsNamed) {
+    const test::EnglishMessages english;
+    ASSERT_TRUE(english.ok);
     QTemporaryDir dir;
     struct Case {
         const char* name;

@@ -17,6 +17,7 @@
 #include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
 #include "normalise/blocks.h"
+#include "tests/app/cli/english_messages.h"
 #include "tests/app/cli/program_runner.h"
 #include "tests/app/cli/read_only_folder.h"
 
@@ -254,6 +255,8 @@ TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
         int lines;  // drawing 1's placed lines as the JSON document gives them
     };
     const Case cases[] = {{saved, 0, 6}, {5, 2, 4}};
+    const selvane::test::EnglishMessages english;
+    ASSERT_TRUE(english.ok);
     for (const Case& c : cases) {
         selvane::SetNestedExpansionLimit(c.limit);
         std::ostringstream out, err;

@@ -26,6 +26,10 @@ inline RunResult RunProgram(const QString& program, const QStringList& args,
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome);
+    // The messages the tests look for are the English ones, whatever the
+    // machine's locale (LC_ALL would win over LC_MESSAGES).
+    env.remove("LC_ALL");
+    env.insert("LC_MESSAGES", "en_US.UTF-8");
     for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
     p.setProcessEnvironment(env);
     p.start(program, args);

@@ -91,6 +91,9 @@ DiffRun Diff(const QStringList& args, const QString& configHome) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome);
     env.remove("QT_QPA_PLATFORM");  // the tool picks the offscreen platform itself
+    // The messages looked for are the English ones, whatever the locale.
+    env.remove("LC_ALL");
+    env.insert("LC_MESSAGES", "en_US.UTF-8");
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(SELVANE_DIFF_EXE), args);
     DiffRun r;

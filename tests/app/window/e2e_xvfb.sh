@@ -43,7 +43,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # The test command runs the other Qt tests offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
 
-"$work/selvane" "$a" "$b" --compare >"$work/selvane.log" 2>&1 &
+# The result box is found by its Japanese caption, whatever the machine's locale.
+"$work/selvane" "$a" "$b" --compare --lang ja >"$work/selvane.log" 2>&1 &
 app=$!
 
 # The comparison ends with its result message.

@@ -1,0 +1,341 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CompareCommand</name>
+    <message>
+        <source>図面１：</source>
+        <translation>Drawing 1: </translation>
+    </message>
+    <message>
+        <source>図面２：</source>
+        <translation>Drawing 2: </translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>中止しました．</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>比較結果</source>
+        <translation>Comparison result</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingLoader</name>
+    <message>
+        <source> ブロック参照を展開しきれませんでした．展開できた分だけを表示します．</source>
+        <translation> Not all block references could be expanded. Only the expanded part is shown.</translation>
+    </message>
+    <message>
+        <source>DWG-&gt;DXF変換中 ... </source>
+        <translation>Converting DWG-&gt;DXF ... </translation>
+    </message>
+    <message>
+        <source>DXF-&gt;DXF 変換中 ... </source>
+        <translation>Converting DXF-&gt;DXF ... </translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source> 読み込みエラーです</source>
+        <translation> could not be read</translation>
+    </message>
+    <message>
+        <source>変換できませんでした（終了コード %1）</source>
+        <translation>Could not convert (exit code %1)</translation>
+    </message>
+</context>
+<context>
+    <name>DwgToDxf</name>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>起動に失敗しました．</source>
+        <translation>The converter could not be started.</translation>
+    </message>
+</context>
+<context>
+    <name>DxfReport</name>
+    <message>
+        <source>DXFファイルは使用中です．</source>
+        <translation>The DXF file is in use.</translation>
+    </message>
+    <message>
+        <source>DXFファイル読み込み失敗．</source>
+        <translation>The DXF file could not be read.</translation>
+    </message>
+    <message>
+        <source>ファイルが途中で終わっています（ENDSEC がありません）．</source>
+        <translation>The file ends early (ENDSEC is missing).</translation>
+    </message>
+    <message>
+        <source>%1 行=%2</source>
+        <translation>line %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Pickers</name>
+    <message>
+        <source>DWG/DXF</source>
+        <translation>DWG/DXF</translation>
+    </message>
+    <message>
+        <source>DXF</source>
+        <translation>DXF</translation>
+    </message>
+    <message>
+        <source>EXE</source>
+        <translation>Programs</translation>
+    </message>
+</context>
+<context>
+    <name>SelvaneDiff</name>
+    <message>
+        <source>変換したコピーのための一時フォルダーがありません: %1</source>
+        <translation>no temporary folder for the converted copy: %1</translation>
+    </message>
+    <message>
+        <source>変換したコピーのためのフォルダーを作れません</source>
+        <translation>cannot make a folder for the converted copy</translation>
+    </message>
+    <message>
+        <source>変換プログラム %1 を起動できません: %2</source>
+        <translation>the converter %1 cannot be started: %2</translation>
+    </message>
+    <message>
+        <source>変換プログラムが異常終了しました</source>
+        <translation>the converter crashed</translation>
+    </message>
+    <message>
+        <source>変換プログラムが終了コード %1 で終わりました</source>
+        <translation>the converter ended with status %1</translation>
+    </message>
+    <message>
+        <source>%1（DXF のコピーはありません）</source>
+        <translation>%1 and no DXF copy</translation>
+    </message>
+    <message>
+        <source>警告: %1．DXF のコピーを比較します</source>
+        <translation>warning: %1; its DXF copy is compared</translation>
+    </message>
+    <message>
+        <source>図面単位で T 以内を一致とみなす（既定: ウィンドウの設定，なければ 0.1）</source>
+        <translation>match within T drawing units (default: the window&apos;s setting, else 0.1)</translation>
+    </message>
+    <message>
+        <source>--tolerance には小数を指定してください（&quot;%1&quot; は数ではありません）</source>
+        <translation>--tolerance needs a decimal number, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>テキストの代わりに JSON 文書を 1 つ出力する</source>
+        <translation>write one JSON document instead of text</translation>
+    </message>
+    <message>
+        <source>比較後の両方の表示を PNG 画像にも描く</source>
+        <translation>also draw both views after comparing into a PNG picture</translation>
+    </message>
+    <message>
+        <source>--png にはファイル名が必要です</source>
+        <translation>--png needs a file name</translation>
+    </message>
+    <message>
+        <source>画像の大きさ（ピクセル，既定 1600x800）</source>
+        <translation>the picture&apos;s size in pixels (default 1600x800)</translation>
+    </message>
+    <message>
+        <source>--size には 6x1 から 20000x20000 までの 幅x高さ を指定してください（&quot;%1&quot; は使えません）</source>
+        <translation>--size needs WIDTHxHEIGHT from 6x1 to 20000x20000, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>DWG とバイナリ DXF をこのプログラムでテキスト DXF に変換する</source>
+        <translation>turn DWG and binary DXF into text DXF with this program</translation>
+    </message>
+    <message>
+        <source>--converter にはプログラムが必要です</source>
+        <translation>--converter needs a program</translation>
+    </message>
+    <message>
+        <source>メッセージの言語（既定: ウィンドウの設定，なければロケール）</source>
+        <translation>the language of messages (default: the window&apos;s setting, else the locale)</translation>
+    </message>
+    <message>
+        <source>--lang には ja か en を指定してください（&quot;%1&quot; は使えません）</source>
+        <translation>--lang needs ja or en, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>このヘルプを表示する</source>
+        <translation>show this help</translation>
+    </message>
+    <message>
+        <source>プログラムの版を表示する</source>
+        <translation>show the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>不明なオプション %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>--%1 には値が必要です</source>
+        <translation>--%1 needs a value</translation>
+    </message>
+    <message>
+        <source>--%1 は値を取りません</source>
+        <translation>--%1 takes no value</translation>
+    </message>
+    <message>
+        <source>--size は --png と一緒に使います</source>
+        <translation>--size goes with --png</translation>
+    </message>
+    <message>
+        <source>図面が 2 つ必要です</source>
+        <translation>two drawings are needed</translation>
+    </message>
+    <message>
+        <source>比較できる図面は 2 つだけです</source>
+        <translation>only two drawings can be compared</translation>
+    </message>
+    <message>
+        <source>図面の 2 つの版（DXF，または変換プログラムを通した DWG）を比較し，
+違いを一覧にします．
+終了コード: 0 違いなし，1 違いあり，2 問題あり．
+</source>
+        <translation>Compares two revisions of a drawing (DXF, or DWG through the converter)
+and lists what differs.
+Exit status: 0 no differences, 1 differences, 2 trouble.
+</translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>options:</translation>
+    </message>
+    <message>
+        <source>警告: %1．許容値 0.1 を使います</source>
+        <translation>warning: %1; tolerance 0.1 is used</translation>
+    </message>
+    <message>
+        <source>失敗しました</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>図面 %1 を読み込み中:</source>
+        <translation>Loading drawing %1:</translation>
+    </message>
+    <message>
+        <source>警告: %1</source>
+        <translation>warning: %1</translation>
+    </message>
+    <message>
+        <source>比較中:</source>
+        <translation>Comparing:</translation>
+    </message>
+    <message>
+        <source>この版では JSON を出力できません</source>
+        <translation>JSON is not available in this build</translation>
+    </message>
+    <message>
+        <source>結果を書き出せません</source>
+        <translation>cannot write the results</translation>
+    </message>
+    <message>
+        <source>この版では画像を出力できません</source>
+        <translation>pictures are not available in this build</translation>
+    </message>
+    <message>
+        <source>/dev/null という図面は空です：もう一方の図形がすべて一覧になります．
+引数が 7 つ（名前の変更では 9 つ）なら，GIT_EXTERNAL_DIFF または diff ドライバの
+command による git の外部 diff の呼び出しです．そのときは，git のために，
+違いがあっても終了コードは 0 です．
+</source>
+        <translation>A drawing named /dev/null is empty: every primitive of the other is listed.
+Seven arguments (nine for a rename) are git&apos;s external diff call, as
+GIT_EXTERNAL_DIFF or a diff driver&apos;s command makes it; then differences
+exit with 0, as git needs.
+</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>%1: 許容値 &quot;%2&quot; は数ではありません</source>
+        <translation>%1: the tolerance &quot;%2&quot; is not a number</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>2 つの図面の版を比較します．</source>
+        <translation>Compares two revisions of a 2-D drawing.</translation>
+    </message>
+    <message>
+        <source>DXF または DWG ファイル</source>
+        <translation>DXF or DWG file</translation>
+    </message>
+    <message>
+        <source>読み込んだ 2 つの図面を比較します．</source>
+        <translation>Compare the two drawings once loaded.</translation>
+    </message>
+    <message>
+        <source>表示の言語（ja: 日本語，en: 英語）．既定は設定，なければロケールに従います．</source>
+        <translation>The language of the window: ja (Japanese) or en (English). Default: the setting, else the locale.</translation>
+    </message>
+    <message>
+        <source>--lang は ja か en です</source>
+        <translation>--lang takes ja or en</translation>
+    </message>
+    <message>
+        <source>比較できる図面は 2 つだけです</source>
+        <translation>only two drawings can be compared</translation>
+    </message>
+    <message>
+        <source>図面を読み込み（--compare なら比較し）終えたら，ウィンドウの画像を &lt;file&gt; に保存して終了します．メッセージは標準エラーに出します．</source>
+        <translation>Save a picture of the window into &lt;file&gt; once the drawings are loaded (and compared, with --compare), then quit; messages go to standard error.</translation>
+    </message>
+</context>
+<context>
+    <name>selvane::TForm1</name>
+    <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>DWG-&gt;DXF</source>
+        <translation>DWG-&gt;DXF</translation>
+    </message>
+    <message>
+        <source>File: 1</source>
+        <translation>File: 1</translation>
+    </message>
+    <message>
+        <source>File: 2</source>
+        <translation>File: 2</translation>
+    </message>
+    <message>
+        <source>比較</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>ファイルがありません：%1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>（履歴なし）</source>
+        <translation>(no recent pairs)</translation>
+    </message>
+</context>
+</TS>
