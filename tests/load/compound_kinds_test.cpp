@@ -204,3 +204,32 @@ TEST_F(CompoundKinds, MovedEntityDiffersOnlyWhenAllKindsAreCompared) {
 
 }  // namespace
 }  // namespace selvane
+
+namespace selvane {
+namespace {
+
+// The AutoCAD sample holds 8 hatches, 3 multilines and 15 multileaders: under
+// All they add their rows, and the drawing still compares equal to itself.
+TEST(CompoundKindsCorpus, SampleDrawingGainsTheirRowsAndEqualsItself) {
+    const fs::path file =
+        fs::path(SELVANE_CORPUS_DIR) / "dxf" / "acadsharp_sample_AC1015_ascii.dxf";
+    if (!fs::is_regular_file(file)) GTEST_SKIP() << "no corpus at " << file;
+    DrawingSlot compared;
+    ASSERT_EQ(LoadDrawing(file.string(), compared).status, LoadStatus::Ok);
+    CompareSlots s;
+    ASSERT_EQ(LoadDrawing(file.string(), s.Drawing1, Scope(KindScope::All)).status, LoadStatus::Ok);
+    // Boundary, element, leader and dogleg lines; one text per multileader.
+    EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), 79u);
+    EXPECT_EQ(s.Drawing1.Arcs.size(), compared.Arcs.size());
+    EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u);
+    EXPECT_EQ(s.Drawing1.Circles.size(), compared.Circles.size());
+    s.Drawing2 = s.Drawing1;
+    s.CompareRunning = true;
+    CompareDrawings(s, 0.1);
+    BuildDiffLists(s);
+    EXPECT_TRUE(s.Drawing1Diffs.empty());
+    EXPECT_TRUE(s.Drawing2Diffs.empty());
+}
+
+}  // namespace
+}  // namespace selvane
