@@ -43,6 +43,12 @@ SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::Blo
 SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, nullptr, LeaderRules)
 SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, nullptr, SplineRules)
 SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, nullptr, DimensionRules)
+SELVANE_KIND(K::Hatch, THatchBlk, &DrawingModel::ModelHatches, &DrawingModel::BlockHatches,
+             HatchRules)
+SELVANE_KIND(K::MLine, TMLineBlk, &DrawingModel::ModelMLines, &DrawingModel::BlockMLines,
+             MLineRules)
+SELVANE_KIND(K::MLeader, TMLeaderBlk, &DrawingModel::ModelMLeaders, &DrawingModel::BlockMLeaders,
+             MLeaderRules)
 #undef SELVANE_KIND
 
 // TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules.
@@ -90,6 +96,12 @@ void VisitKind(K kind, F&& f) {
             return f(std::integral_constant<K, K::Spline>{});
         case K::Dimension:
             return f(std::integral_constant<K, K::Dimension>{});
+        case K::Hatch:
+            return f(std::integral_constant<K, K::Hatch>{});
+        case K::MLine:
+            return f(std::integral_constant<K, K::MLine>{});
+        case K::MLeader:
+            return f(std::integral_constant<K, K::MLeader>{});
     }
 }
 
@@ -194,6 +206,7 @@ void EntityReader::Start(const EntitySet& set) {
     SetDefaults<kind>(*row);
     if constexpr (kind == K::LwPolyline) lwVertex_ = nullptr;
     if constexpr (kind == K::Leader) leaderIndex_ = -1;
+    if constexpr (kind == K::Hatch || kind == K::MLine || kind == K::MLeader) compound_ = {};
     if constexpr (kind == K::Text) {
         row->mtflag = startMText_;
         row->atflag = startAttrib_;
@@ -292,7 +305,7 @@ void EntityReader::TakePair(int code, std::string_view value, const EntitySet& s
     }
     if (vertexMode_) TakeVertexMode(code, value);
     if (code == 0) {
-        if (const auto kind = FindEntityKind(value)) StartKind(*kind, set, value);
+        if (const auto kind = FindEntityKind(value, scope_)) StartKind(*kind, set, value);
     }
 }
 

@@ -54,8 +54,8 @@ struct EntitySet {
 
 class EntityReader final : public RuleContext {
   public:
-    EntityReader(DrawingModel& model, TextConverter& text)
-        : model_(model), text_(text), layerColours_(model.LayerTable) {}
+    EntityReader(DrawingModel& model, TextConverter& text, KindScope scope)
+        : model_(model), text_(text), layerColours_(model.LayerTable), scope_(scope) {}
 
     // One pair inside a block definition or ENTITIES: the open entity takes
     // it, then vertex mode, then a group-0 pair may start an entity.
@@ -84,6 +84,7 @@ class EntityReader final : public RuleContext {
     void StartLwVertex(TLwpBlk& polyline, long double x) override;
     TLwpVer* CurrentLwVertex() override;
     std::int64_t& LeaderIndex() override { return leaderIndex_; }
+    CompoundReading& Compound() override { return compound_; }
 
   private:
     struct Open {
@@ -117,6 +118,7 @@ class EntityReader final : public RuleContext {
     StagedTables staged_;
     TextConverter& text_;
     LayerColourLookup layerColours_;
+    KindScope scope_;
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open
@@ -125,6 +127,9 @@ class EntityReader final : public RuleContext {
     TLwpVer* lwVertex_ = nullptr;
     // LEADER: index of the vertex being read.
     std::int64_t leaderIndex_ = -1;
+    // HATCH, MLINE, MULTILEADER: where in their nested lists the reading is
+    // (only one of them is open at a time: each closes at the next group 0).
+    CompoundReading compound_;
     // Classic POLYLINE vertices (between VERTEX and SEQEND).
     bool vertexMode_ = false;
     // Inside an entity's embedded object (group 101 up to the next group 0).

@@ -17,6 +17,7 @@
 
 #include "dxf/number_parse.h"
 #include "dxf/text_encoding.h"
+#include "model/coverage.h"
 #include "model/records.h"
 #include "text/ascii_upper.h"
 
@@ -37,12 +38,17 @@ enum class EntityKind : std::uint8_t {
     Leader,
     Spline,
     Dimension,
+    Hatch,
+    MLine,
+    MLeader,
 };
-inline constexpr int kEntityKindCount = 13;
+inline constexpr int kEntityKindCount = 16;
 
 struct EntityName {
     std::string_view name;
     EntityKind kind;
+    // Read only when every visible kind is compared (KindScope::All).
+    bool allKindsOnly = false;
 };
 
 // The group-0 names that start an entity; names are case-sensitive.
@@ -62,14 +68,48 @@ inline constexpr EntityName kEntityNames[] = {
     {"LEADER", EntityKind::Leader},
     {"SPLINE", EntityKind::Spline},
     {"DIMENSION", EntityKind::Dimension},
+    {"HATCH", EntityKind::Hatch, true},
+    {"MLINE", EntityKind::MLine, true},
+    {"MULTILEADER", EntityKind::MLeader, true},
 };
 
-inline std::optional<EntityKind> FindEntityKind(std::string_view name) {
+// The one answer to "does the reader read this kind in this scope".
+inline std::optional<EntityKind> FindEntityKind(std::string_view name,
+                                                KindScope scope = KindScope::Compared) {
     for (const EntityName& e : kEntityNames) {
-        if (e.name == name) return e.kind;
+        if (e.name != name) continue;
+        if (e.allKindsOnly && scope != KindScope::All) return std::nullopt;
+        return e.kind;
     }
     return std::nullopt;
 }
+
+// Where the reading of an entity with nested lists stands: the groups of a
+// HATCH, MLINE or MULTILEADER mean different things in different parts.
+struct CompoundReading {
+    enum class Part : std::uint8_t {
+        Head,          // before the first boundary path / context data
+        PolylinePath,  // HATCH polyline path
+        EdgePath,      // HATCH edge path, before or inside an edge
+        Tail,          // HATCH after the paths (pattern, seeds)
+        Context,       // MULTILEADER context data
+        Leader,        // MULTILEADER LEADER{ ... }
+        LeaderLine,    // MULTILEADER LEADER_LINE{ ... }
+    };
+    Part part = Part::Head;
+    // HATCH edge path: the last edge is being read (a known edge type).
+    bool inEdge = false;
+    // MLINE: the next 41 is the first of its element's parameters.
+    bool firstParameter = false;
+    // MULTILEADER: the leader's last point and dogleg, and where its lines
+    // start in the path list.
+    std::size_t leaderFirstPath = 0;
+    bool hasLanding = false;
+    bool hasDogleg = false;
+    TAcadPoint landing;
+    TAcadPoint dogleg;
+    double doglegLength = 0;
+};
 
 // A value that does not parse as the number its group needs.
 class BadValue : public std::runtime_error {
@@ -87,6 +127,8 @@ class RuleContext {
     virtual TLwpVer* CurrentLwVertex() = 0;
     // LEADER: index of the vertex being read, -1 before group 76.
     virtual std::int64_t& LeaderIndex() = 0;
+    // HATCH, MLINE, MULTILEADER: where in their nested lists the reading is.
+    virtual CompoundReading& Compound() = 0;
 
   protected:
     ~RuleContext() = default;
@@ -196,15 +238,17 @@ constexpr FieldRule<R> Custom(int code, CustomRule<R> apply, bool point = false)
 }
 
 // Group code -> rule number + 1 (0: no rule). Every code the tables use is
-// below 256; a code claimed twice does not compile.
-using RuleIndex = std::array<std::uint8_t, 256>;
+// below 512 (MULTILEADER marks its nested parts with 300..305); a code
+// claimed twice does not compile.
+inline constexpr int kRuleCodes = 512;
+using RuleIndex = std::array<std::uint8_t, kRuleCodes>;
 
 template <class R, std::size_t N>
 constexpr RuleIndex IndexOf(const std::array<FieldRule<R>, N>& rules) {
     static_assert(N < 255);
     RuleIndex index{};
     auto claim = [&index](int code, std::size_t rule) {
-        if (code < 0 || code > 255 || index[static_cast<std::size_t>(code)] != 0) {
+        if (code < 0 || code >= kRuleCodes || index[static_cast<std::size_t>(code)] != 0) {
             throw "group code out of range or claimed twice";
         }
         index[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(rule + 1);
@@ -296,7 +340,7 @@ struct KindRules {
     const rule::RuleIndex* index;
 
     const FieldRule<R>* Find(int code) const {
-        if (code < 0 || code > 255) return nullptr;
+        if (code < 0 || code >= rule::kRuleCodes) return nullptr;
         const std::uint8_t i = (*index)[static_cast<std::size_t>(code)];
         return i == 0 ? nullptr : &rules[i - 1];
     }
@@ -318,5 +362,8 @@ KindRules<TSolidBlk> SolidRules();
 KindRules<TLeaderBlk> LeaderRules();
 KindRules<TSplineBlk> SplineRules();
 KindRules<TDimensionBlk> DimensionRules();
+KindRules<THatchBlk> HatchRules();
+KindRules<TMLineBlk> MLineRules();
+KindRules<TMLeaderBlk> MLeaderRules();
 
 }  // namespace selvane

@@ -267,4 +267,65 @@ struct TSplineBlk {
     int16 code60 = 0;
 };
 
+// One boundary piece of a HATCH, in the hatch's object coordinates: a whole
+// polyline path, or one edge of an edge path.
+enum class HatchEdgeType : std::uint8_t { Polyline, Line, Arc, Ellipse, Spline };
+
+struct THatchEdge {
+    HatchEdgeType type = HatchEdgeType::Polyline;
+    // Polyline: closed (73). Arc and ellipse: counter-clockwise (73).
+    bool flag = false;
+    // Polyline vertices, line start and end, spline control points; arc and
+    // ellipse: the centre, then (ellipse) the end of the major axis relative
+    // to it.
+    std::vector<TAcadPoint> points;
+    std::vector<double> bulges;  // polyline: 42 of each vertex
+    double code40 = 0;           // arc radius, ellipse minor/major ratio
+    double code50 = 0;           // start angle, degrees
+    double code51 = 0;           // end angle, degrees
+};
+
+struct THatchBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint code10;  // elevation point: z is the elevation
+    TAcadPoint code210;
+    std::vector<THatchEdge> edges;
+    int16 code60 = 0;
+};
+
+// MLINE: its vertices (11) and miter directions (13), and for each vertex
+// and element the element's offset along the miter (the first 41 after each
+// 74), vertex by vertex.
+struct TMLineBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    int16 code71 = 0;  // flags; 2: closed
+    int16 code73 = 0;  // elements
+    std::vector<TAcadPoint> vertices;
+    std::vector<TAcadPoint> miters;
+    std::vector<double> offsets;
+    int16 code60 = 0;
+};
+
+// MULTILEADER: the polylines of its leader lines and doglegs, and its text.
+struct TMLeaderBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    std::vector<std::vector<TAcadPoint>> paths;
+    std::string str;        // 304 of the context data, MTEXT content
+    TAcadPoint textAt;      // 12
+    TAcadPoint textDir;     // 13
+    double textHeight = 0;  // 41
+    int16 attachment = 1;   // 171, as MTEXT's 71
+    int16 code170 = 1;      // leader line type; 0: invisible
+    int16 code60 = 0;
+};
+
 }  // namespace selvane

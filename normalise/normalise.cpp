@@ -5,6 +5,7 @@
 #include "model/growth.h"
 #include "model/layers.h"
 #include "normalise/blocks.h"
+#include "normalise/compound_kinds.h"
 #include "normalise/curves.h"
 #include "normalise/extents.h"
 #include "normalise/outlines.h"
@@ -37,6 +38,9 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
     DrawingModel& m = model;
     NormaliseOutcome outcome;
 
+    // Hatches, multilines and multileaders (read only for KindScope::All)
+    // first become entities of the tables below.
+    LowerCompoundKinds(m);
     if (!m.BlockLwPolylines.empty()) {
         ExplodeBlockPolylines(m);
         EmptyTable(m.BlockLwPolylines);

@@ -22,8 +22,9 @@ struct NormaliseOutcome {
 NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope = KindScope::Compared);
 
 // Rows the passes after the block polylines will append to the primitive
-// tables, counted without running them: the block polylines must already be
-// exploded (they feed the block expansion).
+// tables, counted without running them: the hatches, multilines and
+// multileaders must already be lowered and the block polylines exploded
+// (they feed the block expansion).
 PrimitiveCounts CountNormalisedRows(const DrawingModel& model);
 
 }  // namespace selvane
