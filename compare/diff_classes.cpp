@@ -39,8 +39,11 @@ std::vector<Item> Items(const DrawingSlot& slot, const std::vector<TDiffAry>& di
     std::vector<Item> items;
     if (rows.size() != diffs.size()) return items;  // not the lists of these slots
     items.reserve(rows.size());
+    const std::size_t sizes[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
+                                 slot.Texts.size()};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Item it{i, diffs[i].typ, rows[i], {}};
+        if (it.kind < 0 || it.kind > 3 || it.row >= sizes[it.kind]) return {};
         switch (it.kind) {
             case kLineKind:
                 it.at = slot.Lines[it.row].st;
