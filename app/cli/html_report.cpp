@@ -12,8 +12,9 @@
 namespace selvane {
 namespace {
 
+// A heading, marked for the catalogue where it is written.
 QByteArray Tr(const char* japanese) {
-    return HtmlEscaped(FillIn(SelvaneDiff::tr(japanese)));
+    return HtmlEscaped(Translated("SelvaneDiff", japanese));
 }
 
 QByteArray Number(long double v) {
@@ -104,20 +105,23 @@ QByteArray HtmlReport(const CompareSlots& slots, const RunFigures& figures, cons
     QByteArray html;
     html.reserve(static_cast<qsizetype>(
         4096 + 200 * (slots.Drawing1Diffs.size() + slots.Drawing2Diffs.size())));
-    const QByteArray title = Tr("図面比較の報告");
+    const QByteArray title = Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "図面比較の報告"));
     html += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title + ": " +
             HtmlEscaped(slots.Drawing1.fileName) + " / " + HtmlEscaped(slots.Drawing2.fileName) +
             "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
 
-    html += "<table>\n<tr><th>" + Tr("図面") + "</th><th>" + Tr("ファイル") + "</th><th>" +
-            Tr("版") + "</th></tr>\n";
+    html += "<table>\n<tr><th>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "図面")) + "</th><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "ファイル")) + "</th><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "版")) + "</th></tr>\n";
     DrawingRow(html, 1, slots.Drawing1);
     DrawingRow(html, 2, slots.Drawing2);
-    html += "</table>\n<p>" + Tr("許容値") + ": " + Number(figures.tolerance) + "</p>\n";
+    html += "</table>\n<p>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "許容値")) + ": " +
+            Number(figures.tolerance) + "</p>\n";
 
-    html += "<h2>" + Tr("違いの数") + "</h2>\n<table>\n<tr><th>" + Tr("図面") + "</th>";
+    html += "<h2>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "違いの数")) + "</h2>\n<table>\n<tr><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "図面")) + "</th>";
     for (const char* kind : kKindNames) html += QByteArray("<th>") + kind + "</th>";
-    html += "<th>" + Tr("合計") + "</th>";
+    html += "<th>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "合計")) + "</th>";
     for (const char* cls : kClassNames) html += QByteArray("<th>") + cls + "</th>";
     html += "</tr>\n";
     CountRow(html, 1, slots.Drawing1Diffs, classes.drawing1);
@@ -129,14 +133,19 @@ QByteArray HtmlReport(const CompareSlots& slots, const RunFigures& figures, cons
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        html += "<h2>" + Tr("比較の画像") + "</h2>\n<p><img alt=\"" + Tr("比較の画像") +
+        html += "<h2>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "比較の画像")) +
+                "</h2>\n<p><img alt=\"" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "比較の画像")) +
                 "\" src=\"data:image/png;base64," + png.toBase64() + "\"></p>\n";
     }
 
-    html += "<h2>" + Tr("違いの一覧") + "</h2>\n<table>\n<thead><tr><th>" + Tr("図面") +
-            "</th><th>" + Tr("種類") + "</th><th>" + Tr("番号") + "</th><th>" + Tr("分類") +
-            "</th><th>" + Tr("相手") + "</th><th>X</th><th>Y</th><th>dX</th><th>dY</th><th>" +
-            Tr("文字") + "</th></tr></thead>\n<tbody>\n";
+    html += "<h2>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "違いの一覧")) +
+            "</h2>\n<table>\n<thead><tr><th>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "図面")) +
+            "</th><th>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "種類")) + "</th><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "番号")) + "</th><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "分類")) + "</th><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "相手")) +
+            "</th><th>X</th><th>Y</th><th>dX</th><th>dY</th><th>" +
+            Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "文字")) + "</th></tr></thead>\n<tbody>\n";
     ListRows(html, 1, slots.Drawing1Diffs, classes.drawing1);
     ListRows(html, 2, slots.Drawing2Diffs, classes.drawing2);
     html += "</tbody>\n</table>\n</body>\n</html>\n";
