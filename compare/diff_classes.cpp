@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -100,11 +101,17 @@ struct ShapeKey {
     friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
+// splitmix64's finaliser: nearby cells spread over the whole table.
+std::size_t Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<std::size_t>(z ^ (z >> 31));
+}
+
 struct ShapeKeyHash {
     std::size_t operator()(const ShapeKey& k) const {
         std::size_t h = static_cast<std::size_t>(k.kind) * 0x9E3779B97F4A7C15ULL ^ k.text;
-        for (std::int64_t c : k.cells)
-            h = (h ^ static_cast<std::size_t>(c)) * 0x100000001B3ULL + (h >> 29);
+        for (std::int64_t c : k.cells) h = Mix(h ^ static_cast<std::size_t>(c));
         return h;
     }
 };
@@ -124,9 +131,8 @@ struct CellPair {
 };
 struct CellPairHash {
     std::size_t operator()(const CellPair& c) const {
-        return static_cast<std::size_t>(c.x) * 0x9E3779B97F4A7C15ULL ^
-               (static_cast<std::size_t>(c.y) + 0x7F4A7C15ULL +
-                (static_cast<std::size_t>(c.x) >> 7));
+        return Mix(static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ULL +
+                   static_cast<std::uint64_t>(c.y));
     }
 };
 
@@ -152,54 +158,170 @@ void ForNeighbours(ShapeKey key, int dim, int dims, Visit&& visit) {
     }
 }
 
+// The drawing-2 members of one crowded shape bucket in a uniform grid of
+// about two per cell, for "the nearest few" without a scan of the bucket.
+class NearGrid {
+  public:
+    NearGrid(const std::vector<std::uint32_t>& members, const std::vector<Item>& items) {
+        double maxX = 0, maxY = 0;
+        bool first = true;
+        for (std::uint32_t j : members) {
+            const double x = static_cast<double>(items[j].at.x);
+            const double y = static_cast<double>(items[j].at.y);
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            minX_ = first ? x : std::min(minX_, x);
+            minY_ = first ? y : std::min(minY_, y);
+            maxX = first ? x : std::max(maxX, x);
+            maxY = first ? y : std::max(maxY, y);
+            first = false;
+        }
+        const double side = std::ceil(std::sqrt(static_cast<double>(members.size()) / 2));
+        cell_ = std::max({maxX - minX_, maxY - minY_, 1e-300}) / side;
+        nx_ = CellOf(maxX, minX_) + 1;
+        ny_ = CellOf(maxY, minY_) + 1;
+        std::vector<std::uint32_t> count(static_cast<std::size_t>(nx_ * ny_) + 1, 0);
+        for (std::uint32_t j : members)
+            if (Finite(items[j])) ++count[Index(items[j]) + 1];
+        for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+        start_ = count;
+        members_.resize(count.back());
+        for (std::uint32_t j : members)  // in list order within each cell
+            if (Finite(items[j])) members_[count[Index(items[j])]++] = j;
+    }
+
+    // Calls visit(j) for the members in cells at Chebyshev ring r around the
+    // cell nearest to (x, y). Any member in ring r + 1 or beyond lies at least
+    // r * Cell() from (x, y). False once the ring lies wholly outside.
+    template <class Visit>
+    bool Ring(double x, double y, std::int64_t r, Visit&& visit) const {
+        const std::int64_t cx = std::clamp<std::int64_t>(CellOf(x, minX_), 0, nx_ - 1);
+        const std::int64_t cy = std::clamp<std::int64_t>(CellOf(y, minY_), 0, ny_ - 1);
+        if (cx - r < 0 && cy - r < 0 && cx + r >= nx_ && cy + r >= ny_ && r > 0) return false;
+        for (std::int64_t gy = cy - r; gy <= cy + r; ++gy) {
+            if (gy < 0 || gy >= ny_) continue;
+            const bool edge = gy == cy - r || gy == cy + r;
+            for (std::int64_t gx = cx - r; gx <= cx + r; gx += edge ? 1 : 2 * r) {
+                if (gx >= 0 && gx < nx_) {
+                    const std::size_t c = static_cast<std::size_t>(gy * nx_ + gx);
+                    for (std::uint32_t k = start_[c]; k < start_[c + 1]; ++k) visit(members_[k]);
+                }
+                if (r == 0) break;
+            }
+        }
+        return true;
+    }
+    double Cell() const { return cell_; }
+
+  private:
+    static bool Finite(const Item& it) {
+        return std::isfinite(static_cast<double>(it.at.x)) &&
+               std::isfinite(static_cast<double>(it.at.y));
+    }
+    std::int64_t CellOf(double v, double origin) const {
+        const double q = std::floor((v - origin) / cell_);
+        return q < 0 ? 0 : (q > 1e9 ? 1000000000 : static_cast<std::int64_t>(q));
+    }
+    std::size_t Index(const Item& it) const {
+        const std::int64_t gx = std::min(CellOf(static_cast<double>(it.at.x), minX_), nx_ - 1);
+        const std::int64_t gy = std::min(CellOf(static_cast<double>(it.at.y), minY_), ny_ - 1);
+        return static_cast<std::size_t>(gy * nx_ + gx);
+    }
+
+    double minX_ = 0, minY_ = 0, cell_ = 1;
+    std::int64_t nx_ = 1, ny_ = 1;
+    std::vector<std::uint32_t> start_, members_;
+};
+
+// Buckets this large are searched through a grid, smaller ones scanned.
+constexpr std::size_t kGridFrom = 4 * kMaxCandidates;
+
+struct Bucket {
+    std::vector<std::uint32_t> members;  // drawing-2 item indices, in list order
+    std::unique_ptr<NearGrid> grid;      // for a crowded bucket
+};
+
+bool Nearer(const Candidate& x, const Candidate& y) {
+    return x.distance2 != y.distance2 ? x.distance2 < y.distance2 : x.b < y.b;
+}
+
+void KeepNearest(std::vector<Candidate>& list) {
+    if (list.size() <= kMaxCandidates) return;
+    std::nth_element(list.begin(), list.begin() + kMaxCandidates, list.end(), Nearer);
+    list.resize(kMaxCandidates);
+}
+
 std::vector<Candidate> MoveCandidates(const DrawingSlot& s1, const std::vector<Item>& items1,
                                       const DrawingSlot& s2, const std::vector<Item>& items2,
                                       double t) {
-    std::unordered_map<ShapeKey, std::vector<std::uint32_t>, ShapeKeyHash> buckets;
+    std::unordered_map<ShapeKey, Bucket, ShapeKeyHash> buckets;
     for (std::uint32_t j = 0; j < items2.size(); ++j) {
         ShapeKey key;
-        if (KeyOf(s2, items2[j], t, key)) buckets[key].push_back(j);
+        if (KeyOf(s2, items2[j], t, key)) buckets[key].members.push_back(j);
     }
-    std::vector<Candidate> all, mine;
+    for (auto& [key, bucket] : buckets)
+        if (bucket.members.size() >= kGridFrom)
+            bucket.grid = std::make_unique<NearGrid>(bucket.members, items2);
+
+    std::vector<Candidate> all, mine, local;
+    all.reserve(items1.size() * 4);
     for (std::uint32_t i = 0; i < items1.size(); ++i) {
         const Item& a = items1[i];
         ShapeKey key;
         if (!KeyOf(s1, a, t, key)) continue;
         mine.clear();
+        const auto consider = [&](std::uint32_t j, std::vector<Candidate>& into) {
+            const Item& b = items2[j];
+            if (!SameShape(s1, a, s2, b, t)) return;
+            const long double dx = b.at.x - a.at.x, dy = b.at.y - a.at.y;
+            Candidate c{i, j, {}, dx * dx + dy * dy, 0, 0};
+            if (!Cell(dx, t, c.move.x) || !Cell(dy, t, c.move.y)) return;
+            into.push_back(c);
+        };
         ForNeighbours(key, 0, kShapeDims[a.kind], [&](const ShapeKey& k) {
             const auto found = buckets.find(k);
             if (found == buckets.end()) return;
-            for (std::uint32_t j : found->second) {
-                const Item& b = items2[j];
-                if (!SameShape(s1, a, s2, b, t)) continue;
-                const long double dx = b.at.x - a.at.x, dy = b.at.y - a.at.y;
-                Candidate c{i, j, {}, dx * dx + dy * dy, 0, 0};
-                if (!Cell(dx, t, c.move.x) || !Cell(dy, t, c.move.y)) continue;
-                mine.push_back(c);
+            const Bucket& bucket = found->second;
+            if (!bucket.grid) {
+                for (std::uint32_t j : bucket.members) consider(j, mine);
+                return;
             }
+            // Rings outward until the nearest few are certain.
+            local.clear();
+            const double x = static_cast<double>(a.at.x), y = static_cast<double>(a.at.y);
+            if (!std::isfinite(x) || !std::isfinite(y)) return;
+            for (std::int64_t r = 0;; ++r) {
+                if (!bucket.grid->Ring(x, y, r, [&](std::uint32_t j) { consider(j, local); }))
+                    break;
+                if (local.size() < kMaxCandidates) continue;
+                KeepNearest(local);
+                const long double reach = static_cast<long double>(r) * bucket.grid->Cell();
+                const auto farthest = std::max_element(local.begin(), local.end(), Nearer);
+                if (reach * reach > farthest->distance2) break;
+            }
+            mine.insert(mine.end(), local.begin(), local.end());
         });
-        const auto nearer = [](const Candidate& x, const Candidate& y) {
-            return x.distance2 != y.distance2 ? x.distance2 < y.distance2 : x.b < y.b;
-        };
-        if (mine.size() > kMaxCandidates) {
-            std::nth_element(mine.begin(), mine.begin() + kMaxCandidates, mine.end(), nearer);
-            mine.resize(kMaxCandidates);
-        }
+        KeepNearest(mine);
         all.insert(all.end(), mine.begin(), mine.end());
     }
     return all;
 }
 
 void RankByCommonDisplacement(std::vector<Candidate>& candidates) {
-    std::unordered_map<CellPair, std::uint32_t, CellPairHash> votes;
-    for (const Candidate& c : candidates) ++votes[c.move];
-    for (Candidate& c : candidates) {
-        c.votes = votes[c.move];
+    struct Tally {
+        std::uint32_t votes = 0, score = 0;
+    };
+    std::unordered_map<CellPair, Tally, CellPairHash> tally;
+    for (const Candidate& c : candidates) ++tally[c.move].votes;
+    for (auto& [cell, t] : tally)
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto found = votes.find({c.move.x + dx, c.move.y + dy});
-                if (found != votes.end()) c.score += found->second;
+                const auto found = tally.find({cell.x + dx, cell.y + dy});
+                if (found != tally.end()) t.score += found->second.votes;
             }
+    for (Candidate& c : candidates) {
+        const Tally& t = tally.find(c.move)->second;
+        c.votes = t.votes;
+        c.score = t.score;
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
         if (x.score != y.score) return x.score > y.score;
