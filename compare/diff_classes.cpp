@@ -139,7 +139,7 @@ struct CellPairHash {
 struct Candidate {
     std::uint32_t a = 0, b = 0;  // item indices
     CellPair move;               // the displacement's cell
-    long double distance2 = 0;
+    double distance2 = 0;        // for ordering only
     std::uint32_t votes = 0, score = 0;
 };
 
@@ -263,7 +263,7 @@ std::vector<Candidate> MoveCandidates(const DrawingSlot& s1, const std::vector<I
             bucket.grid = std::make_unique<NearGrid>(bucket.members, items2);
 
     std::vector<Candidate> all, mine, local;
-    all.reserve(items1.size() * 4);
+    all.reserve(items1.size() * kMaxCandidates);
     for (std::uint32_t i = 0; i < items1.size(); ++i) {
         const Item& a = items1[i];
         ShapeKey key;
@@ -273,7 +273,7 @@ std::vector<Candidate> MoveCandidates(const DrawingSlot& s1, const std::vector<I
             const Item& b = items2[j];
             if (!SameShape(s1, a, s2, b, t)) return;
             const long double dx = b.at.x - a.at.x, dy = b.at.y - a.at.y;
-            Candidate c{i, j, {}, dx * dx + dy * dy, 0, 0};
+            Candidate c{i, j, {}, static_cast<double>(dx * dx + dy * dy), 0, 0};
             if (!Cell(dx, t, c.move.x) || !Cell(dy, t, c.move.y)) return;
             into.push_back(c);
         };
@@ -294,7 +294,7 @@ std::vector<Candidate> MoveCandidates(const DrawingSlot& s1, const std::vector<I
                     break;
                 if (local.size() < kMaxCandidates) continue;
                 KeepNearest(local);
-                const long double reach = static_cast<long double>(r) * bucket.grid->Cell();
+                const double reach = static_cast<double>(r) * bucket.grid->Cell();
                 const auto farthest = std::max_element(local.begin(), local.end(), Nearer);
                 if (reach * reach > farthest->distance2) break;
             }
@@ -306,22 +306,38 @@ std::vector<Candidate> MoveCandidates(const DrawingSlot& s1, const std::vector<I
     return all;
 }
 
+bool CellBefore(const CellPair& p, const CellPair& q) {
+    return p.x != q.x ? p.x < q.x : p.y < q.y;
+}
+
+// Votes by sorting, not hashing: nearly every candidate may have a cell of
+// its own, and sorted cells find their neighbours in cache-friendly order.
 void RankByCommonDisplacement(std::vector<Candidate>& candidates) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return CellBefore(x.move, y.move); });
     struct Tally {
+        CellPair cell;
         std::uint32_t votes = 0, score = 0;
     };
-    std::unordered_map<CellPair, Tally, CellPairHash> tally;
-    for (const Candidate& c : candidates) ++tally[c.move].votes;
-    for (auto& [cell, t] : tally)
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto found = tally.find({cell.x + dx, cell.y + dy});
-                if (found != tally.end()) t.score += found->second.votes;
-            }
+    std::vector<Tally> tallies;
+    for (const Candidate& c : candidates) {
+        if (tallies.empty() || !(tallies.back().cell == c.move)) tallies.push_back({c.move, 0, 0});
+        ++tallies.back().votes;
+    }
+    for (Tally& t : tallies)
+        for (std::int64_t dx = -1; dx <= 1; ++dx) {
+            const CellPair from{t.cell.x + dx, t.cell.y - 1};
+            auto it = std::lower_bound(
+                tallies.begin(), tallies.end(), from,
+                [](const Tally& u, const CellPair& p) { return CellBefore(u.cell, p); });
+            for (; it != tallies.end() && it->cell.x == from.x && it->cell.y <= t.cell.y + 1; ++it)
+                t.score += it->votes;
+        }
+    std::size_t k = 0;
     for (Candidate& c : candidates) {
-        const Tally& t = tally.find(c.move)->second;
-        c.votes = t.votes;
-        c.score = t.score;
+        if (!(tallies[k].cell == c.move)) ++k;
+        c.votes = tallies[k].votes;
+        c.score = tallies[k].score;
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
         if (x.score != y.score) return x.score > y.score;
