@@ -50,6 +50,17 @@ const std::vector<OptionRule>& Rules() {
              o.png = v;
              return true;
          }},
+        {"report", "FILE",
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "比較結果を 1 つの HTML ファイル（画像と違いの表）にも書き出す"),
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             if (v.empty()) {
+                 error = FillIn(SelvaneDiff::tr("--report にはファイル名が必要です"));
+                 return false;
+             }
+             o.report = v;
+             return true;
+         }},
         {"size", "WxH", QT_TRANSLATE_NOOP("SelvaneDiff", "画像の大きさ（ピクセル，既定 1600x800）"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              int w = 0, h = 0;
@@ -185,7 +196,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         if (!rule->apply(options, value, error)) return false;
     }
     if (options.help || options.version) return true;
-    if (options.sizeGiven && options.png.empty()) {
+    if (options.sizeGiven && options.png.empty() && options.report.empty()) {
         error = FillIn(SelvaneDiff::tr("--size は --png と一緒に使います"));
         return false;
     }

@@ -260,6 +260,74 @@ GIT_EXTERNAL_DIFF or a diff driver&apos;s command makes it; then differences
 exit with 0, as git needs.
 </translation>
     </message>
+    <message>
+        <source>比較結果を 1 つの HTML ファイル（画像と違いの表）にも書き出す</source>
+        <translation>also write the result as one HTML file (picture and table of differences)</translation>
+    </message>
+    <message>
+        <source>--report にはファイル名が必要です</source>
+        <translation>--report needs a file name</translation>
+    </message>
+    <message>
+        <source>この版では報告を出力できません</source>
+        <translation>this build cannot write reports</translation>
+    </message>
+    <message>
+        <source>図面比較の報告</source>
+        <translation>Drawing comparison report</translation>
+    </message>
+    <message>
+        <source>図面</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>版</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>許容値</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>違いの数</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>比較の画像</source>
+        <translation>Comparison picture</translation>
+    </message>
+    <message>
+        <source>違いの一覧</source>
+        <translation>List of differences</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>相手</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,10 +122,14 @@ TEST_F(Program, TextOutputListsEachDifference) {
     const QString out = QString::fromUtf8(r.out);
     EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 1  total 2")) << out.toStdString();
     EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 0  total 1")) << out.toStdString();
-    EXPECT_TRUE(out.contains("  LINE 0 50 0\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains("  LINE 0 50.5 0\n")) << out.toStdString();
+    // Each listed line ends with its class: the line moved by 0.5 (its
+    // partner is line 0 of the other drawing), the awkward text was removed.
+    EXPECT_TRUE(out.contains("  LINE 0 50 0 moved 0 0.5 0\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  LINE 0 50.5 0 moved 0 0.5 0\n")) << out.toStdString();
     // One line per difference: the awkward text is quoted and escaped.
-    EXPECT_TRUE(out.contains("  TEXT 0 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\"\n"))
+    EXPECT_TRUE(out.contains("  TEXT 0 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\" removed\n"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("\nclasses: moved 1 changed 0 removed 1 added 0\ntolerance 0.1;"))
         << out.toStdString();
 }
 
@@ -218,10 +223,73 @@ TEST_F(Program, JsonDocumentReadsBack) {
     EXPECT_EQ(text["kind"].toString(), "TEXT");
     EXPECT_EQ(text["idx"].toInt(), 0);
     EXPECT_EQ(text["text"].toString(), QString::fromUtf8(kAwkwardText));
-    EXPECT_EQ(root["drawing2"].toObject()["differences"].toObject()["total"].toInt(), 1);
+    EXPECT_EQ(text["class"].toString(), "removed");
+    EXPECT_FALSE(text.contains("partner"));
+    EXPECT_FALSE(text.contains("dx"));
+    const QJsonObject moved = list[0].toObject();
+    EXPECT_EQ(moved["class"].toString(), "moved");
+    EXPECT_EQ(moved["partner"].toInt(-1), 0);
+    EXPECT_EQ(moved["dx"].toDouble(), 0.5);
+    EXPECT_EQ(moved["dy"].toDouble(), 0);
+    const QJsonObject d2 = root["drawing2"].toObject();
+    EXPECT_EQ(d2["differences"].toObject()["total"].toInt(), 1);
+    EXPECT_EQ(d2["list"].toArray()[0].toObject()["partner"].toInt(-1), 0);
+    const std::map<QString, int> classes1 = {
+        {"moved", 1}, {"changed", 0}, {"removed", 1}, {"added", 0}};
+    const std::map<QString, int> classes2 = {
+        {"moved", 1}, {"changed", 0}, {"removed", 0}, {"added", 0}};
+    for (const auto& [key, n] : classes1)
+        EXPECT_EQ(d1["classes"].toObject()[key].toInt(-1), n) << key.toStdString();
+    for (const auto& [key, n] : classes2)
+        EXPECT_EQ(d2["classes"].toObject()[key].toInt(-1), n) << key.toStdString();
     const QJsonObject seconds = root["seconds"].toObject();
     for (const char* key : {"load1", "load2", "compare"})
         EXPECT_TRUE(seconds[key].isDouble()) << key;
+}
+
+// The report read back: one row per difference, the picture decodes, texts
+// from the drawing are escaped and Japanese stays UTF-8.
+TEST_F(Program, HtmlReportReadsBack) {
+    const QString c = Write("c.dxf", Dxf("AC1021", Line(0.5, 0, 100.5, 0) + kCircle +
+                                                       Text(10, 10, "<script>alert(1)</script>") +
+                                                       Text(50, 60, "A&B \"q\" 'x'")));
+    const QString report = QDir(dir_.path()).filePath("report.html");
+    const RunResult r = Diff({"--report", report, "--size", "400x200", a_, c});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray html = f.readAll();
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.left(200).toStdString();
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
+    // Drawing 1: the line, the door text and the awkward one; drawing 2: the
+    // line and both new texts.
+    EXPECT_EQ(html.count("<tr class="), 6);
+    EXPECT_EQ(html.count("<tr class=moved>"), 2);
+    EXPECT_EQ(html.count("<tr class=changed>"), 2);  // the door text, edited in place
+    EXPECT_FALSE(html.contains("<script"));
+    EXPECT_TRUE(html.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    EXPECT_TRUE(html.contains("A&amp;B &quot;q&quot; &#39;x&#39;"));
+    EXPECT_TRUE(html.contains("ドア"));
+    EXPECT_TRUE(html.contains("居間"));
+    EXPECT_FALSE(html.contains("http")) << "nothing from outside";
+    const QByteArray prefix = "src=\"data:image/png;base64,";
+    const qsizetype start = html.indexOf(prefix);
+    ASSERT_GE(start, 0);
+    const qsizetype from = start + prefix.size();
+    const QByteArray base64 = html.mid(from, html.indexOf('"', from) - from);
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(base64), "PNG");
+    EXPECT_EQ(picture.size(), QSize(400, 200));
+    // Without differences the report still has its tables, and no rows.
+    const RunResult same = Diff({"--report", report, a_, a_});
+    ASSERT_EQ(same.exitCode, 0) << same.err.toStdString();
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("<tr class="), 0);
+    // A report that cannot be written is trouble, with the reason.
+    const RunResult bad =
+        Diff({"--report", QDir(dir_.path()).filePath("no/such/folder/r.html"), a_, c});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("r.html: ")) << bad.err.toStdString();
 }
 
 TEST_F(Program, PartlyReadDrawingStillReportsButIsTrouble) {
