@@ -54,8 +54,8 @@ struct EntitySet {
 
 class EntityReader final : public RuleContext {
   public:
-    EntityReader(DrawingModel& model, TextConverter& text)
-        : model_(model), text_(text), layerColours_(model.LayerTable) {}
+    EntityReader(DrawingModel& model, TextConverter& text, KindScope scope)
+        : model_(model), text_(text), layerColours_(model.LayerTable), scope_(scope) {}
 
     // One pair inside a block definition or ENTITIES: the open entity takes
     // it, then vertex mode, then a group-0 pair may start an entity.
@@ -70,6 +70,9 @@ class EntityReader final : public RuleContext {
     // keeps an empty text; anything else open stays as it was read. Then the
     // rows go to the model's tables.
     void Finish();
+
+    // The header's $DIMTXT: the height of TOLERANCE texts.
+    void SetToleranceHeight(double height) { toleranceHeight_ = height; }
 
     // The reader edited LayerTable rows itself: forget remembered lookups.
     void LayersEdited() { layerColours_.Edited(); }
@@ -109,6 +112,9 @@ class EntityReader final : public RuleContext {
     void TakeVertexMode(int code, std::string_view value);
     void SetOpen(EntityKind kind, bool open);
     StagingTable<TLwpVer>& Vertices(bool inBlock);
+    // The frame's lines go to the model or block lines; false: it has no
+    // frame to draw (an underlay without a clip boundary).
+    bool AppendFrameLines(const TFrameBlk& frame, bool inBlock);
 
     template <class R>
     void ApplyColourRule(R& row, bool inBlock);
@@ -135,6 +141,14 @@ class EntityReader final : public RuleContext {
     // The next TEXT-kind start: which name it had.
     bool startMText_ = false;
     bool startAttrib_ = false;
+
+    // Read only under KindScope::All.
+    KindScope scope_;
+    bool startRay_ = false;
+    bool startUnderlay_ = false;
+    std::string frameName_;          // IMAGE, WIPEOUT, PDFUNDERLAY ...
+    TFrameBlk frame_;                // the open frame kind's row
+    double toleranceHeight_ = 0.18;  // $DIMTXT's default
 };
 
 }  // namespace selvane

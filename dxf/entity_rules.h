@@ -17,6 +17,7 @@
 
 #include "dxf/number_parse.h"
 #include "dxf/text_encoding.h"
+#include "model/coverage.h"
 #include "model/records.h"
 #include "text/ascii_upper.h"
 
@@ -37,12 +38,20 @@ enum class EntityKind : std::uint8_t {
     Leader,
     Spline,
     Dimension,
+    // Read only when every visible kind is (KindScope::All):
+    Point,      // POINT: a line row drawn as a mark
+    Xline,      // XLINE and RAY: a line row from the base along the unit direction
+    Tolerance,  // TOLERANCE: a text of its frames
+    Attdef,     // ATTDEF outside blocks: a text of its tag
+    Frame,      // IMAGE, WIPEOUT and the underlays: the lines of their frame
+    Table,      // ACAD_TABLE: a reference to its anonymous block
 };
-inline constexpr int kEntityKindCount = 13;
+inline constexpr int kEntityKindCount = 19;
 
 struct EntityName {
     std::string_view name;
     EntityKind kind;
+    KindScope scope = KindScope::Compared;  // the narrowest scope that reads it
 };
 
 // The group-0 names that start an entity; names are case-sensitive.
@@ -62,11 +71,27 @@ inline constexpr EntityName kEntityNames[] = {
     {"LEADER", EntityKind::Leader},
     {"SPLINE", EntityKind::Spline},
     {"DIMENSION", EntityKind::Dimension},
+    {"POINT", EntityKind::Point, KindScope::All},
+    {"XLINE", EntityKind::Xline, KindScope::All},
+    {"RAY", EntityKind::Xline, KindScope::All},
+    {"TRACE", EntityKind::Solid, KindScope::All},
+    {"TOLERANCE", EntityKind::Tolerance, KindScope::All},
+    {"ATTDEF", EntityKind::Attdef, KindScope::All},
+    {"IMAGE", EntityKind::Frame, KindScope::All},
+    {"WIPEOUT", EntityKind::Frame, KindScope::All},
+    {"PDFUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"DGNUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"DWFUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"ACAD_TABLE", EntityKind::Table, KindScope::All},
 };
 
-inline std::optional<EntityKind> FindEntityKind(std::string_view name) {
+// The kind a group-0 name starts when `scope` is read; none: the entity is
+// not read (and is one the load leaves out, when visible).
+inline std::optional<EntityKind> FindEntityKind(std::string_view name, KindScope scope) {
     for (const EntityName& e : kEntityNames) {
-        if (e.name == name) return e.kind;
+        if (e.name != name) continue;
+        if (e.scope == KindScope::All && scope != KindScope::All) return std::nullopt;
+        return e.kind;
     }
     return std::nullopt;
 }
@@ -318,5 +343,12 @@ KindRules<TSolidBlk> SolidRules();
 KindRules<TLeaderBlk> LeaderRules();
 KindRules<TSplineBlk> SplineRules();
 KindRules<TDimensionBlk> DimensionRules();
+KindRules<TAcadLineBlk> PointRules();
+KindRules<TAcadLineBlk> XlineRules();
+KindRules<TTextBlk> ToleranceRules();
+KindRules<TTextBlk> AttdefRules();
+KindRules<TFrameBlk> ImageRules();
+KindRules<TFrameBlk> UnderlayRules();
+KindRules<TInsertBlk> TableRules();
 
 }  // namespace selvane
