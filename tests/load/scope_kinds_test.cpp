@@ -93,12 +93,14 @@ const std::vector<KindCase>& Cases() {
          TLineShape::Ray,
          "",
          0},
+        // Outlined as SOLID is: the triangle of its first three corners.
+        // Outlined as SOLID is: the triangle of its first three corners.
         {"TRACE",
          [](double d) {
              return Dxf("0\nTRACE\n8\n0\n10\n" + Num(d) + "\n20\n0\n11\n" + Num(10 + d) +
                         "\n21\n0\n12\n" + Num(d) + "\n22\n5\n13\n" + Num(10 + d) + "\n23\n5\n");
          },
-         4,
+         3,
          0,
          {0, 0, 0},
          {10, 0, 0},
