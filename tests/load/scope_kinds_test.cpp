@@ -334,5 +334,43 @@ TEST_F(ScopeKinds, ZeroLengthLineStaysASegmentAndDiffersFromAPoint) {
     EXPECT_EQ(s.Drawing2Diffs.size(), 1u);
 }
 
+// Real drawings holding these kinds: the rows the full scope adds, by
+// primitive, and each drawing compared with itself under it.
+struct CorpusKinds {
+    const char* file;
+    std::size_t lines, circles, arcs, texts;  // added by the full scope
+};
+
+constexpr CorpusKinds kCorpusKinds[] = {
+    {"acadsharp_sample_AC1015_ascii.dxf", 81, 0, 0, 22},
+    {"libredwg_example_r14.dxf", 148, 0, 0, 3},
+    {"libredwg_r10_entities.dxf", 7, 0, 0, 1},
+};
+
+TEST(ScopeKindsCorpus, DrawingsWithTheseKindsGainTheirRowsAndMatchThemselves) {
+    const fs::path dir = fs::path(SELVANE_CORPUS_DIR) / "dxf";
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+    for (const CorpusKinds& c : kCorpusKinds) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (dir / c.file).string();
+        DrawingSlot compared;
+        ASSERT_EQ(LoadDrawing(file, compared).status, LoadStatus::Ok);
+        CompareSlots s;
+        LoadOptions options;
+        options.kinds = KindScope::All;
+        ASSERT_EQ(LoadDrawing(file, s.Drawing1, options).status, LoadStatus::Ok);
+        EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), c.lines);
+        EXPECT_EQ(s.Drawing1.Circles.size() - compared.Circles.size(), c.circles);
+        EXPECT_EQ(s.Drawing1.Arcs.size() - compared.Arcs.size(), c.arcs);
+        EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), c.texts);
+        s.Drawing2 = s.Drawing1;
+        s.CompareRunning = true;
+        CompareDrawings(s, 0.1);
+        BuildDiffLists(s);
+        EXPECT_TRUE(s.Drawing1Diffs.empty());
+        EXPECT_TRUE(s.Drawing2Diffs.empty());
+    }
+}
+
 }  // namespace
 }  // namespace selvane
