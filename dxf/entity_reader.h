@@ -71,6 +71,9 @@ class EntityReader final : public RuleContext {
     // rows go to the model's tables.
     void Finish();
 
+    // The header's $DIMTXT: the height of TOLERANCE texts.
+    void SetToleranceHeight(double height) { toleranceHeight_ = height; }
+
     // The reader edited LayerTable rows itself: forget remembered lookups.
     void LayersEdited() { layerColours_.Edited(); }
     // The reader renamed a LayerTable row.
@@ -110,6 +113,9 @@ class EntityReader final : public RuleContext {
     void TakeVertexMode(int code, std::string_view value);
     void SetOpen(EntityKind kind, bool open);
     StagingTable<TLwpVer>& Vertices(bool inBlock);
+    // The frame's lines go to the model or block lines; false: it has no
+    // frame to draw (an underlay without a clip boundary).
+    bool AppendFrameLines(const TFrameBlk& frame, bool inBlock);
 
     template <class R>
     void ApplyColourRule(R& row, bool inBlock);
@@ -140,6 +146,13 @@ class EntityReader final : public RuleContext {
     // The next TEXT-kind start: which name it had.
     bool startMText_ = false;
     bool startAttrib_ = false;
+
+    // Read only under KindScope::All.
+    bool startRay_ = false;
+    bool startUnderlay_ = false;
+    std::string frameName_;          // IMAGE, WIPEOUT, PDFUNDERLAY ...
+    TFrameBlk frame_;                // the open frame kind's row
+    double toleranceHeight_ = 0.18;  // $DIMTXT's default
 };
 
 }  // namespace selvane

@@ -38,17 +38,23 @@ enum class EntityKind : std::uint8_t {
     Leader,
     Spline,
     Dimension,
-    Hatch,
-    MLine,
-    MLeader,
+    // Read only when every visible kind is (KindScope::All):
+    Hatch,      // HATCH: its boundary paths
+    MLine,      // MLINE: each element's segments
+    MLeader,    // MULTILEADER: its leader lines and its text
+    Point,      // POINT: a line row drawn as a mark
+    Xline,      // XLINE and RAY: a line row from the base along the unit direction
+    Tolerance,  // TOLERANCE: a text of its frames
+    Attdef,     // ATTDEF outside blocks: a text of its tag
+    Frame,      // IMAGE, WIPEOUT and the underlays: the lines of their frame
+    Table,      // ACAD_TABLE: a reference to its anonymous block
 };
-inline constexpr int kEntityKindCount = 16;
+inline constexpr int kEntityKindCount = 22;
 
 struct EntityName {
     std::string_view name;
     EntityKind kind;
-    // Read only when every visible kind is compared (KindScope::All).
-    bool allKindsOnly = false;
+    KindScope scope = KindScope::Compared;  // the narrowest scope that reads it
 };
 
 // The group-0 names that start an entity; names are case-sensitive.
@@ -68,17 +74,29 @@ inline constexpr EntityName kEntityNames[] = {
     {"LEADER", EntityKind::Leader},
     {"SPLINE", EntityKind::Spline},
     {"DIMENSION", EntityKind::Dimension},
-    {"HATCH", EntityKind::Hatch, true},
-    {"MLINE", EntityKind::MLine, true},
-    {"MULTILEADER", EntityKind::MLeader, true},
+    {"HATCH", EntityKind::Hatch, KindScope::All},
+    {"MLINE", EntityKind::MLine, KindScope::All},
+    {"MULTILEADER", EntityKind::MLeader, KindScope::All},
+    {"POINT", EntityKind::Point, KindScope::All},
+    {"XLINE", EntityKind::Xline, KindScope::All},
+    {"RAY", EntityKind::Xline, KindScope::All},
+    {"TRACE", EntityKind::Solid, KindScope::All},
+    {"TOLERANCE", EntityKind::Tolerance, KindScope::All},
+    {"ATTDEF", EntityKind::Attdef, KindScope::All},
+    {"IMAGE", EntityKind::Frame, KindScope::All},
+    {"WIPEOUT", EntityKind::Frame, KindScope::All},
+    {"PDFUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"DGNUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"DWFUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"ACAD_TABLE", EntityKind::Table, KindScope::All},
 };
 
-// The one answer to "does the reader read this kind in this scope".
-inline std::optional<EntityKind> FindEntityKind(std::string_view name,
-                                                KindScope scope = KindScope::Compared) {
+// The kind a group-0 name starts when `scope` is read; none: the entity is
+// not read (and is one the load leaves out, when visible).
+inline std::optional<EntityKind> FindEntityKind(std::string_view name, KindScope scope) {
     for (const EntityName& e : kEntityNames) {
         if (e.name != name) continue;
-        if (e.allKindsOnly && scope != KindScope::All) return std::nullopt;
+        if (e.scope == KindScope::All && scope != KindScope::All) return std::nullopt;
         return e.kind;
     }
     return std::nullopt;
@@ -365,5 +383,12 @@ KindRules<TDimensionBlk> DimensionRules();
 KindRules<THatchBlk> HatchRules();
 KindRules<TMLineBlk> MLineRules();
 KindRules<TMLeaderBlk> MLeaderRules();
+KindRules<TAcadLineBlk> PointRules();
+KindRules<TAcadLineBlk> XlineRules();
+KindRules<TTextBlk> ToleranceRules();
+KindRules<TTextBlk> AttdefRules();
+KindRules<TFrameBlk> ImageRules();
+KindRules<TFrameBlk> UnderlayRules();
+KindRules<TInsertBlk> TableRules();
 
 }  // namespace selvane

@@ -45,6 +45,7 @@ class ReaderFrame {
     bool header_ = false;
     bool versionVariable_ = false;
     bool versionTaken_ = false;
+    bool dimTextVariable_ = false;
     std::string version_;
 
     bool table_ = false;

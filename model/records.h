@@ -38,6 +38,13 @@ struct TLayer {
     std::string Comment;
 };
 
+// How a line row is drawn. Segment: from st to ed. Point: a small mark at st
+// (st == ed), so a drawn point differs from a zero-length LINE, which draws
+// as before. Ray: from st through ed and on. Infinite: through st and ed both
+// ways. Ray and Infinite rows keep ed at st + the unit direction: the compared
+// row does not depend on the drawing's extents.
+enum class TLineShape : std::uint8_t { Segment, Point, Ray, Infinite };
+
 struct TAcadLineBlk {
     std::string bname;
     std::string layer;  // 8
@@ -55,6 +62,7 @@ struct TAcadLineBlk {
     bool lwpflag = false;
     bool checked = false;
     int16 code60 = 0;
+    TLineShape shape = TLineShape::Segment;
 };
 
 struct TCircleBlk {
@@ -236,6 +244,26 @@ struct TDimensionBlk {
     double code51 = 0;
     TAcadPoint code210;
     int16 code60 = 0;
+};
+
+// IMAGE, WIPEOUT and the underlays while they are read; the reader turns
+// each into the lines of its frame.
+struct TFrameBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    int16 code60 = 0;
+    TAcadPoint base;               // 10/20/30
+    TAcadPoint u;                  // IMAGE 11: one pixel along the image's x
+    TAcadPoint v;                  // IMAGE 12: one pixel along the image's y
+    TAcadPoint pixels;             // IMAGE 13/23: width and height in pixels
+    TAcadPoint scale;              // underlay 41/42/43
+    double rotate = 0;             // underlay 50, degrees
+    int16 boundary = 0;            // IMAGE 71: 1 rectangle, 2 polygon
+    TAcadPoint code210;            // underlay normal
+    std::vector<TAcadPoint> clip;  // IMAGE 14 (pixels), underlay 11 (OCS)
+    bool underlay = false;
 };
 
 struct TViewTbl {

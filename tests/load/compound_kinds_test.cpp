@@ -218,10 +218,12 @@ TEST(CompoundKindsCorpus, SampleDrawingGainsTheirRowsAndEqualsItself) {
     ASSERT_EQ(LoadDrawing(file.string(), compared).status, LoadStatus::Ok);
     CompareSlots s;
     ASSERT_EQ(LoadDrawing(file.string(), s.Drawing1, Scope(KindScope::All)).status, LoadStatus::Ok);
-    // Boundary, element, leader and dogleg lines; one text per multileader.
-    EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), 79u);
+    // Boundary, element, leader and dogleg lines (79) and one text per
+    // multileader (15); the other kinds the full scope reads add 81 lines
+    // and 22 texts (points, tolerances, frames, tables).
+    EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), 79u + 81u);
     EXPECT_EQ(s.Drawing1.Arcs.size(), compared.Arcs.size());
-    EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u);
+    EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u + 22u);
     EXPECT_EQ(s.Drawing1.Circles.size(), compared.Circles.size());
     s.Drawing2 = s.Drawing1;
     s.CompareRunning = true;
