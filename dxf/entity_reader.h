@@ -54,8 +54,8 @@ struct EntitySet {
 
 class EntityReader final : public RuleContext {
   public:
-    EntityReader(DrawingModel& model, TextConverter& text)
-        : model_(model), text_(text), layerColours_(model.LayerTable) {}
+    EntityReader(DrawingModel& model, TextConverter& text, KindScope scope = KindScope::Compared)
+        : model_(model), text_(text), layerColours_(model.LayerTable), scope_(scope) {}
 
     // One pair inside a block definition or ENTITIES: the open entity takes
     // it, then vertex mode, then a group-0 pair may start an entity.
@@ -110,6 +110,20 @@ class EntityReader final : public RuleContext {
     void SetOpen(EntityKind kind, bool open);
     StagingTable<TLwpVer>& Vertices(bool inBlock);
 
+    // An entity of a kind that is not read: only what decides whether it
+    // shows is kept, and it is counted as left out when it ends.
+    struct LeftOut {
+        bool open = false;
+        bool inBlock = false;
+        std::string kind;
+        std::string block;
+        std::string layer;
+        bool hidden = false;  // group 60 = 1, or paper space (group 67 = 1)
+    };
+    void StartLeftOut(std::string_view kind, const EntitySet& set);
+    void TakeLeftOut(int code, std::string_view value);
+    void CloseLeftOut();
+
     template <class R>
     void ApplyColourRule(R& row, bool inBlock);
 
@@ -117,6 +131,8 @@ class EntityReader final : public RuleContext {
     StagedTables staged_;
     TextConverter& text_;
     LayerColourLookup layerColours_;
+    KindScope scope_;
+    LeftOut leftOut_;
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open

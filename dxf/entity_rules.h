@@ -17,6 +17,7 @@
 
 #include "dxf/number_parse.h"
 #include "dxf/text_encoding.h"
+#include "model/coverage.h"
 #include "model/records.h"
 #include "text/ascii_upper.h"
 
@@ -64,11 +65,30 @@ inline constexpr EntityName kEntityNames[] = {
     {"DIMENSION", EntityKind::Dimension},
 };
 
-inline std::optional<EntityKind> FindEntityKind(std::string_view name) {
+// Whether the reader reads a kind in the given scope. The only answer to
+// that question: what it does not find is counted as left out.
+inline std::optional<EntityKind> FindEntityKind(
+    std::string_view name, [[maybe_unused]] KindScope scope = KindScope::Compared) {
     for (const EntityName& e : kEntityNames) {
         if (e.name == name) return e.kind;
     }
     return std::nullopt;
+}
+
+// Group-0 names inside ENTITIES or a block that are no graphic entity of
+// their own: parts of a read entity, the block's end, attribute definitions
+// (their placed ATTRIBs are what shows) and paper-space viewport frames.
+// Any other unread name is a visible kind left out.
+inline constexpr std::string_view kNotGraphic[] = {
+    "VIEWPORT", "SEQEND", "VERTEX", "ENDBLK", "ATTDEF", "BLOCK", "ENDSEC", "EOF", "SECTION",
+};
+
+inline bool IsGraphicKind(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::string_view n : kNotGraphic) {
+        if (n == name) return false;
+    }
+    return true;
 }
 
 // A value that does not parse as the number its group needs.

@@ -6,6 +6,7 @@
 #include "model/layers.h"
 #include "normalise/blocks.h"
 #include "normalise/curves.h"
+#include "normalise/deep_blocks.h"
 #include "normalise/extents.h"
 #include "normalise/outlines.h"
 #include "normalise/polylines.h"
@@ -33,7 +34,6 @@ PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
 }
 
 NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
-    (void)scope;
     DrawingModel& m = model;
     NormaliseOutcome outcome;
 
@@ -76,6 +76,16 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
         // the rest of the drawing is still worth showing, as incomplete.
         try {
             ExpandBlockContents(m);
+            if (scope == KindScope::All) {
+                const DeepNesting deep = ExpandDeepNesting(m);
+                outcome.blockCyclesCut = deep.cyclesCut;
+                outcome.firstCycleBlock = deep.firstCycleBlock;
+            } else {
+                CountDeepNesting(m);
+            }
+        } catch (const DeepNestingLimitReached&) {
+            outcome.blocks = BlockExpansion::Partial;
+            outcome.blocksTooLarge = true;
         } catch (...) {
             outcome.blocks = BlockExpansion::Partial;
         }

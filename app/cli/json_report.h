@@ -8,7 +8,8 @@
 namespace selvane {
 
 // The tolerance; for each drawing its file, version, rows per kind, the
-// differences per kind and their list; and the seconds each step took. Keys
+// differences per kind and their list, and the visible entities it left out
+// by kind (not_compared, {} when none); and the seconds each step took. Keys
 // come in alphabetical order. Numbers JSON cannot hold (NaN, infinities,
 // values beyond a double) are null; bytes of a text that are not UTF-8 become
 // U+FFFD.
