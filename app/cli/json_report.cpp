@@ -24,8 +24,7 @@ QJsonValue Seconds(std::uint32_t milliseconds) {
     return milliseconds / 1000.0;
 }
 
-QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
-                    const NotCompared& notCompared) {
+QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs) {
     const std::size_t rows[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
                                 slot.Texts.size()};
     QJsonObject primitives, differences;
@@ -44,7 +43,7 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
                                 {"text", Text(d.mes)}});
     }
     QJsonObject left;
-    for (const auto& [kind, count] : notCompared) {
+    for (const auto& [kind, count] : slot.notCompared) {
         if (count > 0) left[Text(kind)] = static_cast<qint64>(count);
     }
     return {{"file", Text(slot.fileName)},   {"not_compared", left},
@@ -57,8 +56,8 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
 void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigures& figures) {
     const QJsonObject root{
         {"tolerance", figures.tolerance},
-        {"drawing1", Drawing(slots.Drawing1, slots.Drawing1Diffs, figures.notCompared1)},
-        {"drawing2", Drawing(slots.Drawing2, slots.Drawing2Diffs, figures.notCompared2)},
+        {"drawing1", Drawing(slots.Drawing1, slots.Drawing1Diffs)},
+        {"drawing2", Drawing(slots.Drawing2, slots.Drawing2Diffs)},
         {"seconds", QJsonObject{{"load1", Seconds(figures.load1Milliseconds)},
                                 {"load2", Seconds(figures.load2Milliseconds)},
                                 {"compare", Seconds(figures.compareMilliseconds)}}}};

@@ -69,7 +69,7 @@ std::string Coordinate(long double v) {
 }
 
 void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
-               const std::vector<TDiffAry>& diffs, const NotCompared& notCompared) {
+               const std::vector<TDiffAry>& diffs) {
     out << "drawing " << which << ": " << slot.fileName;
     if (!slot.version.empty()) out << " (" << slot.version << ")";
     out << "\n ";
@@ -77,7 +77,7 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
     for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << counts.count[k];
     out << "  total " << diffs.size() << "\n";
     // English in every language: the result lines are for scripts.
-    if (const std::string left = NotComparedText(notCompared); !left.empty())
+    if (const std::string left = NotComparedText(slot.notCompared); !left.empty())
         out << "  not compared: " << left << "\n";
     for (const TDiffAry& d : diffs) {
         out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
@@ -143,11 +143,10 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
             return kExitTrouble;
         }
         json(out, slots,
-             {tolerance, loads[0].milliseconds, loads[1].milliseconds, outcome.milliseconds,
-              loads[0].notCompared, loads[1].notCompared});
+             {tolerance, loads[0].milliseconds, loads[1].milliseconds, outcome.milliseconds});
     } else {
-        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs, loads[0].notCompared);
-        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs, loads[1].notCompared);
+        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs);
+        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs);
         out << "tolerance " << tolerance << "; loaded in " << SecondsText(loads[0].milliseconds, 3)
             << " s and " << SecondsText(loads[1].milliseconds, 3) << " s; compared in "
             << SecondsText(outcome.milliseconds, 3) << " s\n";

@@ -26,9 +26,6 @@ struct RunFigures {
     std::uint32_t load1Milliseconds = 0;
     std::uint32_t load2Milliseconds = 0;
     std::uint32_t compareMilliseconds = 0;
-    // What each drawing left out of the comparison.
-    NotCompared notCompared1;
-    NotCompared notCompared2;
 };
 
 // Runs the comparison the options ask for; `defaultTolerance` applies when

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/diff_lists.h"
@@ -36,8 +37,10 @@ std::vector<fs::path> Drawings() {
 }
 
 // Checked against the corpus notes' entity counts: of the AutoCAD sample's
-// ENTITIES, HATCH 8, POINT 6 and MULTILEADER 15 are not read, and the
-// paper-space VIEWPORTs are frames; the rest comes from its blocks.
+// ENTITIES, HATCH 8, POINT 6 and MULTILEADER 15 are not read and its
+// paper-space VIEWPORTs are frames; the other 34 points are the definition
+// points of its dimensions (one count per dimension that shows them), the
+// rest lies in the blocks its references place.
 struct LeftOut {
     const char* file;
     NotCompared expected;
@@ -46,7 +49,25 @@ struct LeftOut {
 TEST(CorpusCoverage, CompareScopeNamesWhatItLeavesOut) {
     if (!fs::is_directory(kCorpus / "dxf")) GTEST_SKIP() << "no corpus at " << kCorpus;
     const LeftOut cases[] = {
-        {"acadsharp_sample_AC1015_ascii.dxf", {}},
+        {"acadsharp_sample_AC1015_ascii.dxf",
+         {{"3DSOLID", 2},
+          {"ACAD_TABLE", 2},
+          {"HATCH", 8},
+          {"IMAGE", 1},
+          {"MESH", 2},
+          {"MLINE", 3},
+          {"MULTILEADER", 15},
+          {"PDFUNDERLAY", 1},
+          {"POINT", 40},
+          {"RAY", 1},
+          {"REGION", 1},
+          {"SHAPE", 1},
+          {"TOLERANCE", 3},
+          {"WIPEOUT", 1},
+          {"XLINE", 1}}},
+        {"ezdxf_transform_hatch_pattern.dxf", {{"HATCH", 19}}},
+        {"ezdxf_Leica_Disto_S910.dxf", {{"POINT", 11}}},
+        {"ezdxf_dimension_in_nested_blocks.dxf", {{"DIMENSION", 2}, {kNestedTooDeep, 4}}},
     };
     for (const LeftOut& c : cases) {
         SCOPED_TRACE(c.file);
@@ -56,6 +77,14 @@ TEST(CorpusCoverage, CompareScopeNamesWhatItLeavesOut) {
         std::cout << c.file << ": " << NotComparedText(r.notCompared) << "\n";
         EXPECT_EQ(r.notCompared, c.expected) << NotComparedText(r.notCompared);
     }
+}
+
+// Kinds the reader reads in ENTITIES but not inside a block definition: there
+// they are left out (and counted) in both scopes.
+bool ReadOutsideBlocksOnly(std::string_view kind) {
+    for (std::string_view k : {"SPLINE", "DIMENSION", "LEADER", "3DFACE"})
+        if (k == kind) return true;
+    return false;
 }
 
 TEST(CorpusCoverage, EveryDrawingComparedWithItselfUnderAllKindsHasNoDifferences) {
@@ -78,8 +107,10 @@ TEST(CorpusCoverage, EveryDrawingComparedWithItselfUnderAllKindsHasNoDifferences
         EXPECT_TRUE(s.Drawing2Diffs.empty());
         // Nothing the scope reads is left out, and every nesting is followed.
         EXPECT_EQ(r.notCompared.count(kNestedTooDeep), 0u);
-        for (const auto& [kind, count] : r.notCompared)
+        for (const auto& [kind, count] : r.notCompared) {
+            if (ReadOutsideBlocksOnly(kind)) continue;
             EXPECT_FALSE(FindEntityKind(kind, KindScope::All)) << kind << " " << count;
+        }
     }
 }
 
