@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "dxf/scope_kinds.h"
+#include "model/layers.h"
 
 namespace selvane {
 namespace {
@@ -329,7 +330,13 @@ void EntityReader::StartKind(K kind, const EntitySet& set, std::string_view name
     VisitKind(kind, [&](auto k) {
         constexpr K kk = decltype(k)::value;
         if constexpr (kSkippedInBlocks<kk>) {
-            if (set.inBlock) return;
+            // Read in ENTITIES only: inside a block it is left out, except
+            // an attribute definition, which is the template of its
+            // references' ATTRIBs and shows nothing of its own there.
+            if (set.inBlock) {
+                if (IsGraphicKind(name)) StartLeftOut(name, set);
+                return;
+            }
         }
         // The same kind still open (its group-0 pair went to a kind before it):
         // close it now so that it is not left half-done.
@@ -365,12 +372,69 @@ void EntityReader::TakePair(int code, std::string_view value, const EntitySet& s
     if (code == 101) embeddedObject_ = true;
     if (code == 0) embeddedObject_ = false;
     if (embeddedObject_) return;
+    if (leftOut_.open) TakeLeftOut(code, value);
     if (openMask_ != 0) {
         TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
     }
     if (vertexMode_) TakeVertexMode(code, value);
     if (code == 0) {
-        if (const auto kind = FindEntityKind(value, scope_)) StartKind(*kind, set, value);
+        if (const auto kind = FindEntityKind(value, scope_)) {
+            StartKind(*kind, set, value);
+        } else if (!vertexMode_ && IsGraphicKind(value)) {
+            StartLeftOut(value, set);
+        }
+    }
+}
+
+void EntityReader::StartLeftOut(std::string_view kind, const EntitySet& set) {
+    leftOut_.open = true;
+    leftOut_.inBlock = set.inBlock;
+    leftOut_.kind.assign(kind);
+    if (set.inBlock && set.blockName != nullptr) {
+        leftOut_.block = *set.blockName;
+    } else {
+        leftOut_.block.clear();
+    }
+    leftOut_.layer.assign("0");
+    leftOut_.hidden = false;
+}
+
+void EntityReader::TakeLeftOut(int code, std::string_view value) {
+    switch (code) {
+        case 0:
+            CloseLeftOut();
+            return;
+        case 8:
+            text_.Assign(value, leftOut_.layer);
+            return;
+        case 60:
+        case 67: {
+            // The kind is not read: a value that does not parse stops nothing.
+            std::int64_t flag = 0;
+            if (ParseDxfInteger(value, flag) && flag != 0) leftOut_.hidden = true;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// Counted as the comparison would show it: hidden and paper-space entities
+// and those on a layer that is off or frozen are not. Inside a block, layer 0
+// takes the layer of each reference, so it is decided per placement.
+void EntityReader::CloseLeftOut() {
+    LeftOut& e = leftOut_;
+    e.open = false;
+    if (e.hidden) return;
+    if (!e.inBlock) {
+        if (LayerVisible(model_.LayerTable, e.layer)) ++model_.notCompared[e.kind];
+        return;
+    }
+    BlockNotCompared& block = model_.blocksNotCompared[e.block];
+    if (e.layer == "0") {
+        ++block.inheriting[e.kind];
+    } else if (LayerVisible(model_.LayerTable, e.layer)) {
+        ++block.own[e.kind];
     }
 }
 
@@ -435,6 +499,7 @@ TLwpVer* EntityReader::CurrentLwVertex() {
 }
 
 void EntityReader::CloseAll() {
+    if (leftOut_.open) CloseLeftOut();
     while (openMask_ != 0) {
         const auto kind = static_cast<K>(std::countr_zero(openMask_));
         CloseKind(kind, {});
@@ -444,6 +509,7 @@ void EntityReader::CloseAll() {
 }
 
 void EntityReader::Finish() {
+    if (leftOut_.open) CloseLeftOut();
     Open& o = open_[static_cast<unsigned>(K::Text)];
     if (o.open && Row<K::Text>(o).str.empty()) Close<K::Text>({});
     openMask_ = 0;

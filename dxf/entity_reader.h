@@ -117,6 +117,20 @@ class EntityReader final : public RuleContext {
     // frame to draw (an underlay without a clip boundary).
     bool AppendFrameLines(const TFrameBlk& frame, bool inBlock);
 
+    // An entity of a kind that is not read: only what decides whether it
+    // shows is kept, and it is counted as left out when it ends.
+    struct LeftOut {
+        bool open = false;
+        bool inBlock = false;
+        std::string kind;
+        std::string block;
+        std::string layer;
+        bool hidden = false;  // group 60 = 1, or paper space (group 67 = 1)
+    };
+    void StartLeftOut(std::string_view kind, const EntitySet& set);
+    void TakeLeftOut(int code, std::string_view value);
+    void CloseLeftOut();
+
     template <class R>
     void ApplyColourRule(R& row, bool inBlock);
 
@@ -125,6 +139,7 @@ class EntityReader final : public RuleContext {
     TextConverter& text_;
     LayerColourLookup layerColours_;
     KindScope scope_;
+    LeftOut leftOut_;
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open

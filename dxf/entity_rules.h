@@ -91,9 +91,10 @@ inline constexpr EntityName kEntityNames[] = {
     {"ACAD_TABLE", EntityKind::Table, KindScope::All},
 };
 
-// The kind a group-0 name starts when `scope` is read; none: the entity is
-// not read (and is one the load leaves out, when visible).
-inline std::optional<EntityKind> FindEntityKind(std::string_view name, KindScope scope) {
+// Whether the reader reads a kind in the given scope. The only answer to
+// that question: what it does not find is counted as left out.
+inline std::optional<EntityKind> FindEntityKind(std::string_view name,
+                                                KindScope scope = KindScope::Compared) {
     for (const EntityName& e : kEntityNames) {
         if (e.name != name) continue;
         if (e.scope == KindScope::All && scope != KindScope::All) return std::nullopt;
@@ -128,6 +129,22 @@ struct CompoundReading {
     TAcadPoint dogleg;
     double doglegLength = 0;
 };
+
+// Group-0 names inside ENTITIES or a block that are no graphic entity of
+// their own: parts of a read entity, the block's end, attribute definitions
+// (their placed ATTRIBs are what shows) and paper-space viewport frames.
+// Any other unread name is a visible kind left out.
+inline constexpr std::string_view kNotGraphic[] = {
+    "VIEWPORT", "SEQEND", "VERTEX", "ENDBLK", "ATTDEF", "BLOCK", "ENDSEC", "EOF", "SECTION",
+};
+
+inline bool IsGraphicKind(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::string_view n : kNotGraphic) {
+        if (n == name) return false;
+    }
+    return true;
+}
 
 // A value that does not parse as the number its group needs.
 class BadValue : public std::runtime_error {

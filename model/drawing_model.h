@@ -67,6 +67,9 @@ struct DrawingModel {
     TExtents ModelExtents;
     // What the reader and the passes left out of the comparison.
     NotCompared notCompared;
+    // Left out inside block definitions; the block pass adds it to
+    // notCompared once for every placement.
+    BlocksNotCompared blocksNotCompared;
 
     // Empties every table and the count of what was left out (the start of a
     // load).

@@ -7,6 +7,7 @@
 #include "normalise/blocks.h"
 #include "normalise/compound_kinds.h"
 #include "normalise/curves.h"
+#include "normalise/deep_blocks.h"
 #include "normalise/extents.h"
 #include "normalise/outlines.h"
 #include "normalise/polylines.h"
@@ -34,7 +35,6 @@ PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
 }
 
 NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
-    (void)scope;
     DrawingModel& m = model;
     NormaliseOutcome outcome;
 
@@ -80,6 +80,16 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
         // the rest of the drawing is still worth showing, as incomplete.
         try {
             ExpandBlockContents(m);
+            if (scope == KindScope::All) {
+                const DeepNesting deep = ExpandDeepNesting(m);
+                outcome.blockCyclesCut = deep.cyclesCut;
+                outcome.firstCycleBlock = deep.firstCycleBlock;
+            } else {
+                CountDeepNesting(m);
+            }
+        } catch (const DeepNestingLimitReached&) {
+            outcome.blocks = BlockExpansion::Partial;
+            outcome.blocksTooLarge = true;
         } catch (...) {
             outcome.blocks = BlockExpansion::Partial;
         }

@@ -3,6 +3,9 @@
 // four primitive model tables and LayerTable.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "model/drawing_model.h"
 #include "normalise/growth.h"
 
@@ -15,6 +18,13 @@ enum class BlockExpansion { Complete, Partial };
 
 struct NormaliseOutcome {
     BlockExpansion blocks = BlockExpansion::Complete;
+    // Partial because the references nested to any depth would make more
+    // rows than a drawing may hold (a block bomb): the deeper nesting is
+    // left out, everything else is there.
+    bool blocksTooLarge = false;
+    // References cut because they would place a block inside itself.
+    std::int64_t blockCyclesCut = 0;
+    std::string firstCycleBlock;
 };
 
 // `scope` All resolves block references nested to any depth; Compared keeps

@@ -41,6 +41,13 @@ const std::vector<OptionRule>& Rules() {
              o.json = true;
              return true;
          }},
+        {"all-kinds", nullptr,
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "ハッチ，点，マルチ引出線なども含め，見えるすべての図形を比較する"),
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.allKinds = true;
+             return true;
+         }},
         {"png", "FILE", QT_TRANSLATE_NOOP("SelvaneDiff", "比較後の両方の表示を PNG 画像にも描く"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              if (v.empty()) {

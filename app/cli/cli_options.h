@@ -1,5 +1,6 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] [--report FILE.html]
+//   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH]] [--report
+//   FILE.html]
 //                [--converter PATH] [--lang ja|en]
 //                DRAWING1 DRAWING2
 //   selvane-diff --help | --version
@@ -20,7 +21,8 @@ namespace selvane {
 struct CliOptions {
     std::optional<double> tolerance;  // else the settings file's, else 0.1
     bool json = false;
-    std::string png;  // picture of both views after comparing, when named
+    bool allKinds = false;  // every visible kind, not only the compared ones
+    std::string png;        // picture of both views after comparing, when named
     int pngWidth = 1600;
     int pngHeight = 800;
     bool sizeGiven = false;

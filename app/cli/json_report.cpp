@@ -54,9 +54,17 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
     QJsonObject classTotals;
     for (int k = 0; k < 4; ++k)
         classTotals[kClassNames[k]] = static_cast<qint64>(classCounts.count[k]);
-    return {{"file", Text(slot.fileName)}, {"version", Text(slot.version)},
-            {"primitives", primitives},    {"differences", differences},
-            {"classes", classTotals},      {"list", list}};
+    QJsonObject left;
+    for (const auto& [kind, count] : slot.notCompared) {
+        if (count > 0) left[Text(kind)] = static_cast<qint64>(count);
+    }
+    return {{"file", Text(slot.fileName)},
+            {"not_compared", left},
+            {"version", Text(slot.version)},
+            {"primitives", primitives},
+            {"differences", differences},
+            {"classes", classTotals},
+            {"list", list}};
 }
 
 }  // namespace

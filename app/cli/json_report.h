@@ -13,6 +13,8 @@ namespace selvane {
 // a moved one with the displacement dx, dy from drawing 1 to drawing 2); and the seconds each step
 // took. Keys come in alphabetical order. Numbers JSON cannot hold (NaN, infinities, values beyond a
 // double) are null; bytes of a text that are not UTF-8 become U+FFFD.
+// The visible entities each drawing left out, by kind: not_compared ({}
+// when none).
 void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigures& figures);
 
 }  // namespace selvane

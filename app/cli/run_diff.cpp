@@ -79,6 +79,9 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
     const KindCounts counts = CountKinds(diffs);
     for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << counts.count[k];
     out << "  total " << diffs.size() << "\n";
+    // English in every language: the result lines are for scripts.
+    if (const std::string left = NotComparedText(slot.notCompared); !left.empty())
+        out << "  not compared: " << left << "\n";
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         const TDiffAry& d = diffs[i];
         out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
@@ -111,6 +114,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     LoadOptions loadOptions;
     loadOptions.progress = &progress;
     loadOptions.converter = converter;
+    loadOptions.kinds = options.allKinds ? KindScope::All : KindScope::Compared;
 
     bool trouble = false;
     LoadResult loads[2];

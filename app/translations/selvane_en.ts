@@ -23,6 +23,18 @@
         <source>比較結果</source>
         <translation>Comparison result</translation>
     </message>
+    <message>
+        <source>図面１で比較しなかった図形：</source>
+        <translation>Not compared in drawing 1: </translation>
+    </message>
+    <message>
+        <source>図面２で比較しなかった図形：</source>
+        <translation>Not compared in drawing 2: </translation>
+    </message>
+    <message>
+        <source>（「すべての種類を比較」をオンにすると比較します）</source>
+        <translation>(“Compare all kinds” takes them in)</translation>
+    </message>
 </context>
 <context>
     <name>DrawingLoader</name>
@@ -325,6 +337,10 @@ exit with 0, as git needs.
         <translation>Partner</translation>
     </message>
     <message>
+        <source>ハッチ，点，マルチ引出線なども含め，見えるすべての図形を比較する</source>
+        <translation>compare every visible entity, hatches, points, multileaders and the like included</translation>
+    </message>
+    <message>
         <source>文字</source>
         <translation>Text</translation>
     </message>
@@ -404,6 +420,14 @@ exit with 0, as git needs.
     <message>
         <source>（履歴なし）</source>
         <translation>(no recent pairs)</translation>
+    </message>
+    <message>
+        <source>すべての種類を比較</source>
+        <translation>Compare all kinds</translation>
+    </message>
+    <message>
+        <source>ハッチ，点，マルチ引出線なども比較します（次に読み込む図面から）</source>
+        <translation>Also compares hatches, points, multileaders and the like (from the next drawing loaded)</translation>
     </message>
 </context>
 </TS>

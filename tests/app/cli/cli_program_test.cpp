@@ -499,3 +499,66 @@ TEST(BundledExamples, ShowTheirDifferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing 1 holds two hatches and a point besides a line; drawing 2 the line
+// alone. Both outputs name what each drawing leaves out, in English in both
+// languages; --all-kinds loads with the wider scope.
+TEST_F(Program, NamesWhatEachDrawingLeavesOut) {
+    const QByteArray hatch = "0\nHATCH\n8\n0\n10\n0\n20\n0\n2\nSOLID\n70\n1\n91\n0\n";
+    const QByteArray point = "0\nPOINT\n8\n0\n10\n5\n20\n5\n";
+    const QString left =
+        Write("left.dxf", Dxf("AC1015", Line(0, 0, 10, 0) + hatch + point + hatch));
+    const QString plain = Write("plain.dxf", Dxf("AC1015", Line(0, 0, 10, 0)));
+    for (const char* lang : {"ja", "en"}) {
+        SCOPED_TRACE(lang);
+        const RunResult text = Diff({"--lang", lang, left, plain});
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        const QString out = QString::fromUtf8(text.out);
+        EXPECT_EQ(out.count("not compared: "), 1) << out.toStdString();
+        EXPECT_TRUE(out.contains("total 0\n  not compared: HATCH 2, POINT 1\ndrawing 2:"))
+            << out.toStdString();
+    }
+    const RunResult json = Diff({"--json", left, plain});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(root["drawing1"].toObject()["not_compared"].toObject(),
+              (QJsonObject{{"HATCH", 2}, {"POINT", 1}}));
+    ASSERT_TRUE(root["drawing2"].toObject()["not_compared"].isObject());
+    EXPECT_TRUE(root["drawing2"].toObject()["not_compared"].toObject().isEmpty());
+
+    // The all-kinds scope follows the chain of blocks three deep.
+    QByteArray blocks;
+    for (int k = 1; k <= 3; ++k) {
+        blocks +=
+            "0\nBLOCK\n8\n0\n2\nB" + QByteArray::number(k) + "\n10\n0\n20\n0\n" + Line(0, k, 1, k);
+        if (k < 3)
+            blocks += "0\nINSERT\n8\n0\n2\nB" + QByteArray::number(k + 1) + "\n10\n0\n20\n0\n";
+        blocks += "0\nENDBLK\n";
+    }
+    const QString nested = Write("nested.dxf",
+                                 "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nBLOCKS\n" +
+                                     blocks +
+                                     "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB1\n"
+                                     "10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
+    const struct {
+        QStringList args;
+        int lines;
+        QJsonObject left;
+    } cases[] = {
+        {{"--json"}, 2, {{"INSERT (nested 3+ deep)", 1}}},
+        {{"--json", "--all-kinds"}, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RunResult r = Diff(c.args + QStringList{nested, plain});
+        ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QJsonObject d1 = QJsonDocument::fromJson(r.out).object()["drawing1"].toObject();
+        EXPECT_EQ(d1["primitives"].toObject()["LINE"].toInt(), c.lines);
+        EXPECT_EQ(d1["not_compared"].toObject(), c.left);
+    }
+}
+
+}  // namespace
