@@ -68,13 +68,13 @@ std::vector<Item> Items(const DrawingSlot& slot, const std::vector<TDiffAry>& di
 std::array<long double, 3> ShapeValues(const DrawingSlot& s, const Item& it) {
     switch (it.kind) {
         case kLineKind: {
-            const TAcadLineBlk& r = s.Lines[it.row];
+            const TLineRow& r = s.Lines[it.row];
             return {r.ed.x - r.st.x, r.ed.y - r.st.y, 0};
         }
         case kCircleKind:
             return {s.Circles[it.row].hankei, 0, 0};
         case kArcKind: {
-            const TArcBlk& r = s.Arcs[it.row];
+            const TArcRow& r = s.Arcs[it.row];
             return {r.hankei, r.st, r.ed - r.st};
         }
         default:

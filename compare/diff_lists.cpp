@@ -8,36 +8,36 @@
 
 namespace selvane {
 
-TAcadPoint LineDiffPoint(const TAcadLineBlk& row) {
+TAcadPoint LineDiffPoint(const TLineRow& row) {
     return TAcadPoint{(row.st.x + row.ed.x) / 2, (row.st.y + row.ed.y) / 2, row.st.z};
 }
 
-TAcadPoint CircleDiffPoint(const TCircleBlk& row) {
+TAcadPoint CircleDiffPoint(const TCircleRow& row) {
     return PolarPoint(row.center, kThreeHalfPi, row.hankei);
 }
 
-TAcadPoint ArcDiffPoint(const TArcBlk& row) {
+TAcadPoint ArcDiffPoint(const TArcRow& row) {
     const double start = static_cast<double>(row.st * kDegToRad);
     return PolarPoint(row.center, start, row.hankei);
 }
 
-TAcadPoint TextDiffPoint(const TTextBlk& row) {
+TAcadPoint TextDiffPoint(const TTextRow& row) {
     return TextReferencePoint(row);
 }
 
-bool IsListedLine(const TAcadLineBlk& row) {
+bool IsListedLine(const TLineRow& row) {
     return !row.checked;
 }
 
-bool IsListedCircle(const TCircleBlk& row) {
+bool IsListedCircle(const TCircleRow& row) {
     return !row.checked && row.code67 == 0;
 }
 
-bool IsListedArc(const TArcBlk& row) {
+bool IsListedArc(const TArcRow& row) {
     return !row.checked && row.code67 == 0;
 }
 
-bool IsListedText(const TTextBlk& row) {
+bool IsListedText(const TTextRow& row) {
     // An invisible attribute is neither compared nor drawn in the compared
     // views; listing it would point at nothing. (Whether it got a mark
     // depends on how far the inner loops reached.)
@@ -56,7 +56,7 @@ void AddKind(const std::vector<Row>& rows, int16 kind, std::vector<TDiffAry>& di
         d.typ = kind;
         d.idx = k++;
         d.pt = pointOf(row);
-        if constexpr (std::is_same_v<Row, TTextBlk>) d.mes = row.str;
+        if constexpr (std::is_same_v<Row, TTextRow>) d.mes = row.str;
     }
 }
 

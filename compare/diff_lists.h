@@ -12,18 +12,18 @@
 namespace selvane {
 
 // The point the views centre on for a difference of each kind.
-TAcadPoint LineDiffPoint(const TAcadLineBlk& row);  // midpoint, z of the start
-TAcadPoint CircleDiffPoint(const TCircleBlk& row);  // lowest point of the circle
-TAcadPoint ArcDiffPoint(const TArcBlk& row);        // start point of the arc
-TAcadPoint TextDiffPoint(const TTextBlk& row);      // reference point of the rule
+TAcadPoint LineDiffPoint(const TLineRow& row);  // midpoint, z of the start
+TAcadPoint CircleDiffPoint(const TCircleRow& row);  // lowest point of the circle
+TAcadPoint ArcDiffPoint(const TArcRow& row);        // start point of the arc
+TAcadPoint TextDiffPoint(const TTextRow& row);      // reference point of the rule
 
 // Whether a row of each kind is listed as a difference: lines when
 // unmatched; circles and arcs only in model space (code67 0); texts only in
 // model space, not on a layer that is off and not invisible attributes.
-bool IsListedLine(const TAcadLineBlk& row);
-bool IsListedCircle(const TCircleBlk& row);
-bool IsListedArc(const TArcBlk& row);
-bool IsListedText(const TTextBlk& row);
+bool IsListedLine(const TLineRow& row);
+bool IsListedCircle(const TCircleRow& row);
+bool IsListedArc(const TArcRow& row);
+bool IsListedText(const TTextRow& row);
 
 // Replaces `diffs` with the differences of one slot.
 void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs);

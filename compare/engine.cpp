@@ -62,29 +62,29 @@ void ClearCheckedMarks(CompareSlots& slots) {
 
 namespace {
 
-const TAcadPoint& ComparedPoint(const TAcadLineBlk& row) {
+const TAcadPoint& ComparedPoint(const TLineRow& row) {
     return row.st;
 }
-const TAcadPoint& ComparedPoint(const TCircleBlk& row) {
+const TAcadPoint& ComparedPoint(const TCircleRow& row) {
     return row.center;
 }
-const TAcadPoint& ComparedPoint(const TArcBlk& row) {
+const TAcadPoint& ComparedPoint(const TArcRow& row) {
     return row.center;
 }
-const TAcadPoint& ComparedPoint(const TTextBlk& row) {
+const TAcadPoint& ComparedPoint(const TTextRow& row) {
     return TextReferencePoint(row);
 }
 
-bool Eligible(const TAcadLineBlk&) {
+bool Eligible(const TLineRow&) {
     return true;
 }
-bool Eligible(const TCircleBlk&) {
+bool Eligible(const TCircleRow&) {
     return true;
 }
-bool Eligible(const TArcBlk&) {
+bool Eligible(const TArcRow&) {
     return true;
 }
-bool Eligible(const TTextBlk& row) {
+bool Eligible(const TTextRow& row) {
     return !IsInvisibleText(row);
 }
 
@@ -102,7 +102,7 @@ void BuildGrid(PointGrid& grid, const std::vector<Row>& rows, double t) {
 template <class Row, class Fits>
 void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& running, Fits fits) {
     for (Row& r2 : rows2) {
-        if constexpr (std::is_same_v<Row, TTextBlk>) {
+        if constexpr (std::is_same_v<Row, TTextRow>) {
             if (IsInvisibleText(r2)) {
                 r2.checked = true;
                 if (!running) break;
@@ -186,11 +186,11 @@ void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2
 // one of drawing 2 is marked when an inner loop passes over it. An inner loop
 // runs up to its partner, or to the end when there is none, so the drawing-2
 // rows it passes are those before the furthest point any inner loop reached.
-void MatchTexts(PointGrid& grid, std::vector<TTextBlk>& rows1, std::vector<TTextBlk>& rows2,
+void MatchTexts(PointGrid& grid, std::vector<TTextRow>& rows1, std::vector<TTextRow>& rows2,
                 double t, bool& running, CompareProgress& progress) {
     BuildGrid(grid, rows2, t);
     std::size_t reach = 0;
-    for (TTextBlk& r1 : rows1) {
+    for (TTextRow& r1 : rows1) {
         progress.CountThenTest();
         if (IsInvisibleText(r1)) {
             r1.checked = true;

@@ -80,24 +80,25 @@ void CheckSameSlots(const DrawingSlot& a, const DrawingSlot& b) {
                    a.Arcs.size() == b.Arcs.size() && a.Texts.size() == b.Texts.size(),
                "two loads of one file differ in size");
     for (std::size_t i = 0; i < a.Lines.size(); ++i) {
-        const TAcadLineBlk &p = a.Lines[i], &q = b.Lines[i];
-        FUZZ_CHECK(Same(p.st, q.st) && Same(p.ed, q.ed) && p.layer == q.layer &&
+        const TLineRow &p = a.Lines[i], &q = b.Lines[i];
+        FUZZ_CHECK(Same(p.st, q.st) && Same(p.ed, q.ed) &&
                        p.PenColor == q.PenColor && p.layindex == q.layindex,
                    "line " + std::to_string(i) + " differs between two loads");
     }
     for (std::size_t i = 0; i < a.Circles.size(); ++i) {
-        const TCircleBlk &p = a.Circles[i], &q = b.Circles[i];
-        FUZZ_CHECK(Same(p.center, q.center) && Same(p.hankei, q.hankei) && p.layer == q.layer,
+        const TCircleRow &p = a.Circles[i], &q = b.Circles[i];
+        FUZZ_CHECK(Same(p.center, q.center) && Same(p.hankei, q.hankei) &&
+                       p.layindex == q.layindex,
                    "circle " + std::to_string(i) + " differs between two loads");
     }
     for (std::size_t i = 0; i < a.Arcs.size(); ++i) {
-        const TArcBlk &p = a.Arcs[i], &q = b.Arcs[i];
+        const TArcRow &p = a.Arcs[i], &q = b.Arcs[i];
         FUZZ_CHECK(Same(p.center, q.center) && Same(p.hankei, q.hankei) && Same(p.st, q.st) &&
                        Same(p.ed, q.ed),
                    "arc " + std::to_string(i) + " differs between two loads");
     }
     for (std::size_t i = 0; i < a.Texts.size(); ++i) {
-        const TTextBlk &p = a.Texts[i], &q = b.Texts[i];
+        const TTextRow &p = a.Texts[i], &q = b.Texts[i];
         FUZZ_CHECK(Same(p.pt10, q.pt10) && Same(p.pt11, q.pt11) && p.str == q.str &&
                        Same(p.code40, q.code40),
                    "text " + std::to_string(i) + " differs between two loads");

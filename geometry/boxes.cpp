@@ -72,7 +72,8 @@ TBox ArcBox(const TAcadPoint& c, double r, double s, double e) {
     return box;
 }
 
-TBox TextBox(const TTextBlk& row) {
+template <class Text>
+TBox TextBox(const Text& row) {
     const double h = row.code40;
     const double ang = static_cast<double>(row.code50 * kDegToRad);
     const long double cosA = std::cos(static_cast<long double>(ang));
@@ -168,5 +169,8 @@ TBox TextBox(const TTextBlk& row) {
     corner(x0, y0);
     return box;
 }
+
+template TBox TextBox(const TTextBlk&);
+template TBox TextBox(const TTextRow&);
 
 }  // namespace selvane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/drawing_model.h"
+#include "model/primitive_rows.h"
 
 namespace selvane {
 
@@ -14,6 +15,8 @@ TBox CircleBox(const TAcadPoint& center, double radius);
 // The counter-clockwise arc from start to end (radians, not reduced).
 TBox ArcBox(const TAcadPoint& center, double radius, double start, double end);
 // An estimate from height, width factor and justification; no font is measured.
-TBox TextBox(const TTextBlk& row);
+// For the full records (TTextBlk) and the slot rows (TTextRow).
+template <class Text>
+TBox TextBox(const Text& row);
 
 }  // namespace selvane

@@ -39,11 +39,12 @@ LoadResult Fail(LoadStatus status, std::string message) {
     return r;
 }
 
-template <class Row>
-void MoveTable(std::vector<Row>& from, std::vector<Row>& to) {
-    to = std::move(from);
+// The slot keeps the compact row part of each primitive; the table of full
+// records is given back while its rows move.
+template <class Row, class Record>
+void MoveTable(std::vector<Record>& from, std::vector<Row>& to) {
+    MoveRowParts(from, to);
     for (Row& row : to) row.checked = false;
-    EmptyTable(from);
 }
 
 LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,

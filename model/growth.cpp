@@ -1,6 +1,7 @@
 #include "model/growth.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,15 @@ void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest) {
     if (last <= first) return;
     // A refusal only costs speed.
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void ReleasePages(void* begin, void* end) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+    if (last <= first) return;
+    // Only advice: where the kernel refuses, the memory stays until the table is freed.
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void* AllocateHugePages(std::size_t bytes, std::size_t smallest) {

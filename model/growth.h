@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,10 @@ enum class Pages { Plain, Huge };
 // untouched block; blocks smaller than `smallest` bytes are left alone. Only
 // advice: where the kernel cannot follow it nothing changes.
 void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest = 2 * kHugePageBytes);
+
+// Hands the whole pages inside [begin, end) back to the kernel; their bytes
+// read as zero afterwards. For memory a table still owns but no longer uses.
+void ReleasePages(void* begin, void* end);
 
 // `bytes` rounded up to whole huge pages.
 constexpr std::size_t WholeHugePages(std::size_t bytes) {
@@ -112,6 +117,28 @@ void AppendRow(std::vector<T>& table, const T& row) {
 template <class T>
 void EmptyTable(std::vector<T>& table) {
     std::vector<T>().swap(table);
+}
+
+// Moves the compact row (Row) of every record of `records` into `rows`, which
+// gets exactly that many rows, and empties `records`. The records are taken
+// from the back, and the memory of those taken is handed back as it goes, so
+// that the two tables together hold hardly more than `records` did: a copy
+// would hold both in full for a moment.
+template <class Row, class Record>
+void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
+    static_assert(std::is_constructible_v<Row, Record&&>);
+    constexpr std::size_t kReleaseStep = kHugePageBytes / sizeof(Record) + 1;
+    EmptyTable(rows);
+    ReserveAdvised(rows, records.size());
+    rows.resize(records.size());
+    char* const base = reinterpret_cast<char*>(records.data());
+    void* const capacityEnd = base + records.capacity() * sizeof(Record);
+    for (std::size_t i = records.size(); i-- > 0;) {
+        rows[i] = Row(std::move(records[i]));
+        records.pop_back();
+        if (i % kReleaseStep == 0) ReleasePages(base + i * sizeof(Record), capacityEnd);
+    }
+    EmptyTable(records);
 }
 
 // Cuts the table to exactly its rows (no spare capacity).

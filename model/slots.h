@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/drawing_model.h"
+#include "model/primitive_rows.h"
 
 namespace selvane {
 
@@ -20,13 +21,14 @@ struct TDiffAry {
 
 enum DiffKind : int16 { kLineKind = 0, kCircleKind = 1, kArcKind = 2, kTextKind = 3 };
 
-// One drawing as compared. Layers are kept per slot so that each drawing's
-// rows are looked up in its own layer table when drawn.
+// One drawing as compared, in the compact rows (what matching, drawing and
+// the reports read). Layers are kept per slot so that each drawing's rows are
+// looked up in its own layer table when drawn.
 struct DrawingSlot {
-    std::vector<TAcadLineBlk> Lines;
-    std::vector<TCircleBlk> Circles;
-    std::vector<TArcBlk> Arcs;
-    std::vector<TTextBlk> Texts;
+    std::vector<TLineRow> Lines;
+    std::vector<TCircleRow> Circles;
+    std::vector<TArcRow> Arcs;
+    std::vector<TTextRow> Texts;
     TExtents Extents;
     std::vector<TLayer> Layers;
     std::string fileName;

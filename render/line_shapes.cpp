@@ -14,7 +14,7 @@ TAcadPoint Along(const TAcadPoint& p, long double dx, long double dy, long doubl
 
 }  // namespace
 
-DrawnSegments SegmentsOf(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max,
+DrawnSegments SegmentsOf(const TLineRow& row, const TAcadPoint& min, const TAcadPoint& max,
                          double s) {
     DrawnSegments out;
     const TAcadPoint& p = row.st;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "model/records.h"
+#include "model/primitive_rows.h"
 
 namespace selvane {
 
@@ -17,7 +17,7 @@ struct DrawnSegments {
 // The view spans min..max; s is the world size of one pixel. A point is a
 // small cross; a ray or infinite line reaches past the view's far corner, so
 // it crosses the whole view at any zoom.
-DrawnSegments SegmentsOf(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max,
+DrawnSegments SegmentsOf(const TLineRow& row, const TAcadPoint& min, const TAcadPoint& max,
                          double s);
 
 }  // namespace selvane

@@ -165,7 +165,7 @@ void DrawHugeArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, d
     }
 }
 
-void DrawArcRow(Canvas& canvas, TPixel centrePixel, const TArcBlk& row, const TAcadPoint& centre,
+void DrawArcRow(Canvas& canvas, TPixel centrePixel, const TArcRow& row, const TAcadPoint& centre,
                 int penWidth, TColor colour, double s) {
     const TAcadPoint c = RelativeToCentre(row.center, centre);
     const double ed = DrawnArcEnd(row);
@@ -271,7 +271,7 @@ void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenS
 
 namespace {
 
-bool LineShows(const TAcadLineBlk& row, const ViewBox& v) {
+bool LineShows(const TLineRow& row, const ViewBox& v) {
     const TAcadPoint& min = v.min;
     const TAcadPoint& max = v.max;
     if (Inside(row.st, min, max) && Inside(row.ed, min, max)) return true;
@@ -291,11 +291,11 @@ bool LineShows(const TAcadLineBlk& row, const ViewBox& v) {
 // A row drawn as more than its segment (a point's mark, a ray or infinite
 // line): its segments, each culled as a line of its own.
 template <class Draw>
-void DrawShapedLine(const TAcadLineBlk& row, const ViewBox& v, double s, bool culling,
+void DrawShapedLine(const TLineRow& row, const ViewBox& v, double s, bool culling,
                     Draw&& draw) {
     const DrawnSegments segments = SegmentsOf(row, v.min, v.max, s);
     for (int i = 0; i < segments.count; ++i) {
-        TAcadLineBlk piece;
+        TLineRow piece;
         piece.st = segments.st[static_cast<std::size_t>(i)];
         piece.ed = segments.ed[static_cast<std::size_t>(i)];
         if (culling && !LineShows(piece, v)) continue;
@@ -344,7 +344,7 @@ bool SweepMeetsView(const TAcadPoint& c, double start, double sweep, const ViewB
     return ahead <= sweep || ahead + (hi - lo) + 2 * kSlack >= kTwoPiL;
 }
 
-bool CircleShows(const TCircleBlk& row, const ViewBox& v) {
+bool CircleShows(const TCircleRow& row, const ViewBox& v) {
     if (Inside(row.center, v.min, v.max)) return true;
     if (CircleClear(row.center, row.hankei, v)) return false;
     if (SidesCross(v.min, v.max, CircleBox(row.center, row.hankei))) return true;
@@ -359,7 +359,7 @@ double TurnDegrees(double degrees) {
     return reduced < 360 ? reduced : 0;
 }
 
-bool ArcShows(const TArcBlk& row, const ViewBox& v) {
+bool ArcShows(const TArcRow& row, const ViewBox& v) {
     if (Inside(row.center, v.min, v.max)) return true;
     if (CircleClear(row.center, row.hankei, v)) return false;
     // The same angles as the extents take.
@@ -373,7 +373,7 @@ bool ArcShows(const TArcBlk& row, const ViewBox& v) {
     // turn between the radials; angles past a turn are brought into one.
     const double sweep = DrawnArcEnd(row) - row.st;
     if (std::fabs(sweep) <= 1) {
-        TAcadLineBlk chord;
+        TLineRow chord;
         chord.st = first;
         chord.ed = last;
         return LineShows(chord, v);
@@ -393,7 +393,7 @@ bool ArcShows(const TArcBlk& row, const ViewBox& v) {
 
 // A text whose box meets the view can show: through a side, or all of it
 // inside, or (zoomed in on big letters) around the whole view.
-bool TextShows(const TTextBlk& row, const ViewBox& v) {
+bool TextShows(const TTextRow& row, const ViewBox& v) {
     if (Inside(row.pt10, v.min, v.max)) return true;
     if (!row.mtflag) {
         // The one-line box's corners lie within 3 (width + height) of its base
@@ -410,19 +410,19 @@ bool TextShows(const TTextBlk& row, const ViewBox& v) {
 
 }  // namespace
 
-bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+bool LineInView(const TLineRow& row, const TAcadPoint& min, const TAcadPoint& max) {
     return LineShows(row, ViewBox(min, max));
 }
 
-bool CircleInView(const TCircleBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+bool CircleInView(const TCircleRow& row, const TAcadPoint& min, const TAcadPoint& max) {
     return CircleShows(row, ViewBox(min, max));
 }
 
-bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+bool ArcInView(const TArcRow& row, const TAcadPoint& min, const TAcadPoint& max) {
     return ArcShows(row, ViewBox(min, max));
 }
 
-bool TextInView(const TTextBlk& row, const TAcadPoint& min, const TAcadPoint& max) {
+bool TextInView(const TTextRow& row, const TAcadPoint& min, const TAcadPoint& max) {
     return TextShows(row, ViewBox(min, max));
 }
 
@@ -484,14 +484,14 @@ struct ComparedLook {
     bool Skip(const Row& row) const {
         return row.code67 != 0;
     }
-    bool SkipText(const TTextBlk& row) const {
+    bool SkipText(const TTextRow& row) const {
         return row.code67 != 0 || row.color < 0 || (row.code70 & 1) != 0;
     }
     template <class Row>
     TColor Colour(const Row& row) const {
         return row.checked ? matched : unmatched;
     }
-    double Spacing(const TTextBlk&) const { return 1.0; }
+    double Spacing(const TTextRow&) const { return 1.0; }
 };
 
 struct OwnLook {
@@ -501,14 +501,14 @@ struct OwnLook {
     bool Skip(const Row& row) const {
         return row.code60 != 0 || row.code67 != 0;
     }
-    bool SkipText(const TTextBlk& row) const {
+    bool SkipText(const TTextRow& row) const {
         return row.code60 != 0 || row.code67 != 0 || (row.code70 & 1) != 0;
     }
     template <class Row>
     TColor Colour(const Row& row) const {
         return row.PenColor == background ? 0xFFFFFF - background : row.PenColor;
     }
-    double Spacing(const TTextBlk& row) const { return row.code44; }
+    double Spacing(const TTextRow& row) const { return row.code44; }
 };
 
 template <class Look>
@@ -527,7 +527,7 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
 
     for (std::size_t i = 0; i < d.Lines.size(); i += step) {
         Prefetch(d.Lines, i + kPrefetchRows * step);
-        const TAcadLineBlk& row = d.Lines[i];
+        const TLineRow& row = d.Lines[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (row.shape != TLineShape::Segment) {
             DrawShapedLine(row, view, f.s, !noCulling,
@@ -544,7 +544,7 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
     }
     for (std::size_t i = 0; i < d.Circles.size(); i += step) {
         Prefetch(d.Circles, i + kPrefetchRows * step);
-        const TCircleBlk& row = d.Circles[i];
+        const TCircleRow& row = d.Circles[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !CircleShows(row, view)) continue;
         DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
@@ -552,13 +552,13 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
     }
     for (std::size_t i = 0; i < d.Arcs.size(); i += step) {
         Prefetch(d.Arcs, i + kPrefetchRows * step);
-        const TArcBlk& row = d.Arcs[i];
+        const TArcRow& row = d.Arcs[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !ArcShows(row, view)) continue;
         DrawArcRow(canvas, centrePixel, row, centre, penWidth, look.Colour(row), f.s);
     }
     if (thinning) return;
-    for (const TTextBlk& row : d.Texts) {
+    for (const TTextRow& row : d.Texts) {
         if (look.SkipText(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !TextShows(row, view)) continue;
         const std::string text = ReplaceTextCodes(row.str, look.variant);

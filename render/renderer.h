@@ -30,14 +30,14 @@ void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenS
              int penWidth, TColor colour, double radius, double start, double end, double s);
 
 // Whether a row can show in the closed view rectangle min-max.
-bool LineInView(const TAcadLineBlk& row, const TAcadPoint& min, const TAcadPoint& max);
-bool CircleInView(const TCircleBlk& row, const TAcadPoint& min, const TAcadPoint& max);
-bool ArcInView(const TArcBlk& row, const TAcadPoint& min, const TAcadPoint& max);
-bool TextInView(const TTextBlk& row, const TAcadPoint& min, const TAcadPoint& max);
+bool LineInView(const TLineRow& row, const TAcadPoint& min, const TAcadPoint& max);
+bool CircleInView(const TCircleRow& row, const TAcadPoint& min, const TAcadPoint& max);
+bool ArcInView(const TArcRow& row, const TAcadPoint& min, const TAcadPoint& max);
+bool TextInView(const TTextRow& row, const TAcadPoint& min, const TAcadPoint& max);
 
 // The end angle an arc is drawn with: st > ed means the arc runs through 0
 // degrees, so ed is taken 360 further. Rows are never changed by drawing.
-inline double DrawnArcEnd(const TArcBlk& row) {
+inline double DrawnArcEnd(const TArcRow& row) {
     return row.st > row.ed ? row.ed + 360 : row.ed;
 }
 

@@ -102,7 +102,8 @@ int Cp932ByteLength(std::string_view utf8) {
     return toCp932.ok() ? ConvertedLength(toCp932, utf8) : EstimateCp932Length(utf8);
 }
 
-void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink) {
+template <class Text>
+void DrawTextItem(const RowFrame& frame, const Text& row, const TextInk& ink) {
     Canvas& canvas = frame.canvas;
     const TPixel centrePixel = frame.centrePixel;
     const double s = frame.s;
@@ -210,5 +211,8 @@ void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink
     }
     canvas.SetFont(previous);
 }
+
+template void DrawTextItem(const RowFrame&, const TTextBlk&, const TextInk&);
+template void DrawTextItem(const RowFrame&, const TTextRow&, const TextInk&);
 
 }  // namespace selvane

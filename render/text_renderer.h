@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/primitive_rows.h"
 #include "render/canvas.h"
 #include "render/view.h"
 
@@ -42,6 +43,8 @@ struct TextInk {
 // Writes one text row at its pt10 and pt11; pt11 is also the MTEXT
 // direction. Draws nothing when the cell height comes out at one pixel or
 // less. The canvas's font is given back afterwards.
-void DrawTextItem(const RowFrame& frame, const TTextBlk& row, const TextInk& ink);
+// For the full records (TTextBlk) and the slot rows (TTextRow).
+template <class Text>
+void DrawTextItem(const RowFrame& frame, const Text& row, const TextInk& ink);
 
 }  // namespace selvane

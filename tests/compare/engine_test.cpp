@@ -246,7 +246,7 @@ TEST(Greedy, RowOrderHoldsWhereADoubleCannotResolveTheTolerance) {
     const CompareSlots out = Compare(s, 1);
     const auto marks = [](const DrawingSlot& d) {
         std::vector<bool> m;
-        for (const TCircleBlk& r : d.Circles) m.push_back(r.checked);
+        for (const TCircleRow& r : d.Circles) m.push_back(r.checked);
         return m;
     };
     EXPECT_EQ(marks(out.Drawing1), (std::vector<bool>{true, true, false}));
@@ -410,8 +410,8 @@ TEST(Stop, TheStoppedRowMayStillTakeTheFirstSlot2Row) {
     };
     for (const Case& k : cases) {
         CompareSlots s;
-        s.Drawing1.Lines = k.slot1;
-        s.Drawing2.Lines = k.slot2;
+        s.Drawing1.Lines.assign(k.slot1.begin(), k.slot1.end());
+        s.Drawing2.Lines.assign(k.slot2.begin(), k.slot2.end());
         for (bool reference : {false, true}) {
             CompareSlots run = s;
             run.CompareRunning = true;

@@ -150,14 +150,14 @@ TEST(MatcherEquivalence, SameMarksStepsAndListsAsTheNestedScan) {
         // kinds of a few rows only, too few to size the cells from.
         const int most = seed % 5 == 4 ? 7 : 60;
         auto size = [&] { return g.Uniform(0, 6) == 0 ? 0 : g.Uniform(1, most); };
-        s.Drawing1.Lines = g.Rows<TAcadLineBlk>(size(), [&] { return g.Line(); });
-        s.Drawing2.Lines = g.Rows<TAcadLineBlk>(size(), [&] { return g.Line(); });
-        s.Drawing1.Circles = g.Rows<TCircleBlk>(size(), [&] { return g.Circle(); });
-        s.Drawing2.Circles = g.Rows<TCircleBlk>(size(), [&] { return g.Circle(); });
-        s.Drawing1.Arcs = g.Rows<TArcBlk>(size(), [&] { return g.Arc(); });
-        s.Drawing2.Arcs = g.Rows<TArcBlk>(size(), [&] { return g.Arc(); });
-        s.Drawing1.Texts = g.Rows<TTextBlk>(size(), [&] { return g.Text(); });
-        s.Drawing2.Texts = g.Rows<TTextBlk>(size(), [&] { return g.Text(); });
+        s.Drawing1.Lines = g.Rows<TLineRow>(size(), [&] { return g.Line(); });
+        s.Drawing2.Lines = g.Rows<TLineRow>(size(), [&] { return g.Line(); });
+        s.Drawing1.Circles = g.Rows<TCircleRow>(size(), [&] { return g.Circle(); });
+        s.Drawing2.Circles = g.Rows<TCircleRow>(size(), [&] { return g.Circle(); });
+        s.Drawing1.Arcs = g.Rows<TArcRow>(size(), [&] { return g.Arc(); });
+        s.Drawing2.Arcs = g.Rows<TArcRow>(size(), [&] { return g.Arc(); });
+        s.Drawing1.Texts = g.Rows<TTextRow>(size(), [&] { return g.Text(); });
+        s.Drawing2.Texts = g.Rows<TTextRow>(size(), [&] { return g.Text(); });
         // Drawing 2 partly a shuffled copy of drawing 1, so that many rows pair.
         if (seed % 2 == 0) {
             s.Drawing2.Lines.insert(s.Drawing2.Lines.end(), s.Drawing1.Lines.begin(),

@@ -192,7 +192,7 @@ TEST(AllKinds, FollowsBlockReferencesNestedToAnyDepth) {
             EXPECT_EQ(all.Lines[i].st, compared.Lines[i].st);
             EXPECT_EQ(all.Lines[i].ed, compared.Lines[i].ed);
         }
-        const TAcadLineBlk& deepest = all.Lines.back();
+        const TLineRow& deepest = all.Lines.back();
         EXPECT_NEAR(static_cast<double>(deepest.st.x), c.deepestStart.x, 1e-9);
         EXPECT_NEAR(static_cast<double>(deepest.st.y), c.deepestStart.y, 1e-9);
         EXPECT_NEAR(static_cast<double>(deepest.ed.x), c.deepestEnd.x, 1e-9);

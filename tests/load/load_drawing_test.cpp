@@ -108,7 +108,7 @@ TEST(LoadDrawing, ExtrudedArcStartingTurnsPastItsEndBecomesOneChord) {
     EXPECT_EQ(slot.Arcs[1].code67, -1);
     ASSERT_EQ(slot.Lines.size(), 3u);
     // The chord from 720 degrees to 10 degrees, mirrored into the world: x -> -x.
-    const TAcadLineBlk& chord = slot.Lines[1];
+    const TLineRow& chord = slot.Lines[1];
     EXPECT_NEAR(static_cast<double>(chord.st.x), -5, 1e-9);
     EXPECT_NEAR(static_cast<double>(chord.st.y), 0, 1e-9);
     EXPECT_NEAR(static_cast<double>(chord.ed.x), -5 * std::cos(10 * M_PI / 180), 1e-9);

@@ -261,10 +261,10 @@ TEST_P(RowFilters, SkipTheRightRows) {
     EXPECT_EQ(!ModelOps(model).empty(), c.drawnByModel) << "DrawModel";
 
     CompareSlots slots;
-    slots.Drawing2.Lines = model.ModelLines;
-    slots.Drawing2.Circles = model.ModelCircles;
-    slots.Drawing2.Arcs = model.ModelArcs;
-    slots.Drawing2.Texts = model.ModelTexts;
+    slots.Drawing2.Lines.assign(model.ModelLines.begin(), model.ModelLines.end());
+    slots.Drawing2.Circles.assign(model.ModelCircles.begin(), model.ModelCircles.end());
+    slots.Drawing2.Arcs.assign(model.ModelArcs.begin(), model.ModelArcs.end());
+    slots.Drawing2.Texts.assign(model.ModelTexts.begin(), model.ModelTexts.end());
     EXPECT_EQ(!DrawOps(DrawSlot(slots, 2)).empty(), c.drawnCompared) << "DrawCompared";
 }
 

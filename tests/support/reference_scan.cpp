@@ -27,14 +27,14 @@ void ScanKind(std::vector<Row>& rows1, std::vector<Row>& rows2, double t, bool& 
     }
 }
 
-void ScanTexts(std::vector<TTextBlk>& rows1, std::vector<TTextBlk>& rows2, double t, bool& running,
+void ScanTexts(std::vector<TTextRow>& rows1, std::vector<TTextRow>& rows2, double t, bool& running,
                CompareProgress& progress) {
-    for (TTextBlk& r1 : rows1) {
+    for (TTextRow& r1 : rows1) {
         progress.CountThenTest();
         if (IsInvisibleText(r1)) {
             r1.checked = true;
         } else if (!r1.checked) {
-            for (TTextBlk& r2 : rows2) {
+            for (TTextRow& r2 : rows2) {
                 if (IsInvisibleText(r2)) {
                     r2.checked = true;
                 } else if (!r2.checked && TextsMatch(r1, r2, t)) {
