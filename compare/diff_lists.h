@@ -12,7 +12,7 @@
 namespace selvane {
 
 // The point the views centre on for a difference of each kind.
-TAcadPoint LineDiffPoint(const TLineRow& row);  // midpoint, z of the start
+TAcadPoint LineDiffPoint(const TLineRow& row);      // midpoint, z of the start
 TAcadPoint CircleDiffPoint(const TCircleRow& row);  // lowest point of the circle
 TAcadPoint ArcDiffPoint(const TArcRow& row);        // start point of the arc
 TAcadPoint TextDiffPoint(const TTextRow& row);      // reference point of the rule

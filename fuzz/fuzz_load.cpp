@@ -81,14 +81,13 @@ void CheckSameSlots(const DrawingSlot& a, const DrawingSlot& b) {
                "two loads of one file differ in size");
     for (std::size_t i = 0; i < a.Lines.size(); ++i) {
         const TLineRow &p = a.Lines[i], &q = b.Lines[i];
-        FUZZ_CHECK(Same(p.st, q.st) && Same(p.ed, q.ed) &&
-                       p.PenColor == q.PenColor && p.layindex == q.layindex,
+        FUZZ_CHECK(Same(p.st, q.st) && Same(p.ed, q.ed) && p.PenColor == q.PenColor &&
+                       p.layindex == q.layindex,
                    "line " + std::to_string(i) + " differs between two loads");
     }
     for (std::size_t i = 0; i < a.Circles.size(); ++i) {
         const TCircleRow &p = a.Circles[i], &q = b.Circles[i];
-        FUZZ_CHECK(Same(p.center, q.center) && Same(p.hankei, q.hankei) &&
-                       p.layindex == q.layindex,
+        FUZZ_CHECK(Same(p.center, q.center) && Same(p.hankei, q.hankei) && p.layindex == q.layindex,
                    "circle " + std::to_string(i) + " differs between two loads");
     }
     for (std::size_t i = 0; i < a.Arcs.size(); ++i) {

@@ -194,6 +194,7 @@ LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const Loa
 }
 
 LoadResult LoadDrawing(const std::string& fileName, DrawingSlot& slot, const LoadOptions& options) {
+    ReturnLargeBlocksToTheSystem();
     try {
         DrawingModel model;
         LoadResult result = LoadModel(fileName, model, options);

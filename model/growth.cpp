@@ -1,5 +1,6 @@
 #include "model/growth.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,6 +29,14 @@ void ReleasePages(void* begin, void* end) {
     if (last <= first) return;
     // Only advice: where the kernel refuses, the memory stays until the table is freed.
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+void ReturnLargeBlocksToTheSystem() {
+    static const bool done = [] {
+        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        return true;
+    }();
+    (void)done;
 }
 
 void* AllocateHugePages(std::size_t bytes, std::size_t smallest) {

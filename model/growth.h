@@ -37,6 +37,14 @@ void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest = 2 * k
 // read as zero afterwards. For memory a table still owns but no longer uses.
 void ReleasePages(void* begin, void* end);
 
+// Makes every block of 1 MiB or more come from, and go back to, the system
+// on its own. The C library otherwise raises that limit to the largest block
+// freed so far, and after the first load the tables of the next one are
+// carved from its heap, which keeps them after they are freed: a second
+// drawing then costs far more memory than the first. Called once per process
+// before a load; later calls change nothing.
+void ReturnLargeBlocksToTheSystem();
+
 // `bytes` rounded up to whole huge pages.
 constexpr std::size_t WholeHugePages(std::size_t bytes) {
     return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
@@ -123,21 +131,23 @@ void EmptyTable(std::vector<T>& table) {
 // gets exactly that many rows, and empties `records`. The records are taken
 // from the back, and the memory of those taken is handed back as it goes, so
 // that the two tables together hold hardly more than `records` did: a copy
-// would hold both in full for a moment.
+// would hold both in full for a moment. The rows are appended as they come
+// (last first, touching only the pages they fill) and put in order at the end.
 template <class Row, class Record>
 void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
     static_assert(std::is_constructible_v<Row, Record&&>);
     constexpr std::size_t kReleaseStep = kHugePageBytes / sizeof(Record) + 1;
     EmptyTable(rows);
     ReserveAdvised(rows, records.size());
-    rows.resize(records.size());
     char* const base = reinterpret_cast<char*>(records.data());
     void* const capacityEnd = base + records.capacity() * sizeof(Record);
-    for (std::size_t i = records.size(); i-- > 0;) {
-        rows[i] = Row(std::move(records[i]));
+    while (!records.empty()) {
+        rows.emplace_back(std::move(records.back()));
         records.pop_back();
-        if (i % kReleaseStep == 0) ReleasePages(base + i * sizeof(Record), capacityEnd);
+        if (records.size() % kReleaseStep == 0)
+            ReleasePages(base + records.size() * sizeof(Record), capacityEnd);
     }
+    std::reverse(rows.begin(), rows.end());
     EmptyTable(records);
 }
 

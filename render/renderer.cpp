@@ -291,8 +291,7 @@ bool LineShows(const TLineRow& row, const ViewBox& v) {
 // A row drawn as more than its segment (a point's mark, a ray or infinite
 // line): its segments, each culled as a line of its own.
 template <class Draw>
-void DrawShapedLine(const TLineRow& row, const ViewBox& v, double s, bool culling,
-                    Draw&& draw) {
+void DrawShapedLine(const TLineRow& row, const ViewBox& v, double s, bool culling, Draw&& draw) {
     const DrawnSegments segments = SegmentsOf(row, v.min, v.max, s);
     for (int i = 0; i < segments.count; ++i) {
         TLineRow piece;
