@@ -70,9 +70,9 @@ bool Ensure(const fs::path& path, const gen::DrawingRecipe& recipe,
     if (fs::exists(path, ec)) return true;
     std::string error;
     std::fprintf(stderr, "writing %s\n", path.c_str());
-    const bool ok = revision ? gen::WriteRevisionFile(recipe, *revision, path.string(), nullptr,
-                                                      &error)
-                             : gen::WriteDrawingFile(recipe, path.string(), &error);
+    const bool ok = revision
+                        ? gen::WriteRevisionFile(recipe, *revision, path.string(), nullptr, &error)
+                        : gen::WriteDrawingFile(recipe, path.string(), &error);
     if (!ok) std::fprintf(stderr, "bench_tables: %s\n", error.c_str());
     return ok;
 }
@@ -222,8 +222,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: bench_tables [--entities N] [--runs N] [--data DIR]\n");
+            std::fprintf(stderr, "usage: bench_tables [--entities N] [--runs N] [--data DIR]\n");
             return 2;
         }
     }
@@ -279,13 +278,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double files = mbA + mbB;
-    std::printf("two-drawing job: loads %.3f s wall, comparison %.3f s wall (%.3f cpu s), "
-                "peak %.1f MB for %.1f MB of files\n",
-                job.loadWall, job.compareWall, job.compareCpu, job.peakBytes / 1e6, files);
+    std::printf(
+        "two-drawing job: loads %.3f s wall, comparison %.3f s wall (%.3f cpu s), "
+        "peak %.1f MB for %.1f MB of files\n",
+        job.loadWall, job.compareWall, job.compareCpu, job.peakBytes / 1e6, files);
     if (job.fullRedraw >= 0) {
-        std::printf("redraws of drawing 2 (Qt image canvas, best of %d): full %.3f s, "
-                    "thinned %.3f s\n",
-                    runs, job.fullRedraw, job.thinnedRedraw);
+        std::printf(
+            "redraws of drawing 2 (Qt image canvas, best of %d): full %.3f s, "
+            "thinned %.3f s\n",
+            runs, job.fullRedraw, job.thinnedRedraw);
     } else {
         std::printf("redraws: the Qt part is not built\n");
     }
@@ -296,8 +297,7 @@ int main(int argc, char** argv) {
     Goal("peak of the job / the two files (<= 2.5)", job.peakBytes / 1e6 / files, "x",
          job.peakBytes / 1e6 <= 2.5 * files);
     if (dxflibRate > 0) {
-        Goal("whole load / dxflib (>= 8)", loadRate / dxflibRate, "x",
-             loadRate >= 8 * dxflibRate);
+        Goal("whole load / dxflib (>= 8)", loadRate / dxflibRate, "x", loadRate >= 8 * dxflibRate);
     } else {
         std::printf("  %-40s %9s %-5s %s\n", "whole load / dxflib (>= 8)", "-", "", "no dxflib");
     }

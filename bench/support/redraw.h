@@ -28,8 +28,7 @@ inline void DrawRedraw(Canvas& canvas, const CompareSlots& slots, int slot, cons
     const DrawingSlot& drawing = slot == 1 ? slots.Drawing1 : slots.Drawing2;
     const ViewState v = ViewOfExtents(drawing.Extents.min, drawing.Extents.max);
     FillCanvas(canvas, kRedrawWidth, kRedrawHeight, kBackgroundColour);
-    ViewFrame frame =
-        ViewFrame::Of(canvas, kRedrawWidth, kRedrawHeight, v, kDefaultDispScale);
+    ViewFrame frame = ViewFrame::Of(canvas, kRedrawWidth, kRedrawHeight, v, kDefaultDispScale);
     frame.W /= r.zoom;
     frame.H /= r.zoom;
     frame.culling = r.noCulling ? Culling::None : Culling::RowsInView;
