@@ -13,9 +13,11 @@
 //   - the two-drawing job (both loads and the comparison in one child): its
 //     peak against the two files' size and the comparison's time; then, when
 //     the Qt part is built, the full and the thinned redraw of drawing 2 into
-//     the Qt image canvas (the best of the runs, wall time).
-// Then the goal's ratios with PASS or MISS, and the load average (/proc/loadavg)
-// at the start and the end, which says how quiet the machine was.
+//     the Qt image canvas (the best of the runs).
+// Then the goal's ratios with PASS or MISS, judged on CPU time (on a quiet
+// machine it equals the wall time; on a busy one only it is steady), and the
+// load average (/proc/loadavg) at the start and the end, which says how quiet
+// the machine was.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -148,16 +150,16 @@ struct Job {
 };
 
 #ifdef SELVANE_BENCH_QT
-// The best wall time of `runs` redraws into the Qt image canvas.
+// The best CPU time of `runs` redraws into the Qt image canvas.
 double QtRedraw(const CompareSlots& slots, const bench::Redraw& r, int runs) {
     QImage image(bench::kRedrawWidth, bench::kRedrawHeight, QImage::Format_RGB32);
     double best = 0;
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
+        const double start = bench::CpuSeconds();
         QtCanvas canvas(image);
         bench::DrawRedraw(canvas, slots, 2, r);
         canvas.Flush();
-        const double s = Since(start);
+        const double s = bench::CpuSeconds() - start;
         best = i == 0 ? s : std::min(best, s);
     }
     return best;
@@ -304,10 +306,10 @@ int main(int argc, char** argv) {
     Goal("reader (>= 400 MB/s)", readerRate, "MB/s", readerRate >= 400);
     Goal("newline reference / reader (<= 3)", newlineRate / readerRate, "x",
          newlineRate <= 3 * readerRate);
-    Goal("comparison (< 1 s)", job.compareWall, "s", job.compareWall < 1);
+    Goal("comparison, cpu (< 1 s)", job.compareCpu, "s", job.compareCpu < 1);
     if (job.fullRedraw >= 0) {
-        Goal("full redraw (< 0.5 s)", job.fullRedraw, "s", job.fullRedraw < 0.5);
-        Goal("thinned redraw (< 0.1 s)", job.thinnedRedraw, "s", job.thinnedRedraw < 0.1);
+        Goal("full redraw, cpu (< 0.5 s)", job.fullRedraw, "s", job.fullRedraw < 0.5);
+        Goal("thinned redraw, cpu (< 0.1 s)", job.thinnedRedraw, "s", job.thinnedRedraw < 0.1);
     }
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     return 0;
