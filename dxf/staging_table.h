@@ -68,8 +68,10 @@ class StagingTable {
         std::vector<T> rows;
         if (size_ > 0) {
             ReserveAdvised(rows, size_);
-            PrefaultForWriting(rows.data(), size_ * sizeof(T));
             for (Chunk& chunk : chunks_) {
+                // Only this chunk's share: each chunk is given back before
+                // the next one's pages are taken.
+                PrefaultForWriting(rows.data() + rows.size(), chunk.size * sizeof(T));
                 rows.insert(rows.end(), std::make_move_iterator(chunk.rows),
                             std::make_move_iterator(chunk.rows + chunk.size));
                 chunk.Release();
