@@ -548,4 +548,18 @@ void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TCo
     DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, OwnLook{background}, frame);
 }
 
+void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
+                 bool compared, TColor background) {
+    for (int slot = 1; slot <= 2; ++slot) {
+        if ((slot == 1 && layers == OverlayLayers::Drawing2) ||
+            (slot == 2 && layers == OverlayLayers::Drawing1))
+            continue;
+        if (compared)
+            DrawCompared(slots, slot, frame,
+                         {kMatchedColour, slot == 1 ? kUnmatchedColour1 : kOverlayColour2});
+        else
+            DrawLoaded(slots, slot, frame, background);
+    }
+}
+
 }  // namespace selvane

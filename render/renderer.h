@@ -16,6 +16,9 @@ inline constexpr TColor kBackgroundColour = 0x000000;
 inline constexpr TColor kMatchedColour = 0x808080;     // gray
 inline constexpr TColor kUnmatchedColour1 = 0x0000FF;  // red, drawing 1's view
 inline constexpr TColor kUnmatchedColour2 = 0x00FFFF;  // yellow, drawing 2's view
+// Drawing 2's own rows in the overlay: cyan, which stays distinct from red
+// for red-green colour blindness (yellow and red do not).
+inline constexpr TColor kOverlayColour2 = 0xFFFF00;
 
 // Clears a w x h canvas to `colour` and leaves the pen solid, in copy mode, white.
 void FillCanvas(Canvas& canvas, int w, int h, TColor colour);
@@ -96,5 +99,14 @@ void DrawCompared(const CompareSlots& slots, int slot, const ViewFrame& frame,
 // as DrawCompared. The views are redrawn with it until the loaded pair has
 // been compared, since before that no row is marked as matched.
 void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TColor background);
+
+// Which drawings the overlay shows: both, or one of them (the blink's turns).
+enum class OverlayLayers : std::uint8_t { Both, Drawing1, Drawing2 };
+
+// Both slots in one view at the frame's transform. Compared: matched rows
+// grey, drawing 1's own red, drawing 2's own cyan (kOverlayColour2); not yet
+// compared: each row in its own colour, as DrawLoaded.
+void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
+                 bool compared, TColor background);
 
 }  // namespace selvane

@@ -1,5 +1,6 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH]] [--converter PATH]
+//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH] [--overlay]]
+//                [--converter PATH]
 //                [--lang ja|en]
 //                DRAWING1 DRAWING2
 //   selvane-diff --help | --version
@@ -24,6 +25,7 @@ struct CliOptions {
     int pngWidth = 1600;
     int pngHeight = 800;
     bool sizeGiven = false;
+    bool overlay = false;   // the picture shows both drawings in one view
     std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
     std::string lang;       // "ja" or "en"; the program chooses the language before parsing
     bool help = false;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         const selvane::PictureWriter picture = [](const selvane::CompareSlots& slots,
                                                   const selvane::CliOptions& o, std::string& why) {
             return selvane::WriteComparisonPicture(slots, QSize(o.pngWidth, o.pngHeight), o.png,
-                                                   why);
+                                                   why, o.overlay);
         };
         return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
                                 step, selvane::WriteJsonReport);

@@ -16,9 +16,13 @@ namespace selvane {
 inline constexpr int kViewGap = 4;
 
 QImage ComparisonPicture(const CompareSlots& slots, QSize size);
+// Both drawings in one view over the same fitted view, as the window's
+// overlay shows them: matched grey, drawing 1's own red, drawing 2's cyan.
+QImage OverlayPicture(const CompareSlots& slots, QSize size);
 
-// Writes the picture as PNG. On failure returns false and says why in `error`.
+// Writes the picture (the overlay when asked) as PNG. On failure returns
+// false and says why in `error`.
 bool WriteComparisonPicture(const CompareSlots& slots, QSize size, const std::string& path,
-                            std::string& error);
+                            std::string& error, bool overlay = false);
 
 }  // namespace selvane

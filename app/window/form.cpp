@@ -10,10 +10,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +25,7 @@
 
 #include "app/window/compare_command.h"
 #include "app/window/converter_call.h"
+#include "app/window/difference_panel.h"
 #include "app/window/drawing_view.h"
 #include "app/window/pickers.h"
 #include "app/window/qt_view_image.h"
@@ -41,6 +44,8 @@ constexpr int kViewsTop = 30;
 constexpr int kViewsHeightLess = 24;
 constexpr int kViewsLeastHeight = 64;
 constexpr int kViewsGap = 4;  // between the toolbar and the views, and between the views
+// The blink of the overlay shows each drawing this long: about 2 changes a second.
+constexpr int kBlinkMilliseconds = 500;
 
 MouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -154,6 +159,7 @@ class FormCompareHost : public CompareHost {
     void Inform(const QString& caption, const QString& text) override {
         form_.Prompts().MessageBox(caption, text, BoxIcon::Information);
     }
+    void DifferencesListed() override { form_.DifferenceDock->SetDifferences(form_.drawings); }
     void SelectorChanged(int view) override {
         if (view == 1)
             form_.ComboBox1Change();
@@ -207,6 +213,24 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
     connect(Image2, &DrawingView::FilesDropped, this,
             [this](const QStringList& files) { DropFiles(2, files); });
 
+    connect(DifferenceDock, &DifferencePanel::DifferenceChosen, this, &TForm1::DifferenceChosen);
+    // One key pair steps through the differences of all kinds, as listed.
+    for (const auto& [key, forward] : {std::pair{QKeySequence(Qt::Key_F8), true},
+                                       std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F8), false}}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const bool f = forward;
+        connect(shortcut, &QShortcut::activated, this, [this, f] { DifferenceDock->Step(f); });
+    }
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setInterval(kBlinkMilliseconds);
+    connect(blinkTimer_, &QTimer::timeout, this, [this] {
+        views_->overlayLayers = views_->overlayLayers == OverlayLayers::Drawing1
+                                    ? OverlayLayers::Drawing2
+                                    : OverlayLayers::Drawing1;
+        views_->Redraw(1, views_->views[0]);
+    });
+
     FormCreate();
 }
 
@@ -234,8 +258,17 @@ void TForm1::BuildControls() {
     PageControl1->addTab(TabSheet1, tr("Compare"));
     auto* sheetLayout = new QVBoxLayout(TabSheet1);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = Named(new QWidget(TabSheet1), "Panel1");
-    sheetLayout->addWidget(Panel1);
+    // An inner main window, so that the difference list docks beside the views.
+    ViewsArea = Named(new QMainWindow(TabSheet1), "ViewsArea");
+    ViewsArea->setWindowFlags(Qt::Widget);
+    ViewsArea->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    sheetLayout->addWidget(ViewsArea);
+    Panel1 = Named(new QWidget(ViewsArea), "Panel1");
+    ViewsArea->setCentralWidget(Panel1);
+    DifferenceDock = new DifferencePanel(ViewsArea);
+    ViewsArea->addDockWidget(Qt::RightDockWidgetArea, DifferenceDock);
+    // Shown on demand: the side-by-side views keep the whole width.
+    DifferenceDock->hide();
     Panel1->installEventFilter(this);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -325,6 +358,29 @@ QLayout* TForm1::BuildToolbar() {
     RecentMenu = Named(new QMenu(RecentButton), "RecentMenu");
     RecentMenu->setToolTipsVisible(true);
     RecentButton->setMenu(RecentMenu);
+    ViewButton = SmallButton(tr("表示"), Panel1, "ViewButton");
+    ViewButton->setPopupMode(QToolButton::InstantPopup);
+    ViewMenu = Named(new QMenu(ViewButton), "ViewMenu");
+    ViewButton->setMenu(ViewMenu);
+    ListAction = DifferenceDock->toggleViewAction();
+    ListAction->setText(tr("差分一覧"));
+    ListAction->setObjectName(QStringLiteral("ListAction"));
+    ListAction->setToolTip(DifferenceDock->toolTip());
+    ViewMenu->addAction(ListAction);
+    OverlayAction = ViewMenu->addAction(tr("重ね合わせ表示"));
+    OverlayAction->setObjectName(QStringLiteral("OverlayAction"));
+    OverlayAction->setCheckable(true);
+    OverlayAction->setToolTip(
+        tr("両図面を一つのビューに重ねて表示：一致は灰色，図面１のみ赤，図面２のみシアン"));
+    BlinkAction = ViewMenu->addAction(tr("点滅"));
+    BlinkAction->setObjectName(QStringLiteral("BlinkAction"));
+    BlinkAction->setCheckable(true);
+    BlinkAction->setEnabled(false);
+    OverlayButton = SmallButton(QString(), Panel1, "OverlayButton");
+    OverlayButton->setDefaultAction(OverlayAction);
+    OverlayButton->setText(tr("重ね"));
+    connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
+    connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
     StaticText1 = Counter(Panel1, "StaticText1");
     ComboBox1 = KindSelector(Panel1, "ComboBox1");
     SpeedButton4 = SmallButton(QStringLiteral("<"), Panel1, "SpeedButton4");
@@ -342,6 +398,8 @@ QLayout* TForm1::BuildToolbar() {
     half1->addWidget(Button1);
     half1->addWidget(Button2);
     half1->addWidget(RecentButton);
+    half1->addWidget(ViewButton);
+    half1->addWidget(OverlayButton);
     half1->addStretch(1);
     auto* half2 = new QHBoxLayout;
     half2->setSpacing(kViewsGap);
@@ -407,6 +465,7 @@ void TForm1::FormCreate() {
 
     views_->dispScale = g_DispScale;
     loader_->dispScale = g_DispScale;
+    OverlayAction->setChecked(settings.overlay);
     Panel1Resize();
 }
 
@@ -421,6 +480,7 @@ void TForm1::FormDestroy() {
     double tol = 0;
     if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
     settings.tolerance = drawings.CompareTolerance;
+    settings.overlay = Overlay();
     WriteSettings(paths.settingsFile, settings);
 }
 
@@ -449,6 +509,7 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
         loader_->SetPrompts(*prompts_);
         // A new drawing has not been compared with its partner.
         views_->ForgetComparison();
+        DifferenceDock->Clear();
         if (!loader_->MakeDxfZoomer(edit->text(), slot)) return false;
         if (slot == 1) {
             StaticText1->clear();
@@ -556,6 +617,7 @@ void TForm1::Button1Click() {
     if (drawings.CompareRunning) return;
     // The marks are cleared first; until the end they are not the pair's.
     views_->ForgetComparison();
+    DifferenceDock->Clear();
     CompareCommand command(drawings, *compareHost_);
     command.Run(Edit4->text());
 }
@@ -594,6 +656,7 @@ void TForm1::ApplyNavigation(int view, const NavigationUpdate& update) {
 void TForm1::SelectorChanged(int view) {
     const QComboBox* box = view == 1 ? ComboBox1 : ComboBox2;
     ApplyNavigation(view, SelectKind(drawings, view, box->currentIndex()));
+    SelectListedRow(view);
 }
 
 void TForm1::StepDifference(int view, bool forward) {
@@ -601,6 +664,56 @@ void TForm1::StepDifference(int view, bool forward) {
     const QLabel* counter = view == 1 ? StaticText1 : StaticText2;
     ApplyNavigation(view, selvane::StepDifference(drawings, view, box->currentIndex(),
                                                   counter->text().toStdString(), forward));
+    SelectListedRow(view);
+}
+
+void TForm1::SelectListedRow(int view) {
+    const int kind = (view == 1 ? ComboBox1 : ComboBox2)->currentIndex();
+    const std::vector<TDiffAry>& list = view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
+    long long cur = 0, total = 0;
+    if (kind < 0 || kind > 3 ||
+        !ParseCounter((view == 1 ? StaticText1 : StaticText2)->text().toStdString(), cur, total))
+        return;
+    const long long position = static_cast<long long>(CountKinds(list).Base(kind)) + cur - 1;
+    if (position >= 0 && position < static_cast<long long>(list.size()))
+        DifferenceDock->ShowSelected(view, static_cast<std::size_t>(position));
+}
+
+void TForm1::DifferenceChosen(int view, std::size_t position) {
+    if (drawings.CompareRunning) return;
+    const std::vector<TDiffAry>& list = view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
+    if (position >= list.size()) return;
+    (view == 1 ? ComboBox1 : ComboBox2)->setCurrentIndex(list[position].typ);
+    ApplyNavigation(view, SelectDifference(drawings, view, position));
+}
+
+// ---------------------------------------------------------------- overlay
+
+bool TForm1::Overlay() const {
+    return views_->overlay;
+}
+
+void TForm1::SetOverlay(bool on) {
+    if (OverlayAction->isChecked() != on) OverlayAction->setChecked(on);  // toggles back here
+    if (views_->overlay == on) return;
+    views_->overlay = on;
+    BlinkAction->setEnabled(on);
+    if (!on) BlinkAction->setChecked(false);
+    views_->overlayLayers = OverlayLayers::Both;
+    Image2->setVisible(!on);
+    Panel1Resize();
+}
+
+void TForm1::SetBlink(bool on) {
+    if (BlinkAction->isChecked() != on) BlinkAction->setChecked(on);
+    on = on && views_->overlay;
+    if (on == blinkTimer_->isActive()) return;
+    views_->overlayLayers = on ? OverlayLayers::Drawing1 : OverlayLayers::Both;
+    if (on)
+        blinkTimer_->start();
+    else
+        blinkTimer_->stop();
+    views_->Redraw(1, views_->views[0]);
 }
 
 // ---------------------------------------------------------------- views
@@ -630,7 +743,8 @@ void TForm1::Panel1Resize() {
     const int top = ViewsTop();
     const int iw = qMax(1, Panel1->width() / 2 - 2);
     const int ih = qMax(1, Panel1->height() - kViewsHeightLess - (top - kViewsTop));
-    Image1->setGeometry(0, top, iw, ih);
+    // The overlay's one view takes both views' room.
+    Image1->setGeometry(0, top, views_->overlay ? 2 * iw + kViewsGap : iw, ih);
     Image2->setGeometry(iw + kViewsGap, top, iw, ih);
     Image1->FitPictureToSize();
     Image2->FitPictureToSize();
@@ -645,6 +759,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 int TForm1::ViewAtScreen(const QPoint& globalPos) const {
     for (int v = 1; v <= 2; ++v) {
         const DrawingView* image = v == 1 ? Image1 : Image2;
+        if (v == 2 && views_->overlay) continue;  // not shown in the overlay
         const QPoint p = image->mapFromGlobal(globalPos);
         if (p.x() >= 0 && p.x() < image->width() && p.y() >= 0 && p.y() < image->height()) return v;
     }

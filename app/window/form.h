@@ -20,16 +20,20 @@ class QGroupBox;
 class QHBoxLayout;
 class QLayout;
 class QLineEdit;
+class QMainWindow;
+class QAction;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace selvane {
 
 class DrawingView;
+class DifferencePanel;
 class QtViewImage;
 class FormLoaderHost;
 class FormCompareHost;
@@ -98,6 +102,15 @@ class TForm1 : public QWidget {
     bool FormMouseWheelDown(const QPoint& globalPos) { return FormMouseWheel(globalPos, 2.0); }
     bool FormMouseWheelUp(const QPoint& globalPos) { return FormMouseWheel(globalPos, 0.5); }
     void Pan(const TAcadPoint& PanPt, const std::string& msg1, const std::string& msg2);
+    // A row of the difference list chosen: shown as "<" and ">" show it,
+    // with that drawing's selector and counter set to it.
+    void DifferenceChosen(int view, std::size_t position);
+    // Both drawings in one view (Image1) instead of side by side.
+    void SetOverlay(bool on);
+    bool Overlay() const;
+    // In the overlay: the two drawings shown in turn, about twice a second.
+    void SetBlink(bool on);
+    DifferencePanel& DifferenceList() { return *DifferenceDock; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,6 +139,9 @@ class TForm1 : public QWidget {
     void StepDifference(int view, bool forward);
     void SelectorChanged(int view);
     void ApplyNavigation(int view, const NavigationUpdate& update);
+    // The list row of the difference a selector or button just showed.
+    void SelectListedRow(int view);
+    QLayout* BuildViewMenu();
 
     // Controls, under the names the window declares; each is also its object
     // name, by which tests find it.
@@ -148,6 +164,14 @@ class TForm1 : public QWidget {
     QPushButton* Button2;
     QToolButton* RecentButton;  // the history menu of drawing pairs
     QMenu* RecentMenu;
+    QToolButton* ViewButton;  // the view menu: list, overlay, blink
+    QMenu* ViewMenu;
+    QToolButton* OverlayButton;
+    QAction* ListAction;
+    QAction* OverlayAction;
+    QAction* BlinkAction;
+    QMainWindow* ViewsArea;  // holds Panel1 and the dockable list beside it
+    DifferencePanel* DifferenceDock;
     QLabel* StaticText1;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton4;
@@ -178,6 +202,7 @@ class TForm1 : public QWidget {
     bool terminating_ = false;
     bool destroyed_ = false;
     int wheelRemainder_ = 0;
+    QTimer* blinkTimer_ = nullptr;
 };
 
 }  // namespace selvane

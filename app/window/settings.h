@@ -37,6 +37,7 @@ struct WindowSettings {
     QSize size;              // "Form"/"Width", "Height"
     QString converterPath;   // "Teigha"/"ExePath"
     double tolerance = 0.1;  // "Param"/"g_faz"
+    bool overlay = false;    // "Param"/"Overlay": 1 shows both drawings in one view
     // "Folders"/"Drawing1", "Drawing2", "Converter", by Picker.
     QString pickerFolders[kPickerCount];
     // "Recent"/"Pair<n>_Drawing1" and "Pair<n>_Drawing2", n from 1, newest first.

@@ -42,6 +42,11 @@ class ViewController {
 
     ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2);
 
+    // In the overlay view 1 shows both drawings (or one, while blinking) and
+    // view 2 is not shown; every gesture works on view 1 as before.
+    bool overlay = false;
+    OverlayLayers overlayLayers = OverlayLayers::Both;
+
     // View states, index 0 for Image1, 1 for Image2.
     std::array<ViewState, 2> views;
     std::array<SavedView, 2> saved;

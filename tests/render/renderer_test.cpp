@@ -731,5 +731,50 @@ TEST(Culling, ZoomedInOnBigCurvesDrawsWhatPassesTheView) {
     EXPECT_EQ(arcsHidden, 7316);
 }
 
+// ---- DrawOverlay: both slots in one view, or one of them while blinking ----
+
+struct OverlayCase {
+    std::string name;
+    OverlayLayers layers;
+    std::vector<std::string> pens;  // pen colours in drawing order
+};
+
+class Overlay : public ::testing::TestWithParam<OverlayCase> {};
+
+TEST_P(Overlay, ColoursEachDrawingsOwnRows) {
+    CompareSlots slots;
+    for (DrawingSlot* d : {&slots.Drawing1, &slots.Drawing2}) {
+        d->Lines = {Line(0, 0, 5, 5), Line(0, 0, 6, 6)};
+        d->Lines[1].checked = true;  // matched
+    }
+    RecordingCanvas canvas;
+    DrawOverlay(slots, {canvas, kW, kH, {}, kW, kH, 1}, GetParam().layers, true, kBackgroundColour);
+    EXPECT_EQ(canvas.Log({"PenColor"}), GetParam().pens);
+    EXPECT_EQ(DrawOps(canvas).size(), GetParam().pens.size() * 2);  // a MoveTo and LineTo each
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawOverlay, Overlay,
+    ::testing::Values(
+        // red 0x0000FF, grey 0x808080, cyan 0xFFFF00 (as 0x00BBGGRR)
+        OverlayCase{"Both",
+                    OverlayLayers::Both,
+                    {"PenColor 255", "PenColor 8421504", "PenColor 16776960", "PenColor 8421504"}},
+        OverlayCase{"Drawing1", OverlayLayers::Drawing1, {"PenColor 255", "PenColor 8421504"}},
+        OverlayCase{
+            "Drawing2", OverlayLayers::Drawing2, {"PenColor 16776960", "PenColor 8421504"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DrawOverlay, BeforeAComparisonEachRowKeepsItsOwnColour) {
+    CompareSlots slots;
+    slots.Drawing1.Lines = {Line(0, 0, 5, 5)};
+    slots.Drawing2.Lines = {Line(1, 1, 5, 5)};
+    slots.Drawing2.Lines[0].PenColor = 0x00FF00;
+    RecordingCanvas canvas;
+    DrawOverlay(slots, {canvas, kW, kH, {}, kW, kH, 1}, OverlayLayers::Both, false,
+                kBackgroundColour);
+    EXPECT_THAT(canvas.Log({"PenColor"}), ElementsAre("PenColor 255", "PenColor 65280"));
+}
+
 }  // namespace
 }  // namespace selvane
