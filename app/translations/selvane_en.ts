@@ -260,6 +260,14 @@ GIT_EXTERNAL_DIFF or a diff driver&apos;s command makes it; then differences
 exit with 0, as git needs.
 </translation>
     </message>
+    <message>
+        <source>--png の画像を両図面を重ねた 1 つの表示にする（一致は灰色，図面 1 のみ赤，図面 2 のみシアン）</source>
+        <translation>draw the --png picture as one view with both drawings overlaid (matched grey, drawing 1 only red, drawing 2 only cyan)</translation>
+    </message>
+    <message>
+        <source>--overlay は --png と一緒に使います</source>
+        <translation>--overlay goes with --png</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
@@ -300,6 +308,56 @@ exit with 0, as git needs.
     </message>
 </context>
 <context>
+    <name>selvane::DifferencePanel</name>
+    <message>
+        <source>差分一覧</source>
+        <translation>Difference list</translation>
+    </message>
+    <message>
+        <source>F8：次の差分，Shift+F8：前の差分（全種類を一覧の順に）</source>
+        <translation>F8: next difference, Shift+F8: previous difference (all kinds, in list order)</translation>
+    </message>
+    <message>
+        <source>両図面</source>
+        <translation>Both drawings</translation>
+    </message>
+    <message>
+        <source>図面１</source>
+        <translation>Drawing 1</translation>
+    </message>
+    <message>
+        <source>図面２</source>
+        <translation>Drawing 2</translation>
+    </message>
+    <message>
+        <source>全種類</source>
+        <translation>All kinds</translation>
+    </message>
+</context>
+<context>
+    <name>selvane::DifferenceTableModel</name>
+    <message>
+        <source>図面</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
     <name>selvane::TForm1</name>
     <message>
         <source>Compare</source>
@@ -336,6 +394,30 @@ exit with 0, as git needs.
     <message>
         <source>（履歴なし）</source>
         <translation>(no recent pairs)</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>差分一覧</source>
+        <translation>Difference list</translation>
+    </message>
+    <message>
+        <source>重ね合わせ表示</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>両図面を一つのビューに重ねて表示：一致は灰色，図面１のみ赤，図面２のみシアン</source>
+        <translation>Both drawings in one view: matched grey, drawing 1 only red, drawing 2 only cyan</translation>
+    </message>
+    <message>
+        <source>点滅</source>
+        <translation>Blink</translation>
+    </message>
+    <message>
+        <source>重ね</source>
+        <translation>Overlay</translation>
     </message>
 </context>
 </TS>

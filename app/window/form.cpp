@@ -265,14 +265,16 @@ void TForm1::BuildControls() {
     sheetLayout->addWidget(ViewsArea);
     Panel1 = Named(new QWidget(ViewsArea), "Panel1");
     ViewsArea->setCentralWidget(Panel1);
-    DifferenceDock = new DifferencePanel(ViewsArea);
-    ViewsArea->addDockWidget(Qt::RightDockWidgetArea, DifferenceDock);
-    // Shown on demand: the side-by-side views keep the whole width.
-    DifferenceDock->hide();
+
     Panel1->installEventFilter(this);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addLayout(BuildToolbar());
+    DifferenceDock = new DifferencePanel(ViewsArea);
+    ViewsArea->addDockWidget(Qt::RightDockWidgetArea, DifferenceDock);
+    // Shown on demand: the side-by-side views keep the whole width.
+    DifferenceDock->hide();
+    BuildViewMenu();
     // The views' room, where Panel1Resize places them.
     panel->addItem(
         new QSpacerItem(0, kViewsLeastHeight, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
@@ -298,6 +300,43 @@ void TForm1::BuildControls() {
     StatusBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     window->addWidget(StatusBar1);
     resize(kDesignWidth, kDesignHeight);
+}
+
+// The view menu and the overlay's toggle, in the tab row's free corner so
+// that the toolbar keeps its width.
+void TForm1::BuildViewMenu() {
+    ViewButton = SmallButton(tr("表示"), PageControl1, "ViewButton");
+    ViewButton->setPopupMode(QToolButton::InstantPopup);
+    ViewMenu = Named(new QMenu(ViewButton), "ViewMenu");
+    ViewButton->setMenu(ViewMenu);
+    ListAction = DifferenceDock->toggleViewAction();
+    ListAction->setText(tr("差分一覧"));
+    ListAction->setObjectName(QStringLiteral("ListAction"));
+    ListAction->setToolTip(DifferenceDock->toolTip());
+    ViewMenu->addAction(ListAction);
+    OverlayAction = ViewMenu->addAction(tr("重ね合わせ表示"));
+    OverlayAction->setObjectName(QStringLiteral("OverlayAction"));
+    OverlayAction->setCheckable(true);
+    OverlayAction->setToolTip(
+        tr("両図面を一つのビューに重ねて表示：一致は灰色，図面１のみ赤，図面２のみシアン"));
+    BlinkAction = ViewMenu->addAction(tr("点滅"));
+    BlinkAction->setObjectName(QStringLiteral("BlinkAction"));
+    BlinkAction->setCheckable(true);
+    BlinkAction->setEnabled(false);
+    OverlayButton = SmallButton(QString(), PageControl1, "OverlayButton");
+    OverlayButton->setDefaultAction(OverlayAction);
+    OverlayButton->setText(tr("重ね"));
+    connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
+    connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
+    auto* corner = new QWidget(PageControl1);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 2, 0);
+    row->setSpacing(kViewsGap);
+    ViewButton->setParent(corner);
+    OverlayButton->setParent(corner);
+    row->addWidget(OverlayButton);
+    row->addWidget(ViewButton);
+    PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
 // The converter and the two drawings, each a label, an edit box and a
@@ -358,29 +397,6 @@ QLayout* TForm1::BuildToolbar() {
     RecentMenu = Named(new QMenu(RecentButton), "RecentMenu");
     RecentMenu->setToolTipsVisible(true);
     RecentButton->setMenu(RecentMenu);
-    ViewButton = SmallButton(tr("表示"), Panel1, "ViewButton");
-    ViewButton->setPopupMode(QToolButton::InstantPopup);
-    ViewMenu = Named(new QMenu(ViewButton), "ViewMenu");
-    ViewButton->setMenu(ViewMenu);
-    ListAction = DifferenceDock->toggleViewAction();
-    ListAction->setText(tr("差分一覧"));
-    ListAction->setObjectName(QStringLiteral("ListAction"));
-    ListAction->setToolTip(DifferenceDock->toolTip());
-    ViewMenu->addAction(ListAction);
-    OverlayAction = ViewMenu->addAction(tr("重ね合わせ表示"));
-    OverlayAction->setObjectName(QStringLiteral("OverlayAction"));
-    OverlayAction->setCheckable(true);
-    OverlayAction->setToolTip(
-        tr("両図面を一つのビューに重ねて表示：一致は灰色，図面１のみ赤，図面２のみシアン"));
-    BlinkAction = ViewMenu->addAction(tr("点滅"));
-    BlinkAction->setObjectName(QStringLiteral("BlinkAction"));
-    BlinkAction->setCheckable(true);
-    BlinkAction->setEnabled(false);
-    OverlayButton = SmallButton(QString(), Panel1, "OverlayButton");
-    OverlayButton->setDefaultAction(OverlayAction);
-    OverlayButton->setText(tr("重ね"));
-    connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
-    connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
     StaticText1 = Counter(Panel1, "StaticText1");
     ComboBox1 = KindSelector(Panel1, "ComboBox1");
     SpeedButton4 = SmallButton(QStringLiteral("<"), Panel1, "SpeedButton4");
@@ -398,8 +414,6 @@ QLayout* TForm1::BuildToolbar() {
     half1->addWidget(Button1);
     half1->addWidget(Button2);
     half1->addWidget(RecentButton);
-    half1->addWidget(ViewButton);
-    half1->addWidget(OverlayButton);
     half1->addStretch(1);
     auto* half2 = new QHBoxLayout;
     half2->setSpacing(kViewsGap);

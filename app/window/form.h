@@ -141,7 +141,7 @@ class TForm1 : public QWidget {
     void ApplyNavigation(int view, const NavigationUpdate& update);
     // The list row of the difference a selector or button just showed.
     void SelectListedRow(int view);
-    QLayout* BuildViewMenu();
+    void BuildViewMenu();
 
     // Controls, under the names the window declares; each is also its object
     // name, by which tests find it.
