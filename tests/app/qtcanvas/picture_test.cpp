@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
@@ -54,6 +57,20 @@ TEST(ComparisonPicture, LeftRedRightYellowMatchedGrey) {
     EXPECT_GT(Count(picture, right, qRgb(128, 128, 128)), 150);
 }
 
+TEST(OverlayPicture, OneViewRedCyanAndGrey) {
+    const QImage picture = OverlayPicture(TwoSquares(), QSize(301, 120));
+    ASSERT_EQ(picture.size(), QSize(301, 120));
+    const QRect all(0, 0, 301, 120);
+    // Drawing 2 is drawn over drawing 1: of the top edge, moved 2 units
+    // right in drawing 2, only the part drawing 2 leaves free shows red.
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 15);
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 50);     // drawing 2's own, cyan
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 150);  // the matched sides
+    EXPECT_EQ(Count(picture, all, qRgb(255, 255, 0)), 0);      // no yellow
+    // One view: nothing of the gap's colour between two views.
+    EXPECT_EQ(Count(picture, all, qRgb(0x40, 0x40, 0x40)), 0);
+}
+
 TEST(ComparisonPicture, WritesPngOrSaysWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -83,6 +100,7 @@ QByteArray Line(int x1, int y1, int x2, int y2) {
 
 struct DiffRun {
     int exitCode = -1;
+    QByteArray out;
     QByteArray err;
 };
 
@@ -104,6 +122,7 @@ DiffRun Diff(const QStringList& args, const QString& configHome) {
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
 }
@@ -137,6 +156,43 @@ TEST(DiffProgram, PngOptionDrawsBothViews) {
     r = Diff({"--png", QDir(dir.path()).filePath("missing/x.png"), a, b}, dir.path());
     EXPECT_EQ(r.exitCode, 2) << "a picture that cannot be written is trouble";
     EXPECT_TRUE(r.err.contains("x.png")) << r.err.toStdString();
+}
+
+// The report read back: one list row per difference, and the overlay picture
+// decodes as one view of both drawings.
+TEST(DiffProgram, OverlayPictureAndReportReadBack) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(QDir(dir.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString a = write("a.dxf", Dxf(Line(0, 0, 100, 0) + Line(0, 0, 0, 50)));
+    const QString b =
+        write("b.dxf", Dxf(Line(0, 0, 100, 0) + Line(5, 0, 5, 50) + Line(50, 10, 60, 10)));
+    const QString png = QDir(dir.path()).filePath("overlay.png");
+
+    DiffRun r = Diff({"--json", "--png", png, "--overlay", "--size", "300x200", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+    for (const auto& [drawing, count] : {std::pair{"drawing1", 1}, std::pair{"drawing2", 2}}) {
+        const QJsonObject d = report[drawing].toObject();
+        EXPECT_EQ(d["differences"].toObject()["total"].toInt(), count) << drawing;
+        EXPECT_EQ(d["list"].toArray().size(), count) << drawing;
+    }
+    const QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(300, 200));
+    const QRect all(0, 0, 300, 200);
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 20);
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 20);
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 20);
+    picture.save(QDir::temp().filePath("selvane_diff_overlay.png"));  // to look at
+
+    r = Diff({"--overlay", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--overlay goes with --png")) << r.err.toStdString();
 }
 #endif
 
