@@ -480,6 +480,7 @@ void TForm1::FormCreate() {
     views_->dispScale = g_DispScale;
     loader_->dispScale = g_DispScale;
     OverlayAction->setChecked(settings.overlay);
+    DifferenceDock->setVisible(settings.differenceList);
     Panel1Resize();
 }
 
@@ -495,6 +496,7 @@ void TForm1::FormDestroy() {
     if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
     settings.tolerance = drawings.CompareTolerance;
     settings.overlay = Overlay();
+    settings.differenceList = !DifferenceDock->isHidden();
     WriteSettings(paths.settingsFile, settings);
 }
 

@@ -111,6 +111,8 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
     if (ParseToleranceSetting(ini.value(QStringLiteral("Param/g_faz")), tol)) s.tolerance = tol;
     s.overlay =
         ini.value(QStringLiteral("Param/Overlay")).toString().trimmed() == QLatin1String("1");
+    s.differenceList = ini.value(QStringLiteral("Param/DifferenceList")).toString().trimmed() ==
+                       QLatin1String("1");
     for (int p = 0; p < kPickerCount; ++p)
         s.pickerFolders[p] = ini.value(kPickerKeys[p]).toString();
     for (int n = 1; n <= kRecentPairsKept; ++n) {
@@ -141,6 +143,8 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
         ini.setValue(QStringLiteral("Form/Top"), settings.topLeft.y());
         ini.setValue(QStringLiteral("Teigha/ExePath"), settings.converterPath);
         ini.setValue(QStringLiteral("Param/g_faz"), FormatToleranceForFile(settings.tolerance));
+        ini.setValue(QStringLiteral("Param/DifferenceList"),
+                     settings.differenceList ? QStringLiteral("1") : QStringLiteral("0"));
         ini.setValue(QStringLiteral("Param/Overlay"),
                      settings.overlay ? QStringLiteral("1") : QStringLiteral("0"));
         if (settings.size.isValid()) {

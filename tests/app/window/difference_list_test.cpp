@@ -409,19 +409,25 @@ void DifferenceListTest::overlayIsRememberedInTheSettings() {
     Rig rig;
     {
         TForm1& f = rig.Open();
+        QVERIFY(f.DifferenceList().isHidden());  // shown on demand
         f.SetOverlay(true);
+        f.findChild<QAction*>("ListAction")->trigger();
         f.close();
         QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
         QCOMPARE(ini.value("Param/Overlay").toString(), QString("1"));
+        QCOMPARE(ini.value("Param/DifferenceList").toString(), QString("1"));
     }
     TForm1& f = rig.Open();
     QVERIFY(f.Overlay());
+    QVERIFY(!f.DifferenceList().isHidden());
     QVERIFY(f.findChild<QAction*>("OverlayAction")->isChecked());
     QVERIFY(!Image2(f)->isVisible());
     f.SetOverlay(false);
+    f.DifferenceList().hide();
     f.close();
     QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
     QCOMPARE(ini.value("Param/Overlay").toString(), QString("0"));
+    QCOMPARE(ini.value("Param/DifferenceList").toString(), QString("0"));
 }
 
 void DifferenceListTest::steppingAndZoomWorkInTheOverlay() {
