@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 #include "app/window/difference_table_model.h"
 
@@ -50,8 +52,17 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     table_->horizontalHeader()->setStretchLastSection(true);
     // Empty until the differences are classed.
     table_->setColumnHidden(DifferenceTableModel::Class, true);
-    for (int c : {DifferenceTableModel::Drawing, DifferenceTableModel::Number})
-        table_->setColumnWidth(c, table_->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    // Columns as wide as their usual contents, so that the coordinates and
+    // texts show in a narrow panel.
+    const QFontMetrics metrics = table_->fontMetrics();
+    const std::array<std::pair<int, const char*>, 5> widths{
+        {{DifferenceTableModel::Drawing, "0000"},
+         {DifferenceTableModel::Kind, "CIRCLE0"},
+         {DifferenceTableModel::Number, "00000"},
+         {DifferenceTableModel::X, "-00000.00"},
+         {DifferenceTableModel::Y, "-00000.00"}}};
+    for (const auto& [column, sample] : widths)
+        table_->setColumnWidth(column, metrics.horizontalAdvance(QLatin1String(sample)) + 8);
     layout->addWidget(table_, 1);
     setWidget(body);
 

@@ -46,6 +46,7 @@ constexpr int kViewsLeastHeight = 64;
 constexpr int kViewsGap = 4;  // between the toolbar and the views, and between the views
 // The blink of the overlay shows each drawing this long: about 2 changes a second.
 constexpr int kBlinkMilliseconds = 500;
+constexpr int kListWidth = 300;  // the difference list's first width beside the views
 
 MouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -274,6 +275,7 @@ void TForm1::BuildControls() {
     ViewsArea->addDockWidget(Qt::RightDockWidgetArea, DifferenceDock);
     // Shown on demand: the side-by-side views keep the whole width.
     DifferenceDock->hide();
+    ViewsArea->resizeDocks({DifferenceDock}, {kListWidth}, Qt::Horizontal);
     BuildViewMenu();
     // The views' room, where Panel1Resize places them.
     panel->addItem(
