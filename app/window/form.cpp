@@ -327,7 +327,7 @@ void TForm1::BuildViewMenu() {
     BlinkAction->setEnabled(false);
     OverlayButton = SmallButton(QString(), PageControl1, "OverlayButton");
     OverlayButton->setDefaultAction(OverlayAction);
-    OverlayButton->setText(tr("重ね"));
+    OverlayAction->setIconText(tr("重ね"));  // the button's short text
     connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
     connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
     auto* corner = new QWidget(PageControl1);
