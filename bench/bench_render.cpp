@@ -25,6 +25,7 @@
 #include "bench/support/measure.h"
 #include "load/load_drawing.h"
 #include "render/renderer.h"
+#include "tests/support/null_canvas.h"
 
 #ifdef SELVANE_BENCH_QT
 #include <QGuiApplication>
@@ -43,47 +44,6 @@ constexpr int kHeight = 1080;
 
 std::size_t g_entities = 1000000;
 fs::path g_data;
-
-// Keeps the pen state and counts the calls; draws nothing.
-class NullCanvas : public Canvas {
-  public:
-    long calls = 0;
-    TColor PenColor() const override { return penColor_; }
-    void SetPenColor(TColor c) override { penColor_ = c; }
-    int PenWidth() const override { return penWidth_; }
-    void SetPenWidth(int w) override { penWidth_ = w; }
-    TPenStyle PenStyle() const override { return penStyle_; }
-    void SetPenStyle(TPenStyle s) override { penStyle_ = s; }
-    TPenMode PenMode() const override { return penMode_; }
-    void SetPenMode(TPenMode m) override { penMode_ = m; }
-    TBrushStyle BrushStyle() const override { return brushStyle_; }
-    void SetBrushStyle(TBrushStyle s) override { brushStyle_ = s; }
-    TColor BrushColor() const override { return brushColor_; }
-    void SetBrushColor(TColor c) override { brushColor_ = c; }
-    void Rectangle(int, int, int, int) override { ++calls; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override { ++calls; }
-    void SetPixel(int, int, TColor) override { ++calls; }
-    void Arc(int, int, int, int, int, int, int, int) override { ++calls; }
-    TFontDescription Font() const override { return font_; }
-    void SetFont(const TFontDescription& f) override { font_ = f; }
-    TColor FontColor() const override { return fontColor_; }
-    void SetFontColor(TColor c) override { fontColor_ = c; }
-    void TextOut(int, int, std::string_view) override { ++calls; }
-    int TextWidth(std::string_view text) override {
-        return static_cast<int>(text.size()) * font_.height / 2;
-    }
-
-  private:
-    TColor penColor_ = 0;
-    int penWidth_ = 1;
-    TPenStyle penStyle_ = TPenStyle::Solid;
-    TPenMode penMode_ = TPenMode::Copy;
-    TBrushStyle brushStyle_ = TBrushStyle::Solid;
-    TColor brushColor_ = 0xFFFFFF;
-    TFontDescription font_;
-    TColor fontColor_ = 0;
-};
 
 const CompareSlots& Slots() {
     static CompareSlots* slots = [] {

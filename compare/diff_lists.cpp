@@ -25,6 +25,25 @@ TAcadPoint TextDiffPoint(const TTextBlk& row) {
     return TextReferencePoint(row);
 }
 
+bool IsListedLine(const TAcadLineBlk& row) {
+    return !row.checked;
+}
+
+bool IsListedCircle(const TCircleBlk& row) {
+    return !row.checked && row.code67 == 0;
+}
+
+bool IsListedArc(const TArcBlk& row) {
+    return !row.checked && row.code67 == 0;
+}
+
+bool IsListedText(const TTextBlk& row) {
+    // An invisible attribute is neither compared nor drawn in the compared
+    // views; listing it would point at nothing. (Whether it got a mark
+    // depends on how far the inner loops reached.)
+    return !row.checked && row.code67 == 0 && row.color >= 0 && !IsInvisibleText(row);
+}
+
 namespace {
 
 template <class Row, class IsDiff, class PointOf>
@@ -41,30 +60,31 @@ void AddKind(const std::vector<Row>& rows, int16 kind, std::vector<TDiffAry>& di
     }
 }
 
+template <class Row, class IsDiff>
+void AddRows(const std::vector<Row>& rows, IsDiff isDiff, std::vector<std::size_t>& out) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (isDiff(rows[r])) out.push_back(r);
+}
+
 }  // namespace
 
 void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs) {
     EmptyTable(diffs);
     ReserveRows(diffs);
-    AddKind(
-        slot.Lines, kLineKind, diffs, [](const TAcadLineBlk& r) { return !r.checked; },
-        LineDiffPoint);
-    AddKind(
-        slot.Circles, kCircleKind, diffs,
-        [](const TCircleBlk& r) { return !r.checked && r.code67 == 0; }, CircleDiffPoint);
-    AddKind(
-        slot.Arcs, kArcKind, diffs, [](const TArcBlk& r) { return !r.checked && r.code67 == 0; },
-        ArcDiffPoint);
-    AddKind(
-        slot.Texts, kTextKind, diffs,
-        [](const TTextBlk& r) {
-            // An invisible attribute is neither compared nor drawn in the
-            // compared views; listing it would point at nothing. (Whether it
-            // got a mark depends on how far the inner loops reached.)
-            return !r.checked && r.code67 == 0 && r.color >= 0 && !IsInvisibleText(r);
-        },
-        TextDiffPoint);
+    AddKind(slot.Lines, kLineKind, diffs, IsListedLine, LineDiffPoint);
+    AddKind(slot.Circles, kCircleKind, diffs, IsListedCircle, CircleDiffPoint);
+    AddKind(slot.Arcs, kArcKind, diffs, IsListedArc, ArcDiffPoint);
+    AddKind(slot.Texts, kTextKind, diffs, IsListedText, TextDiffPoint);
     TrimTable(diffs);
+}
+
+std::vector<std::size_t> DiffRows(const DrawingSlot& slot) {
+    std::vector<std::size_t> rows;
+    AddRows(slot.Lines, IsListedLine, rows);
+    AddRows(slot.Circles, IsListedCircle, rows);
+    AddRows(slot.Arcs, IsListedArc, rows);
+    AddRows(slot.Texts, IsListedText, rows);
+    return rows;
 }
 
 void BuildDiffLists(CompareSlots& slots) {

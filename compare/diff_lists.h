@@ -17,10 +17,20 @@ TAcadPoint CircleDiffPoint(const TCircleBlk& row);  // lowest point of the circl
 TAcadPoint ArcDiffPoint(const TArcBlk& row);        // start point of the arc
 TAcadPoint TextDiffPoint(const TTextBlk& row);      // reference point of the rule
 
-// Replaces `diffs` with the differences of one slot. Lines are listed when
+// Whether a row of each kind is listed as a difference: lines when
 // unmatched; circles and arcs only in model space (code67 0); texts only in
 // model space, not on a layer that is off and not invisible attributes.
+bool IsListedLine(const TAcadLineBlk& row);
+bool IsListedCircle(const TCircleBlk& row);
+bool IsListedArc(const TArcBlk& row);
+bool IsListedText(const TTextBlk& row);
+
+// Replaces `diffs` with the differences of one slot.
 void BuildDiffList(const DrawingSlot& slot, std::vector<TDiffAry>& diffs);
+
+// For each difference BuildDiffList lists, in the same order, its row in the
+// slot table of its kind.
+std::vector<std::size_t> DiffRows(const DrawingSlot& slot);
 
 // Drawing1Diffs from slot 1, Drawing2Diffs from slot 2.
 void BuildDiffLists(CompareSlots& slots);

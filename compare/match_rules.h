@@ -19,7 +19,7 @@ inline bool SamePoint2D(const TAcadPoint& a, const TAcadPoint& b, double toleran
 
 // Start is compared with start and end with end: a reversed line is no partner.
 inline bool LinesMatch(const TAcadLineBlk& a, const TAcadLineBlk& b, double t) {
-    return SamePoint2D(a.st, b.st, t) && SamePoint2D(a.ed, b.ed, t);
+    return SamePoint2D(a.st, b.st, t) && SamePoint2D(a.ed, b.ed, t) && a.shape == b.shape;
 }
 
 inline bool CirclesMatch(const TCircleBlk& a, const TCircleBlk& b, double t) {

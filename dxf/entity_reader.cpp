@@ -3,6 +3,9 @@
 #include <bit>
 #include <type_traits>
 
+#include "dxf/scope_kinds.h"
+#include "model/layers.h"
+
 namespace selvane {
 namespace {
 
@@ -43,7 +46,37 @@ SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::Blo
 SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, nullptr, LeaderRules)
 SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, nullptr, SplineRules)
 SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, nullptr, DimensionRules)
+SELVANE_KIND(K::Hatch, THatchBlk, &DrawingModel::ModelHatches, &DrawingModel::BlockHatches,
+             HatchRules)
+SELVANE_KIND(K::MLine, TMLineBlk, &DrawingModel::ModelMLines, &DrawingModel::BlockMLines,
+             MLineRules)
+SELVANE_KIND(K::MLeader, TMLeaderBlk, &DrawingModel::ModelMLeaders, &DrawingModel::BlockMLeaders,
+             MLeaderRules)
+SELVANE_KIND(K::Point, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,
+             PointRules)
+SELVANE_KIND(K::Xline, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,
+             XlineRules)
+SELVANE_KIND(K::Tolerance, TTextBlk, &DrawingModel::ModelTexts, &DrawingModel::BlockTexts,
+             ToleranceRules)
+// An ATTDEF inside a block is the template of its references' ATTRIBs: not drawn.
+SELVANE_KIND(K::Attdef, TTextBlk, &DrawingModel::ModelTexts, nullptr, AttdefRules)
+// Like INSERT: inside a block it goes to that block's InsertAry.
+SELVANE_KIND(K::Table, TInsertBlk, &DrawingModel::ModelInserts, nullptr, TableRules)
 #undef SELVANE_KIND
+
+// IMAGE, WIPEOUT and the underlays are read into one row of the reader and
+// leave it as the lines of their frame (model or block lines).
+template <>
+struct Traits<K::Frame> {
+    using Record = TFrameBlk;
+    static constexpr std::vector<TAcadLineBlk> DrawingModel::*kModel = &DrawingModel::ModelLines;
+    static constexpr std::vector<TAcadLineBlk> DrawingModel::*kBlock = &DrawingModel::BlockLines;
+    static const KindRules<TFrameBlk>& Rules(const TFrameBlk& row) {
+        static const KindRules<TFrameBlk> image = ImageRules();
+        static const KindRules<TFrameBlk> underlay = UnderlayRules();
+        return row.underlay ? underlay : image;
+    }
+};
 
 // TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules.
 template <>
@@ -58,8 +91,16 @@ struct Traits<K::Text> {
     }
 };
 
+// INSERT and ACAD_TABLE: references, which inside a block belong to its row.
 template <K kind>
-constexpr bool kSkippedInBlocks = kind != K::Insert&& Traits<kind>::kBlock == nullptr;
+constexpr bool kReference = kind == K::Insert || kind == K::Table;
+
+template <K kind>
+constexpr bool kSkippedInBlocks = !kReference<kind> && Traits<kind>::kBlock == nullptr;
+
+// The kinds whose rows are texts (the TEXT defaults, dropped when empty).
+template <K kind>
+constexpr bool kTextRow = std::is_same_v<typename Traits<kind>::Record, TTextBlk>;
 
 template <class F>
 void VisitKind(K kind, F&& f) {
@@ -90,6 +131,24 @@ void VisitKind(K kind, F&& f) {
             return f(std::integral_constant<K, K::Spline>{});
         case K::Dimension:
             return f(std::integral_constant<K, K::Dimension>{});
+        case K::Hatch:
+            return f(std::integral_constant<K, K::Hatch>{});
+        case K::MLine:
+            return f(std::integral_constant<K, K::MLine>{});
+        case K::MLeader:
+            return f(std::integral_constant<K, K::MLeader>{});
+        case K::Point:
+            return f(std::integral_constant<K, K::Point>{});
+        case K::Xline:
+            return f(std::integral_constant<K, K::Xline>{});
+        case K::Tolerance:
+            return f(std::integral_constant<K, K::Tolerance>{});
+        case K::Attdef:
+            return f(std::integral_constant<K, K::Attdef>{});
+        case K::Frame:
+            return f(std::integral_constant<K, K::Frame>{});
+        case K::Table:
+            return f(std::integral_constant<K, K::Table>{});
     }
 }
 
@@ -103,7 +162,7 @@ void LayerDefaults(R& row) {
 
 template <K kind, class R>
 void SetDefaults(R& row) {
-    if constexpr (kind == K::Text) {
+    if constexpr (kTextRow<kind>) {
         // A fresh row, so zero and empty are already there. A text without
         // group 8 lies on layer "0" like every other entity.
         row.layer = "0";
@@ -113,7 +172,7 @@ void SetDefaults(R& row) {
         row.code210 = kDefaultExtrusion;
     } else {
         LayerDefaults(row);
-        if constexpr (kind == K::Insert) row.scale = TAcadPoint{1, 1, 1};
+        if constexpr (kReference<kind> || kind == K::Frame) row.scale = TAcadPoint{1, 1, 1};
         if constexpr (kind == K::Face) row.count = 3;
         if constexpr (requires { row.code210; }) {
             if constexpr (kind != K::Spline) row.code210 = kDefaultExtrusion;
@@ -130,7 +189,7 @@ bool LeaderKeepsOpen(int code) {
 template <K kind>
 auto& EntityReader::Row(const Open& o) {
     using R = typename Traits<kind>::Record;
-    if constexpr (kind == K::Insert) {
+    if constexpr (kReference<kind>) {
         if (o.inBlock) return model_.BlockTable[o.blockRow].InsertAry[o.insert];
     }
     return *static_cast<R*>(o.row);
@@ -167,7 +226,12 @@ void EntityReader::Start(const EntitySet& set) {
     o.open = true;
     o.inBlock = set.inBlock;
     R* row;
-    if constexpr (kind == K::Insert) {
+    if constexpr (kind == K::Frame) {
+        frame_ = TFrameBlk{};
+        row = &frame_;
+        if (set.inBlock && set.blockName != nullptr) row->bname = *set.blockName;
+        row->underlay = startUnderlay_;
+    } else if constexpr (kReference<kind>) {
         if (set.inBlock) {
             // A reference inside a block belongs to the block's row.
             if (set.blockRow >= model_.BlockTable.size()) return;
@@ -194,6 +258,7 @@ void EntityReader::Start(const EntitySet& set) {
     SetDefaults<kind>(*row);
     if constexpr (kind == K::LwPolyline) lwVertex_ = nullptr;
     if constexpr (kind == K::Leader) leaderIndex_ = -1;
+    if constexpr (kind == K::Hatch || kind == K::MLine || kind == K::MLeader) compound_ = {};
     if constexpr (kind == K::Text) {
         row->mtflag = startMText_;
         row->atflag = startAttrib_;
@@ -206,7 +271,11 @@ template <K kind>
 void EntityReader::Close(std::string_view groupZero) {
     Open& o = open_[static_cast<unsigned>(kind)];
     auto& row = Row<kind>(o);
-    if constexpr (kind == K::Text) {
+    if constexpr (kind == K::Tolerance) ShapeTolerance(row, toleranceHeight_);
+    if constexpr (kind == K::Attdef) {
+        if ((row.code70 & 1) != 0) row.str.clear();  // invisible: nothing shows
+    }
+    if constexpr (kTextRow<kind>) {
         if (row.str.empty()) {
             // Dropped: the next text of the set takes the row. An open text
             // is always the last one of its set.
@@ -218,6 +287,11 @@ void EntityReader::Close(std::string_view groupZero) {
         }
     }
     if constexpr (kind != K::LwPolyline) ApplyColourRule(row, o.inBlock);
+    if constexpr (kind == K::Point) ShapePoint(row);
+    if constexpr (kind == K::Xline) ShapeXline(row, startRay_);
+    if constexpr (kind == K::Frame) {
+        if (!AppendFrameLines(row, o.inBlock)) ++model_.notCompared[frameName_];
+    }
     if constexpr (kind == K::Polyline) {
         // A POLYLINE ends at its first VERTEX or at SEQEND, nowhere else.
         if (groupZero == "VERTEX") {
@@ -256,7 +330,13 @@ void EntityReader::StartKind(K kind, const EntitySet& set, std::string_view name
     VisitKind(kind, [&](auto k) {
         constexpr K kk = decltype(k)::value;
         if constexpr (kSkippedInBlocks<kk>) {
-            if (set.inBlock) return;
+            // Read in ENTITIES only: inside a block it is left out, except
+            // an attribute definition, which is the template of its
+            // references' ATTRIBs and shows nothing of its own there.
+            if (set.inBlock) {
+                if (IsGraphicKind(name)) StartLeftOut(name, set);
+                return;
+            }
         }
         // The same kind still open (its group-0 pair went to a kind before it):
         // close it now so that it is not left half-done.
@@ -267,6 +347,11 @@ void EntityReader::StartKind(K kind, const EntitySet& set, std::string_view name
         if constexpr (kk == K::Text) {
             startMText_ = name == "MTEXT";
             startAttrib_ = name == "ATTRIB";
+        }
+        if constexpr (kk == K::Xline) startRay_ = name == "RAY";
+        if constexpr (kk == K::Frame) {
+            startUnderlay_ = name != "IMAGE" && name != "WIPEOUT";
+            frameName_ = name;
         }
         Start<kk>(set);
     });
@@ -287,12 +372,69 @@ void EntityReader::TakePair(int code, std::string_view value, const EntitySet& s
     if (code == 101) embeddedObject_ = true;
     if (code == 0) embeddedObject_ = false;
     if (embeddedObject_) return;
+    if (leftOut_.open) TakeLeftOut(code, value);
     if (openMask_ != 0) {
         TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
     }
     if (vertexMode_) TakeVertexMode(code, value);
     if (code == 0) {
-        if (const auto kind = FindEntityKind(value)) StartKind(*kind, set, value);
+        if (const auto kind = FindEntityKind(value, scope_)) {
+            StartKind(*kind, set, value);
+        } else if (!vertexMode_ && IsGraphicKind(value)) {
+            StartLeftOut(value, set);
+        }
+    }
+}
+
+void EntityReader::StartLeftOut(std::string_view kind, const EntitySet& set) {
+    leftOut_.open = true;
+    leftOut_.inBlock = set.inBlock;
+    leftOut_.kind.assign(kind);
+    if (set.inBlock && set.blockName != nullptr) {
+        leftOut_.block = *set.blockName;
+    } else {
+        leftOut_.block.clear();
+    }
+    leftOut_.layer.assign("0");
+    leftOut_.hidden = false;
+}
+
+void EntityReader::TakeLeftOut(int code, std::string_view value) {
+    switch (code) {
+        case 0:
+            CloseLeftOut();
+            return;
+        case 8:
+            text_.Assign(value, leftOut_.layer);
+            return;
+        case 60:
+        case 67: {
+            // The kind is not read: a value that does not parse stops nothing.
+            std::int64_t flag = 0;
+            if (ParseDxfInteger(value, flag) && flag != 0) leftOut_.hidden = true;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// Counted as the comparison would show it: hidden and paper-space entities
+// and those on a layer that is off or frozen are not. Inside a block, layer 0
+// takes the layer of each reference, so it is decided per placement.
+void EntityReader::CloseLeftOut() {
+    LeftOut& e = leftOut_;
+    e.open = false;
+    if (e.hidden) return;
+    if (!e.inBlock) {
+        if (LayerVisible(model_.LayerTable, e.layer)) ++model_.notCompared[e.kind];
+        return;
+    }
+    BlockNotCompared& block = model_.blocksNotCompared[e.block];
+    if (e.layer == "0") {
+        ++block.inheriting[e.kind];
+    } else if (LayerVisible(model_.LayerTable, e.layer)) {
+        ++block.own[e.kind];
     }
 }
 
@@ -333,11 +475,31 @@ void EntityReader::StartLwVertex(TLwpBlk& polyline, long double x) {
     lwVertex_->code10 = TAcadPoint{x, 0, polyline.code38};
 }
 
+bool EntityReader::AppendFrameLines(const TFrameBlk& frame, bool inBlock) {
+    const std::vector<TAcadPoint> outline = FrameOutline(frame);
+    if (outline.empty()) return false;
+    StagingTable<TAcadLineBlk>& lines =
+        inBlock ? staged_.Of<&DrawingModel::BlockLines>() : staged_.Of<&DrawingModel::ModelLines>();
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+        TAcadLineBlk& line = lines.Append();
+        line.bname = frame.bname;
+        line.layer = frame.layer;
+        line.ltype = frame.ltype;
+        line.color = frame.color;
+        line.code60 = frame.code60;
+        line.code210 = frame.code210;
+        line.st = outline[i];
+        line.ed = outline[i + 1];
+    }
+    return true;
+}
+
 TLwpVer* EntityReader::CurrentLwVertex() {
     return lwVertex_;
 }
 
 void EntityReader::CloseAll() {
+    if (leftOut_.open) CloseLeftOut();
     while (openMask_ != 0) {
         const auto kind = static_cast<K>(std::countr_zero(openMask_));
         CloseKind(kind, {});
@@ -347,6 +509,7 @@ void EntityReader::CloseAll() {
 }
 
 void EntityReader::Finish() {
+    if (leftOut_.open) CloseLeftOut();
     Open& o = open_[static_cast<unsigned>(K::Text)];
     if (o.open && Row<K::Text>(o).str.empty()) Close<K::Text>({});
     openMask_ = 0;

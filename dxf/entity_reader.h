@@ -54,8 +54,8 @@ struct EntitySet {
 
 class EntityReader final : public RuleContext {
   public:
-    EntityReader(DrawingModel& model, TextConverter& text)
-        : model_(model), text_(text), layerColours_(model.LayerTable) {}
+    EntityReader(DrawingModel& model, TextConverter& text, KindScope scope)
+        : model_(model), text_(text), layerColours_(model.LayerTable), scope_(scope) {}
 
     // One pair inside a block definition or ENTITIES: the open entity takes
     // it, then vertex mode, then a group-0 pair may start an entity.
@@ -71,6 +71,9 @@ class EntityReader final : public RuleContext {
     // rows go to the model's tables.
     void Finish();
 
+    // The header's $DIMTXT: the height of TOLERANCE texts.
+    void SetToleranceHeight(double height) { toleranceHeight_ = height; }
+
     // The reader edited LayerTable rows itself: forget remembered lookups.
     void LayersEdited() { layerColours_.Edited(); }
     // The reader renamed a LayerTable row.
@@ -84,6 +87,7 @@ class EntityReader final : public RuleContext {
     void StartLwVertex(TLwpBlk& polyline, long double x) override;
     TLwpVer* CurrentLwVertex() override;
     std::int64_t& LeaderIndex() override { return leaderIndex_; }
+    CompoundReading& Compound() override { return compound_; }
 
   private:
     struct Open {
@@ -109,6 +113,23 @@ class EntityReader final : public RuleContext {
     void TakeVertexMode(int code, std::string_view value);
     void SetOpen(EntityKind kind, bool open);
     StagingTable<TLwpVer>& Vertices(bool inBlock);
+    // The frame's lines go to the model or block lines; false: it has no
+    // frame to draw (an underlay without a clip boundary).
+    bool AppendFrameLines(const TFrameBlk& frame, bool inBlock);
+
+    // An entity of a kind that is not read: only what decides whether it
+    // shows is kept, and it is counted as left out when it ends.
+    struct LeftOut {
+        bool open = false;
+        bool inBlock = false;
+        std::string kind;
+        std::string block;
+        std::string layer;
+        bool hidden = false;  // group 60 = 1, or paper space (group 67 = 1)
+    };
+    void StartLeftOut(std::string_view kind, const EntitySet& set);
+    void TakeLeftOut(int code, std::string_view value);
+    void CloseLeftOut();
 
     template <class R>
     void ApplyColourRule(R& row, bool inBlock);
@@ -117,6 +138,8 @@ class EntityReader final : public RuleContext {
     StagedTables staged_;
     TextConverter& text_;
     LayerColourLookup layerColours_;
+    KindScope scope_;
+    LeftOut leftOut_;
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open
@@ -125,6 +148,9 @@ class EntityReader final : public RuleContext {
     TLwpVer* lwVertex_ = nullptr;
     // LEADER: index of the vertex being read.
     std::int64_t leaderIndex_ = -1;
+    // HATCH, MLINE, MULTILEADER: where in their nested lists the reading is
+    // (only one of them is open at a time: each closes at the next group 0).
+    CompoundReading compound_;
     // Classic POLYLINE vertices (between VERTEX and SEQEND).
     bool vertexMode_ = false;
     // Inside an entity's embedded object (group 101 up to the next group 0).
@@ -135,6 +161,13 @@ class EntityReader final : public RuleContext {
     // The next TEXT-kind start: which name it had.
     bool startMText_ = false;
     bool startAttrib_ = false;
+
+    // Read only under KindScope::All.
+    bool startRay_ = false;
+    bool startUnderlay_ = false;
+    std::string frameName_;          // IMAGE, WIPEOUT, PDFUNDERLAY ...
+    TFrameBlk frame_;                // the open frame kind's row
+    double toleranceHeight_ = 0.18;  // $DIMTXT's default
 };
 
 }  // namespace selvane

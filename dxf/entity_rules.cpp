@@ -56,6 +56,12 @@ void LeaderVertex(TLeaderBlk& row, int code, std::string_view v, RuleContext& c)
     if (code == 30) ++index;
 }
 
+// Underlays: scale factors x, y, z from 41, 42, 43.
+void FrameScale(TFrameBlk& row, int code, std::string_view v, RuleContext&) {
+    const long double s = RealValue(v);
+    (code == 41 ? row.scale.x : code == 42 ? row.scale.y : row.scale.z) = s;
+}
+
 // ---- the tables ----------------------------------------------------------
 
 using L = TAcadLineBlk;
@@ -165,6 +171,49 @@ constexpr std::array kDimension = {
     Point(210, &M::code210),
 };
 
+// POINT: its position; XLINE and RAY: base point and direction (in WCS).
+constexpr std::array kPoint = {
+    Text(8, &L::layer),  Upper(6, &L::ltype), Point(10, &L::st),
+    Int(60, &L::code60), Int(62, &L::color),
+};
+constexpr auto kXline = With(kPoint, Point(11, &L::ed));
+
+// TOLERANCE: the frames' text (1), where it stands (10) and its x direction
+// (11, kept in pt11 until the text closes).
+constexpr std::array kTolerance = {
+    Text(8, &T::layer),  Append(1, &T::str), Point(10, &T::pt10), Point(11, &T::pt11),
+    Int(60, &T::code60), Int(62, &T::color), Int(67, &T::code67), Point(210, &T::code210),
+};
+
+// ATTDEF: the tag (2) is what shows; its default (1) and prompt (3) do not.
+// Vertical alignment from 74 as ATTRIB.
+constexpr std::array kAttdef = {
+    Text(8, &T::layer),   Text(2, &T::str),        Point(10, &T::pt10),  Point(11, &T::pt11),
+    Real(40, &T::code40), Real(41, &T::code41),    Real(50, &T::code50), Int(60, &T::code60),
+    Int(62, &T::color),   Int(67, &T::code67),     Int(70, &T::code70),  Int(72, &T::code72),
+    Int(74, &T::code73),  Point(210, &T::code210),
+};
+
+using G = TFrameBlk;
+constexpr std::array kImage = {
+    Text(8, &G::layer), Upper(6, &G::ltype),   Point(10, &G::base),     Point(11, &G::u),
+    Point(12, &G::v),   Point(13, &G::pixels), PointList(14, &G::clip), Int(60, &G::code60),
+    Int(62, &G::color), Int(71, &G::boundary),
+};
+constexpr std::array kUnderlay = {
+    Text(8, &G::layer),        Upper(6, &G::ltype),       Point(10, &G::base),
+    PointList(11, &G::clip),   Custom<G>(41, FrameScale), Custom<G>(42, FrameScale),
+    Custom<G>(43, FrameScale), Real(50, &G::rotate),      Int(60, &G::code60),
+    Int(62, &G::color),        Point(210, &G::code210),
+};
+
+// ACAD_TABLE: its block (2) placed at its insertion point (10); the block
+// holds the table's lines and texts where they stand.
+constexpr std::array kTable = {
+    Text(2, &I::name),   Text(8, &I::layer), Upper(6, &I::ltype), Point(10, &I::base),
+    Int(60, &I::code60), Int(62, &I::color), Int(67, &I::code67),
+};
+
 constexpr RuleIndex kLineIndex = IndexOf(kLine);
 constexpr RuleIndex kCircleIndex = IndexOf(kCircle);
 constexpr RuleIndex kArcIndex = IndexOf(kArc);
@@ -179,6 +228,13 @@ constexpr RuleIndex kSolidIndex = IndexOf(kSolid);
 constexpr RuleIndex kLeaderIndex = IndexOf(kLeader);
 constexpr RuleIndex kSplineIndex = IndexOf(kSpline);
 constexpr RuleIndex kDimensionIndex = IndexOf(kDimension);
+constexpr RuleIndex kPointIndex = IndexOf(kPoint);
+constexpr RuleIndex kXlineIndex = IndexOf(kXline);
+constexpr RuleIndex kToleranceIndex = IndexOf(kTolerance);
+constexpr RuleIndex kAttdefIndex = IndexOf(kAttdef);
+constexpr RuleIndex kImageIndex = IndexOf(kImage);
+constexpr RuleIndex kUnderlayIndex = IndexOf(kUnderlay);
+constexpr RuleIndex kTableIndex = IndexOf(kTable);
 
 }  // namespace
 
@@ -223,6 +279,27 @@ KindRules<TSplineBlk> SplineRules() {
 }
 KindRules<TDimensionBlk> DimensionRules() {
     return {kDimension.data(), &kDimensionIndex};
+}
+KindRules<TAcadLineBlk> PointRules() {
+    return {kPoint.data(), &kPointIndex};
+}
+KindRules<TAcadLineBlk> XlineRules() {
+    return {kXline.data(), &kXlineIndex};
+}
+KindRules<TTextBlk> ToleranceRules() {
+    return {kTolerance.data(), &kToleranceIndex};
+}
+KindRules<TTextBlk> AttdefRules() {
+    return {kAttdef.data(), &kAttdefIndex};
+}
+KindRules<TFrameBlk> ImageRules() {
+    return {kImage.data(), &kImageIndex};
+}
+KindRules<TFrameBlk> UnderlayRules() {
+    return {kUnderlay.data(), &kUnderlayIndex};
+}
+KindRules<TInsertBlk> TableRules() {
+    return {kTable.data(), &kTableIndex};
 }
 
 }  // namespace selvane

@@ -17,6 +17,7 @@
 
 #include "dxf/number_parse.h"
 #include "dxf/text_encoding.h"
+#include "model/coverage.h"
 #include "model/records.h"
 #include "text/ascii_upper.h"
 
@@ -37,12 +38,23 @@ enum class EntityKind : std::uint8_t {
     Leader,
     Spline,
     Dimension,
+    // Read only when every visible kind is (KindScope::All):
+    Hatch,      // HATCH: its boundary paths
+    MLine,      // MLINE: each element's segments
+    MLeader,    // MULTILEADER: its leader lines and its text
+    Point,      // POINT: a line row drawn as a mark
+    Xline,      // XLINE and RAY: a line row from the base along the unit direction
+    Tolerance,  // TOLERANCE: a text of its frames
+    Attdef,     // ATTDEF outside blocks: a text of its tag
+    Frame,      // IMAGE, WIPEOUT and the underlays: the lines of their frame
+    Table,      // ACAD_TABLE: a reference to its anonymous block
 };
-inline constexpr int kEntityKindCount = 13;
+inline constexpr int kEntityKindCount = 22;
 
 struct EntityName {
     std::string_view name;
     EntityKind kind;
+    KindScope scope = KindScope::Compared;  // the narrowest scope that reads it
 };
 
 // The group-0 names that start an entity; names are case-sensitive.
@@ -62,13 +74,76 @@ inline constexpr EntityName kEntityNames[] = {
     {"LEADER", EntityKind::Leader},
     {"SPLINE", EntityKind::Spline},
     {"DIMENSION", EntityKind::Dimension},
+    {"HATCH", EntityKind::Hatch, KindScope::All},
+    {"MLINE", EntityKind::MLine, KindScope::All},
+    {"MULTILEADER", EntityKind::MLeader, KindScope::All},
+    {"POINT", EntityKind::Point, KindScope::All},
+    {"XLINE", EntityKind::Xline, KindScope::All},
+    {"RAY", EntityKind::Xline, KindScope::All},
+    {"TRACE", EntityKind::Solid, KindScope::All},
+    {"TOLERANCE", EntityKind::Tolerance, KindScope::All},
+    {"ATTDEF", EntityKind::Attdef, KindScope::All},
+    {"IMAGE", EntityKind::Frame, KindScope::All},
+    {"WIPEOUT", EntityKind::Frame, KindScope::All},
+    {"PDFUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"DGNUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"DWFUNDERLAY", EntityKind::Frame, KindScope::All},
+    {"ACAD_TABLE", EntityKind::Table, KindScope::All},
 };
 
-inline std::optional<EntityKind> FindEntityKind(std::string_view name) {
+// Whether the reader reads a kind in the given scope. The only answer to
+// that question: what it does not find is counted as left out.
+inline std::optional<EntityKind> FindEntityKind(std::string_view name,
+                                                KindScope scope = KindScope::Compared) {
     for (const EntityName& e : kEntityNames) {
-        if (e.name == name) return e.kind;
+        if (e.name != name) continue;
+        if (e.scope == KindScope::All && scope != KindScope::All) return std::nullopt;
+        return e.kind;
     }
     return std::nullopt;
+}
+
+// Where the reading of an entity with nested lists stands: the groups of a
+// HATCH, MLINE or MULTILEADER mean different things in different parts.
+struct CompoundReading {
+    enum class Part : std::uint8_t {
+        Head,          // before the first boundary path / context data
+        PolylinePath,  // HATCH polyline path
+        EdgePath,      // HATCH edge path, before or inside an edge
+        Tail,          // HATCH after the paths (pattern, seeds)
+        Context,       // MULTILEADER context data
+        Leader,        // MULTILEADER LEADER{ ... }
+        LeaderLine,    // MULTILEADER LEADER_LINE{ ... }
+    };
+    Part part = Part::Head;
+    // HATCH edge path: the last edge is being read (a known edge type).
+    bool inEdge = false;
+    // MLINE: the next 41 is the first of its element's parameters.
+    bool firstParameter = false;
+    // MULTILEADER: the leader's last point and dogleg, and where its lines
+    // start in the path list.
+    std::size_t leaderFirstPath = 0;
+    bool hasLanding = false;
+    bool hasDogleg = false;
+    TAcadPoint landing;
+    TAcadPoint dogleg;
+    double doglegLength = 0;
+};
+
+// Group-0 names inside ENTITIES or a block that are no graphic entity of
+// their own: parts of a read entity, the block's end, attribute definitions
+// (their placed ATTRIBs are what shows) and paper-space viewport frames.
+// Any other unread name is a visible kind left out.
+inline constexpr std::string_view kNotGraphic[] = {
+    "VIEWPORT", "SEQEND", "VERTEX", "ENDBLK", "ATTDEF", "BLOCK", "ENDSEC", "EOF", "SECTION",
+};
+
+inline bool IsGraphicKind(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::string_view n : kNotGraphic) {
+        if (n == name) return false;
+    }
+    return true;
 }
 
 // A value that does not parse as the number its group needs.
@@ -87,6 +162,8 @@ class RuleContext {
     virtual TLwpVer* CurrentLwVertex() = 0;
     // LEADER: index of the vertex being read, -1 before group 76.
     virtual std::int64_t& LeaderIndex() = 0;
+    // HATCH, MLINE, MULTILEADER: where in their nested lists the reading is.
+    virtual CompoundReading& Compound() = 0;
 
   protected:
     ~RuleContext() = default;
@@ -196,15 +273,17 @@ constexpr FieldRule<R> Custom(int code, CustomRule<R> apply, bool point = false)
 }
 
 // Group code -> rule number + 1 (0: no rule). Every code the tables use is
-// below 256; a code claimed twice does not compile.
-using RuleIndex = std::array<std::uint8_t, 256>;
+// below 512 (MULTILEADER marks its nested parts with 300..305); a code
+// claimed twice does not compile.
+inline constexpr int kRuleCodes = 512;
+using RuleIndex = std::array<std::uint8_t, kRuleCodes>;
 
 template <class R, std::size_t N>
 constexpr RuleIndex IndexOf(const std::array<FieldRule<R>, N>& rules) {
     static_assert(N < 255);
     RuleIndex index{};
     auto claim = [&index](int code, std::size_t rule) {
-        if (code < 0 || code > 255 || index[static_cast<std::size_t>(code)] != 0) {
+        if (code < 0 || code >= kRuleCodes || index[static_cast<std::size_t>(code)] != 0) {
             throw "group code out of range or claimed twice";
         }
         index[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(rule + 1);
@@ -296,7 +375,7 @@ struct KindRules {
     const rule::RuleIndex* index;
 
     const FieldRule<R>* Find(int code) const {
-        if (code < 0 || code > 255) return nullptr;
+        if (code < 0 || code >= rule::kRuleCodes) return nullptr;
         const std::uint8_t i = (*index)[static_cast<std::size_t>(code)];
         return i == 0 ? nullptr : &rules[i - 1];
     }
@@ -318,5 +397,15 @@ KindRules<TSolidBlk> SolidRules();
 KindRules<TLeaderBlk> LeaderRules();
 KindRules<TSplineBlk> SplineRules();
 KindRules<TDimensionBlk> DimensionRules();
+KindRules<THatchBlk> HatchRules();
+KindRules<TMLineBlk> MLineRules();
+KindRules<TMLeaderBlk> MLeaderRules();
+KindRules<TAcadLineBlk> PointRules();
+KindRules<TAcadLineBlk> XlineRules();
+KindRules<TTextBlk> ToleranceRules();
+KindRules<TTextBlk> AttdefRules();
+KindRules<TFrameBlk> ImageRules();
+KindRules<TFrameBlk> UnderlayRules();
+KindRules<TInsertBlk> TableRules();
 
 }  // namespace selvane

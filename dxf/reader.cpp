@@ -132,11 +132,10 @@ void Report(MessageSink* owner, ReadOutcome& outcome, const char* text, ReadEnd 
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
                     MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding,
                     KindScope scope) {
-    (void)scope;  // every kind outside the compared set is still skipped
     model.Clear();
     outcome = ReadOutcome{};
     TextConverter text(encoding);
-    ReaderFrame frame(model, text);
+    ReaderFrame frame(model, text, scope);
     try {
         LineSource source;
         switch (source.Open(fileName)) {

@@ -1,5 +1,6 @@
 #include "dxf/reader_frame.h"
 
+#include "dxf/number_parse.h"
 #include "model/growth.h"
 #include "text/ascii_upper.h"
 
@@ -12,6 +13,15 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
     if (versionVariable_ && !versionTaken_ && code == 1) {
         text_.Assign(value, version_);
         versionTaken_ = true;
+    }
+    // $DIMTXT: the height TOLERANCE texts are drawn at.
+    if (header_ && code == 9) dimTextVariable_ = value == "$DIMTXT";
+    if (code == 0) dimTextVariable_ = false;
+    // A value that is no number keeps the default: it never fails the read.
+    long double dimText = 0;
+    if (dimTextVariable_ && code == 40 && ParseDxfReal(value, dimText) && dimText > 0 &&
+        dimText < 1e300L) {
+        entities_.SetToleranceHeight(static_cast<double>(dimText));
     }
 
     if (layerTable_) {

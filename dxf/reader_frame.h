@@ -14,8 +14,8 @@ namespace selvane {
 
 class ReaderFrame {
   public:
-    ReaderFrame(DrawingModel& model, TextConverter& text)
-        : model_(model), text_(text), entities_(model, text) {}
+    ReaderFrame(DrawingModel& model, TextConverter& text, KindScope scope)
+        : model_(model), text_(text), entities_(model, text, scope) {}
 
     // One trimmed pair; the code is -999 for a code line that is not an
     // integer. Throws BadValue for a value its group cannot take.
@@ -45,6 +45,7 @@ class ReaderFrame {
     bool header_ = false;
     bool versionVariable_ = false;
     bool versionTaken_ = false;
+    bool dimTextVariable_ = false;
     std::string version_;
 
     bool table_ = false;

@@ -136,6 +136,9 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.version = version;
     result.read = std::move(read);
     result.blocks = normalised.blocks;
+    result.blocksTooLarge = normalised.blocksTooLarge;
+    result.blockCyclesCut = normalised.blockCyclesCut;
+    result.firstCycleBlock = normalised.firstCycleBlock;
     result.loadPath = loadPath;
     result.notCompared = model.notCompared;
     result.milliseconds = end - start;
@@ -171,6 +174,7 @@ void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot) {
     MoveTable(model.ModelTexts, slot.Texts);
     slot.Extents = model.ModelExtents;
     slot.Layers = model.LayerTable;
+    slot.notCompared = model.notCompared;
 }
 
 LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const LoadOptions& options) {

@@ -58,6 +58,13 @@ struct LoadResult {
     // Partial when the block references could not all be expanded: the slot
     // holds what was expanded before the failure.
     BlockExpansion blocks = BlockExpansion::Complete;
+    // With blocks Partial: the references nested to any depth would have made
+    // more rows than a drawing may hold, and the deeper nesting was left out.
+    bool blocksTooLarge = false;
+    // References cut because they would place a block inside itself (the
+    // all-kinds scope), and the first such block.
+    std::int64_t blockCyclesCut = 0;
+    std::string firstCycleBlock;
     std::string loadPath;  // the file actually read (a converted copy or the file itself)
     bool converted = false;
     std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
@@ -86,7 +93,8 @@ void PrepareArcsForComparison(DrawingModel& model, double viewWidth, double view
 void ViewSizeFromExtents(const TExtents& extents, double& width, double& height);
 
 // Moves the four primitive tables into the slot with every mark cleared,
-// copies the extents and the layer table, and empties the model tables.
+// copies the extents, the layer table and the count of what was left out, and empties the model
+// tables.
 void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot);
 
 // Reads, normalises and prepares the model only (no slot); the window calls

@@ -8,6 +8,7 @@ void DrawingModel::Clear() {
     ForEachTable(*this, [](auto& table, const auto&) { EmptyTable(table); });
     ModelExtents = {};
     notCompared.clear();
+    blocksNotCompared.clear();
 }
 
 }  // namespace selvane

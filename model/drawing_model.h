@@ -55,9 +55,21 @@ struct DrawingModel {
     std::vector<TSplineBlk> ModelSplines;
     std::vector<TDimensionBlk> ModelDimensions;
 
+    // Read only when every visible kind is compared; the first pass turns
+    // them into the entities above.
+    std::vector<THatchBlk> BlockHatches;
+    std::vector<TMLineBlk> BlockMLines;
+    std::vector<TMLeaderBlk> BlockMLeaders;
+    std::vector<THatchBlk> ModelHatches;
+    std::vector<TMLineBlk> ModelMLines;
+    std::vector<TMLeaderBlk> ModelMLeaders;
+
     TExtents ModelExtents;
     // What the reader and the passes left out of the comparison.
     NotCompared notCompared;
+    // Left out inside block definitions; the block pass adds it to
+    // notCompared once for every placement.
+    BlocksNotCompared blocksNotCompared;
 
     // Empties every table and the count of what was left out (the start of a
     // load).
@@ -113,6 +125,12 @@ inline constexpr std::tuple kModelTables{
     TableEntry<&DrawingModel::ModelLeaders, TableRole::Entities>{"ModelLeaders"},
     TableEntry<&DrawingModel::ModelSplines, TableRole::Entities>{"ModelSplines"},
     TableEntry<&DrawingModel::ModelDimensions, TableRole::Entities>{"ModelDimensions"},
+    TableEntry<&DrawingModel::BlockHatches, TableRole::Entities>{"BlockHatches"},
+    TableEntry<&DrawingModel::BlockMLines, TableRole::Entities>{"BlockMLines"},
+    TableEntry<&DrawingModel::BlockMLeaders, TableRole::Entities>{"BlockMLeaders"},
+    TableEntry<&DrawingModel::ModelHatches, TableRole::Entities>{"ModelHatches"},
+    TableEntry<&DrawingModel::ModelMLines, TableRole::Entities>{"ModelMLines"},
+    TableEntry<&DrawingModel::ModelMLeaders, TableRole::Entities>{"ModelMLeaders"},
 };
 
 using ModelTables = std::remove_const_t<decltype(kModelTables)>;

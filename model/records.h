@@ -38,6 +38,13 @@ struct TLayer {
     std::string Comment;
 };
 
+// How a line row is drawn. Segment: from st to ed. Point: a small mark at st
+// (st == ed), so a drawn point differs from a zero-length LINE, which draws
+// as before. Ray: from st through ed and on. Infinite: through st and ed both
+// ways. Ray and Infinite rows keep ed at st + the unit direction: the compared
+// row does not depend on the drawing's extents.
+enum class TLineShape : std::uint8_t { Segment, Point, Ray, Infinite };
+
 struct TAcadLineBlk {
     std::string bname;
     std::string layer;  // 8
@@ -55,6 +62,7 @@ struct TAcadLineBlk {
     bool lwpflag = false;
     bool checked = false;
     int16 code60 = 0;
+    TLineShape shape = TLineShape::Segment;
 };
 
 struct TCircleBlk {
@@ -238,6 +246,26 @@ struct TDimensionBlk {
     int16 code60 = 0;
 };
 
+// IMAGE, WIPEOUT and the underlays while they are read; the reader turns
+// each into the lines of its frame.
+struct TFrameBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    int16 code60 = 0;
+    TAcadPoint base;               // 10/20/30
+    TAcadPoint u;                  // IMAGE 11: one pixel along the image's x
+    TAcadPoint v;                  // IMAGE 12: one pixel along the image's y
+    TAcadPoint pixels;             // IMAGE 13/23: width and height in pixels
+    TAcadPoint scale;              // underlay 41/42/43
+    double rotate = 0;             // underlay 50, degrees
+    int16 boundary = 0;            // IMAGE 71: 1 rectangle, 2 polygon
+    TAcadPoint code210;            // underlay normal
+    std::vector<TAcadPoint> clip;  // IMAGE 14 (pixels), underlay 11 (OCS)
+    bool underlay = false;
+};
+
 struct TViewTbl {
     std::string name;
     TAcadPoint center;
@@ -264,6 +292,67 @@ struct TSplineBlk {
     std::vector<TAcadPoint> code10Ary;
     std::vector<double> code40Ary;
     std::vector<double> code41Ary;
+    int16 code60 = 0;
+};
+
+// One boundary piece of a HATCH, in the hatch's object coordinates: a whole
+// polyline path, or one edge of an edge path.
+enum class HatchEdgeType : std::uint8_t { Polyline, Line, Arc, Ellipse, Spline };
+
+struct THatchEdge {
+    HatchEdgeType type = HatchEdgeType::Polyline;
+    // Polyline: closed (73). Arc and ellipse: counter-clockwise (73).
+    bool flag = false;
+    // Polyline vertices, line start and end, spline control points; arc and
+    // ellipse: the centre, then (ellipse) the end of the major axis relative
+    // to it.
+    std::vector<TAcadPoint> points;
+    std::vector<double> bulges;  // polyline: 42 of each vertex
+    double code40 = 0;           // arc radius, ellipse minor/major ratio
+    double code50 = 0;           // start angle, degrees
+    double code51 = 0;           // end angle, degrees
+};
+
+struct THatchBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    TAcadPoint code10;  // elevation point: z is the elevation
+    TAcadPoint code210;
+    std::vector<THatchEdge> edges;
+    int16 code60 = 0;
+};
+
+// MLINE: its vertices (11) and miter directions (13), and for each vertex
+// and element the element's offset along the miter (the first 41 after each
+// 74), vertex by vertex.
+struct TMLineBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    int16 code71 = 0;  // flags; 2: closed
+    int16 code73 = 0;  // elements
+    std::vector<TAcadPoint> vertices;
+    std::vector<TAcadPoint> miters;
+    std::vector<double> offsets;
+    int16 code60 = 0;
+};
+
+// MULTILEADER: the polylines of its leader lines and doglegs, and its text.
+struct TMLeaderBlk {
+    std::string bname;
+    std::string layer;
+    std::string ltype;
+    int16 color = 0;
+    std::vector<std::vector<TAcadPoint>> paths;
+    std::string str;        // 304 of the context data, MTEXT content
+    TAcadPoint textAt;      // 12
+    TAcadPoint textDir;     // 13
+    double textHeight = 0;  // 41
+    int16 attachment = 1;   // 171, as MTEXT's 71
+    int16 code170 = 1;      // leader line type; 0: invisible
     int16 code60 = 0;
 };
 

@@ -30,7 +30,8 @@ struct DrawingSlot {
     TExtents Extents;
     std::vector<TLayer> Layers;
     std::string fileName;
-    std::string version;  // $ACADVER of the file read
+    std::string version;      // $ACADVER of the file read
+    NotCompared notCompared;  // visible entities the load left out, by kind
 
     std::size_t RowCount() const {
         return Lines.size() + Circles.size() + Arcs.size() + Texts.size();

@@ -8,6 +8,7 @@
 #include "geometry/geometry.h"
 #include "model/layers.h"
 #include "normalise/growth.h"
+#include "normalise/left_out.h"
 #include "normalise/name_index.h"
 
 namespace selvane {
@@ -169,13 +170,6 @@ struct ContentIndexes {
     NameIndex inserts;  // model references by block name
 };
 
-// References read inside an anonymous block are expanded only when a
-// dimension of the model names that block (or when there is no dimension).
-bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref) {
-    return !ref.dimBlkName.starts_with('*') || m.ModelDimensions.empty() ||
-           dimensions.Contains(ref.dimBlkName);
-}
-
 // Calls visit(block, outer, nested) for every reference that ExpandBlockContents
 // adds to BlockInserts, in order: outer is the model reference it is composed
 // with, or null for a reference passed on as it is.
@@ -263,6 +257,11 @@ void CopyDimensionBlock(DrawingModel& m, const ContentIndexes& ix, const std::st
 
 }  // namespace
 
+bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref) {
+    return !ref.dimBlkName.starts_with('*') || m.ModelDimensions.empty() ||
+           dimensions.Contains(ref.dimBlkName);
+}
+
 TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInsertBlk& ref) {
     return Placement(block.base, ref)(p);
 }
@@ -274,6 +273,7 @@ void ExpandModelInserts(DrawingModel& model) {
     for (const TInsertBlk& ref : model.ModelInserts) {
         if (ref.code60 != 0 || !rows.blocks.First(ref.name, b)) continue;
         ReferenceCopier(model, model.BlockTable[b], ref).Copy(rows, false);
+        CountPlacementLeftOut(model, ref);
     }
 }
 
@@ -284,8 +284,9 @@ void ExpandBlockContents(DrawingModel& model) {
     {
         const AppendingPrimitives growth(model, CountDimensionGraphics(model, ix));
         for (std::size_t b = 0; b < model.BlockTable.size(); ++b) {
-            if (DimensionBlock(model, ix, b))
-                CopyDimensionBlock(model, ix, model.BlockTable[b].name);
+            if (!DimensionBlock(model, ix, b)) continue;
+            CopyDimensionBlock(model, ix, model.BlockTable[b].name);
+            CountCopyLeftOut(model, model.BlockTable[b].name);
         }
     }
 
@@ -339,6 +340,7 @@ void ExpandNestedInserts(DrawingModel& model) {
             placed += add;
         }
         ReferenceCopier(model, model.BlockTable[b], ref).Copy(rows, true);
+        CountPlacementLeftOut(model, ref);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/drawing_model.h"
 #include "normalise/growth.h"
+#include "normalise/name_index.h"
 
 namespace selvane {
 
@@ -15,6 +16,11 @@ namespace selvane {
 // to B's base, scaled, turned counter-clockwise by R's rotation, moved to R's
 // insertion point.
 TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInsertBlk& ref);
+
+// References read inside an anonymous block are expanded only when a
+// dimension of the model names that block (or when there is no dimension);
+// `dimensions` indexes ModelDimensions by dimblkName.
+bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref);
 
 // Every visible model reference gets transformed copies of its block's
 // lines, circles, arcs and texts (nested references are not followed).

@@ -5,7 +5,9 @@
 #include "model/growth.h"
 #include "model/layers.h"
 #include "normalise/blocks.h"
+#include "normalise/compound_kinds.h"
 #include "normalise/curves.h"
+#include "normalise/deep_blocks.h"
 #include "normalise/extents.h"
 #include "normalise/outlines.h"
 #include "normalise/polylines.h"
@@ -33,10 +35,12 @@ PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
 }
 
 NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
-    (void)scope;
     DrawingModel& m = model;
     NormaliseOutcome outcome;
 
+    // Hatches, multilines and multileaders (read only for KindScope::All)
+    // first become entities of the tables below.
+    LowerCompoundKinds(m);
     if (!m.BlockLwPolylines.empty()) {
         ExplodeBlockPolylines(m);
         EmptyTable(m.BlockLwPolylines);
@@ -76,6 +80,16 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
         // the rest of the drawing is still worth showing, as incomplete.
         try {
             ExpandBlockContents(m);
+            if (scope == KindScope::All) {
+                const DeepNesting deep = ExpandDeepNesting(m);
+                outcome.blockCyclesCut = deep.cyclesCut;
+                outcome.firstCycleBlock = deep.firstCycleBlock;
+            } else {
+                CountDeepNesting(m);
+            }
+        } catch (const DeepNestingLimitReached&) {
+            outcome.blocks = BlockExpansion::Partial;
+            outcome.blocksTooLarge = true;
         } catch (...) {
             outcome.blocks = BlockExpansion::Partial;
         }

@@ -3,6 +3,9 @@
 // four primitive model tables and LayerTable.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "model/drawing_model.h"
 #include "normalise/growth.h"
 
@@ -15,6 +18,13 @@ enum class BlockExpansion { Complete, Partial };
 
 struct NormaliseOutcome {
     BlockExpansion blocks = BlockExpansion::Complete;
+    // Partial because the references nested to any depth would make more
+    // rows than a drawing may hold (a block bomb): the deeper nesting is
+    // left out, everything else is there.
+    bool blocksTooLarge = false;
+    // References cut because they would place a block inside itself.
+    std::int64_t blockCyclesCut = 0;
+    std::string firstCycleBlock;
 };
 
 // `scope` All resolves block references nested to any depth; Compared keeps
@@ -22,8 +32,9 @@ struct NormaliseOutcome {
 NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope = KindScope::Compared);
 
 // Rows the passes after the block polylines will append to the primitive
-// tables, counted without running them: the block polylines must already be
-// exploded (they feed the block expansion).
+// tables, counted without running them: the hatches, multilines and
+// multileaders must already be lowered and the block polylines exploded
+// (they feed the block expansion).
 PrimitiveCounts CountNormalisedRows(const DrawingModel& model);
 
 }  // namespace selvane

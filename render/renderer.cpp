@@ -8,6 +8,7 @@
 #include "geometry/geometry.h"
 #include "model/layers.h"
 #include "render/arc_points.h"
+#include "render/line_shapes.h"
 #include "render/text_renderer.h"
 
 namespace selvane {
@@ -287,6 +288,21 @@ bool LineShows(const TAcadLineBlk& row, const ViewBox& v) {
            IntersectLines(row.st, row.ed, max, bottomRight, true, crossing);
 }
 
+// A row drawn as more than its segment (a point's mark, a ray or infinite
+// line): its segments, each culled as a line of its own.
+template <class Draw>
+void DrawShapedLine(const TAcadLineBlk& row, const ViewBox& v, double s, bool culling,
+                    Draw&& draw) {
+    const DrawnSegments segments = SegmentsOf(row, v.min, v.max, s);
+    for (int i = 0; i < segments.count; ++i) {
+        TAcadLineBlk piece;
+        piece.st = segments.st[static_cast<std::size_t>(i)];
+        piece.ed = segments.ed[static_cast<std::size_t>(i)];
+        if (culling && !LineShows(piece, v)) continue;
+        draw(piece.st, piece.ed);
+    }
+}
+
 // The circle's box around a centre outside the view; it also holds any arc
 // of that circle, its end points included.
 bool CircleClear(const TAcadPoint& c, double r, const ViewBox& v) {
@@ -422,8 +438,17 @@ void DrawModel(const DrawingModel& model, const ViewFrame& frame, TColor backgro
         return pen == background ? 0xFFFFFF - background : pen;
     };
 
+    const ViewBox view(f.min, f.max);
     for (const TAcadLineBlk& row : model.ModelLines) {
         if (!ModelRowDrawn(layers, row)) continue;
+        if (row.shape != TLineShape::Segment) {
+            DrawShapedLine(row, view, f.s, false, [&](const TAcadPoint& a, const TAcadPoint& b) {
+                DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
+                         RelativeToCentre(b, centre), row.PenStyle, penWidth,
+                         colourOf(row.PenColor), f.s);
+            });
+            continue;
+        }
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
                  RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.PenColor),
                  f.s);
@@ -504,6 +529,15 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
         Prefetch(d.Lines, i + kPrefetchRows * step);
         const TAcadLineBlk& row = d.Lines[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
+        if (row.shape != TLineShape::Segment) {
+            DrawShapedLine(row, view, f.s, !noCulling,
+                           [&](const TAcadPoint& a, const TAcadPoint& b) {
+                               DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
+                                        RelativeToCentre(b, centre), row.PenStyle, penWidth,
+                                        look.Colour(row), f.s);
+                           });
+            continue;
+        }
         if (!noCulling && !LineShows(row, view)) continue;
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
                  RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, look.Colour(row), f.s);

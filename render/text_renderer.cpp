@@ -7,28 +7,11 @@
 #include "geometry/geometry.h"
 #include "text/iconv_converter.h"
 #include "text/mtext_codes.h"
+#include "text/replace_all.h"
 
 namespace selvane {
 
 namespace {
-
-// Replaces every occurrence of `from` left to right; replaced text is not
-// scanned again.
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    std::string::size_type pos = s.find(from);
-    if (pos == std::string::npos) return;
-    std::string out;
-    out.reserve(s.size());
-    std::string::size_type done = 0;
-    while (pos != std::string::npos) {
-        out.append(s, done, pos - done);
-        out.append(to);
-        done = pos + from.size();
-        pos = s.find(from, done);
-    }
-    out.append(s, done, std::string::npos);
-    s.swap(out);
-}
 
 // Length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
 std::size_t Utf8SequenceLength(unsigned char lead) {

@@ -41,6 +41,13 @@ const std::vector<OptionRule>& Rules() {
              o.json = true;
              return true;
          }},
+        {"all-kinds", nullptr,
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "ハッチ，点，マルチ引出線なども含め，見えるすべての図形を比較する"),
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.allKinds = true;
+             return true;
+         }},
         {"overlay", nullptr,
          QT_TRANSLATE_NOOP("SelvaneDiff",
                            "--png の画像を両図面を重ねた 1 つの表示にする（一致は灰色，図面 1 "
@@ -56,6 +63,17 @@ const std::vector<OptionRule>& Rules() {
                  return false;
              }
              o.png = v;
+             return true;
+         }},
+        {"report", "FILE",
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "比較結果を 1 つの HTML ファイル（画像と違いの表）にも書き出す"),
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             if (v.empty()) {
+                 error = FillIn(SelvaneDiff::tr("--report にはファイル名が必要です"));
+                 return false;
+             }
+             o.report = v;
              return true;
          }},
         {"size", "WxH", QT_TRANSLATE_NOOP("SelvaneDiff", "画像の大きさ（ピクセル，既定 1600x800）"),
@@ -197,7 +215,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         error = FillIn(SelvaneDiff::tr("--overlay は --png と一緒に使います"));
         return false;
     }
-    if (options.sizeGiven && options.png.empty()) {
+    if (options.sizeGiven && options.png.empty() && options.report.empty()) {
         error = FillIn(SelvaneDiff::tr("--size は --png と一緒に使います"));
         return false;
     }

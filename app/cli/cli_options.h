@@ -1,7 +1,6 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] [--png FILE [--size WxH] [--overlay]]
-//                [--converter PATH]
-//                [--lang ja|en]
+//   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH] [--overlay]]
+//                [--report FILE.html] [--converter PATH] [--lang ja|en]
 //                DRAWING1 DRAWING2
 //   selvane-diff --help | --version
 //   selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE [NEW-PATH INFO]
@@ -21,11 +20,13 @@ namespace selvane {
 struct CliOptions {
     std::optional<double> tolerance;  // else the settings file's, else 0.1
     bool json = false;
-    std::string png;  // picture of both views after comparing, when named
+    bool allKinds = false;  // every visible kind, not only the compared ones
+    std::string png;        // picture of both views after comparing, when named
     int pngWidth = 1600;
     int pngHeight = 800;
     bool sizeGiven = false;
     bool overlay = false;   // the picture shows both drawings in one view
+    std::string report;     // one HTML file with the picture and the differences, when named
     std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
     std::string lang;       // "ja" or "en"; the program chooses the language before parsing
     bool help = false;

@@ -24,7 +24,8 @@ QJsonValue Seconds(std::uint32_t milliseconds) {
     return milliseconds / 1000.0;
 }
 
-QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs) {
+QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
+                    const std::vector<DiffClassing>& classes) {
     const std::size_t rows[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
                                 slot.Texts.size()};
     QJsonObject primitives, differences;
@@ -35,27 +36,45 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs)
     }
     differences["total"] = static_cast<qint64>(diffs.size());
     QJsonArray list;
-    for (const TDiffAry& d : diffs) {
-        list.append(QJsonObject{{"kind", kKindNames[d.typ]},
-                                {"idx", d.idx},
-                                {"x", Number(d.pt.x)},
-                                {"y", Number(d.pt.y)},
-                                {"text", Text(d.mes)}});
+    for (std::size_t i = 0; i < diffs.size(); ++i) {
+        const TDiffAry& d = diffs[i];
+        const DiffClassing& c = classes[i];
+        QJsonObject item{
+            {"kind", kKindNames[d.typ]}, {"idx", d.idx},
+            {"x", Number(d.pt.x)},       {"y", Number(d.pt.y)},
+            {"text", Text(d.mes)},       {"class", kClassNames[static_cast<int>(c.cls)]}};
+        if (c.partner >= 0) item["partner"] = static_cast<qint64>(c.partner);
+        if (c.cls == DiffClass::Moved) {
+            item["dx"] = Number(c.dx);
+            item["dy"] = Number(c.dy);
+        }
+        list.append(item);
+    }
+    const ClassCounts classCounts = CountClasses(classes);
+    QJsonObject classTotals;
+    for (int k = 0; k < 4; ++k)
+        classTotals[kClassNames[k]] = static_cast<qint64>(classCounts.count[k]);
+    QJsonObject left;
+    for (const auto& [kind, count] : slot.notCompared) {
+        if (count > 0) left[Text(kind)] = static_cast<qint64>(count);
     }
     return {{"file", Text(slot.fileName)},
+            {"not_compared", left},
             {"version", Text(slot.version)},
             {"primitives", primitives},
             {"differences", differences},
+            {"classes", classTotals},
             {"list", list}};
 }
 
 }  // namespace
 
 void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigures& figures) {
+    const DiffClasses classes = ClassesOf(slots, figures);
     const QJsonObject root{
         {"tolerance", figures.tolerance},
-        {"drawing1", Drawing(slots.Drawing1, slots.Drawing1Diffs)},
-        {"drawing2", Drawing(slots.Drawing2, slots.Drawing2Diffs)},
+        {"drawing1", Drawing(slots.Drawing1, slots.Drawing1Diffs, classes.drawing1)},
+        {"drawing2", Drawing(slots.Drawing2, slots.Drawing2Diffs, classes.drawing2)},
         {"seconds", QJsonObject{{"load1", Seconds(figures.load1Milliseconds)},
                                 {"load2", Seconds(figures.load2Milliseconds)},
                                 {"compare", Seconds(figures.compareMilliseconds)}}}};

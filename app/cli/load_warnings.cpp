@@ -14,10 +14,20 @@ std::vector<std::string> LoadWarnings(const std::string& fileName, const LoadRes
     else if (result.read.end == ReadEnd::BadPair)
         lines.push_back(fileName + ": reading stopped at a bad value (lines " +
                         PairLinesText(result.read) + "); only what came before it is compared");
-    if (result.blocks == BlockExpansion::Partial)
+    if (result.blocksTooLarge)
+        lines.push_back(fileName +
+                        ": the block references nested in block definitions would make more "
+                        "lines than a drawing may hold; the nesting beyond two references is "
+                        "left out");
+    else if (result.blocks == BlockExpansion::Partial)
         lines.push_back(fileName +
                         ": the block references could not all be expanded; only what was "
                         "expanded is compared");
+    if (result.blockCyclesCut > 0)
+        lines.push_back(fileName + ": block \"" + result.firstCycleBlock +
+                        "\" places itself (directly or through other blocks); it is placed " +
+                        "once and the cycle is cut (" + std::to_string(result.blockCyclesCut) +
+                        (result.blockCyclesCut == 1 ? " reference)" : " references)"));
     return lines;
 }
 

@@ -13,6 +13,7 @@
 #include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_text.h"
+#include "app/cli/html_report.h"
 #include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
 #include "app/common/settings_file.h"
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
     selvane::ParseCliOptions(args, options, error);
     // Pictures need fonts, hence a GUI application, which needs no screen on
     // the offscreen platform.
-    if (!options.png.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool pictures = !options.png.empty() || !options.report.empty();
+    if (pictures && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
-    if (options.png.empty())
+    if (!pictures)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
                                                    why, o.overlay);
         };
         return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
-                                step, selvane::WriteJsonReport);
+                                step, selvane::WriteJsonReport, selvane::WriteHtmlReport);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {

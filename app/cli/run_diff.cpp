@@ -68,33 +68,53 @@ std::string Coordinate(long double v) {
     return buffer;
 }
 
+// Each listed line ends with its class; a moved one also with its
+// partner's number in the other list and the displacement, a changed one
+// with its partner's number.
 void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
-               const std::vector<TDiffAry>& diffs) {
+               const std::vector<TDiffAry>& diffs, const std::vector<DiffClassing>& classes) {
     out << "drawing " << which << ": " << slot.fileName;
     if (!slot.version.empty()) out << " (" << slot.version << ")";
     out << "\n ";
     const KindCounts counts = CountKinds(diffs);
     for (int k = 0; k < 4; ++k) out << ' ' << kKindNames[k] << ' ' << counts.count[k];
     out << "  total " << diffs.size() << "\n";
-    for (const TDiffAry& d : diffs) {
+    // English in every language: the result lines are for scripts.
+    if (const std::string left = NotComparedText(slot.notCompared); !left.empty())
+        out << "  not compared: " << left << "\n";
+    for (std::size_t i = 0; i < diffs.size(); ++i) {
+        const TDiffAry& d = diffs[i];
         out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
             << Coordinate(d.pt.y);
         if (d.typ == kTextKind) out << ' ' << JsonString(d.mes);
+        const DiffClassing& c = classes[i];
+        out << ' ' << kClassNames[static_cast<int>(c.cls)];
+        if (c.partner >= 0) out << ' ' << c.partner;
+        if (c.cls == DiffClass::Moved) out << ' ' << Coordinate(c.dx) << ' ' << Coordinate(c.dy);
         out << "\n";
     }
 }
 
 }  // namespace
 
+DiffClasses ClassesOf(const CompareSlots& slots, const RunFigures& figures) {
+    if (figures.classes.drawing1.size() == slots.Drawing1Diffs.size() &&
+        figures.classes.drawing2.size() == slots.Drawing2Diffs.size() &&
+        !(slots.Drawing1Diffs.empty() && slots.Drawing2Diffs.empty()))
+        return figures.classes;
+    return ClassifyDiffs(slots);
+}
+
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
             std::ostream& err, bool showProgress, const PictureWriter& picture,
-            const ConvertStep& converter, const JsonWriter& json) {
+            const ConvertStep& converter, const JsonWriter& json, const ReportWriter& report) {
     const double tolerance = options.tolerance.value_or(defaultTolerance);
     CompareSlots slots;
     TerminalProgress progress(err, showProgress);
     LoadOptions loadOptions;
     loadOptions.progress = &progress;
     loadOptions.converter = converter;
+    loadOptions.kinds = options.allKinds ? KindScope::All : KindScope::Compared;
 
     bool trouble = false;
     LoadResult loads[2];
@@ -130,6 +150,8 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
     const CompareOutcome outcome = CompareDrawings(slots, tolerance, &progress);
     slots.CompareRunning = false;
     BuildDiffLists(slots);
+    RunFigures figures{tolerance, loads[0].milliseconds, loads[1].milliseconds,
+                       outcome.milliseconds, ClassifyDiffs(slots)};
     progress.Clear();
 
     if (options.json) {
@@ -138,11 +160,16 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
                 << "\n";
             return kExitTrouble;
         }
-        json(out, slots,
-             {tolerance, loads[0].milliseconds, loads[1].milliseconds, outcome.milliseconds});
+        json(out, slots, figures);
     } else {
-        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs);
-        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs);
+        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs, figures.classes.drawing1);
+        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs, figures.classes.drawing2);
+        // Moved and changed pairs count once; removed ones are all in
+        // drawing 1, added ones in drawing 2.
+        const ClassCounts c1 = CountClasses(figures.classes.drawing1);
+        const ClassCounts c2 = CountClasses(figures.classes.drawing2);
+        out << "classes: moved " << c1.count[0] << " changed " << c1.count[1] << " removed "
+            << c1.count[2] << " added " << c2.count[3] << "\n";
         out << "tolerance " << tolerance << "; loaded in " << SecondsText(loads[0].milliseconds, 3)
             << " s and " << SecondsText(loads[1].milliseconds, 3) << " s; compared in "
             << SecondsText(outcome.milliseconds, 3) << " s\n";
@@ -156,6 +183,13 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
         std::string error = FillIn(SelvaneDiff::tr("この版では画像を出力できません"));
         if (!picture || !picture(slots, options, error)) {
             err << "selvane-diff: " << options.png << ": " << error << "\n";
+            return kExitTrouble;
+        }
+    }
+    if (!options.report.empty()) {
+        std::string error = FillIn(SelvaneDiff::tr("この版では報告を出力できません"));
+        if (!report || !report(slots, figures, options, error)) {
+            err << "selvane-diff: " << options.report << ": " << error << "\n";
             return kExitTrouble;
         }
     }

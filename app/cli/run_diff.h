@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/cli/cli_options.h"
+#include "compare/diff_classes.h"
 #include "load/load_drawing.h"
 #include "model/slots.h"
 
@@ -26,7 +27,12 @@ struct RunFigures {
     std::uint32_t load1Milliseconds = 0;
     std::uint32_t load2Milliseconds = 0;
     std::uint32_t compareMilliseconds = 0;
+    DiffClasses classes;  // of the listed differences; computed by the writer when left empty
 };
+
+// The classes of the run's lists: `figures.classes` when it fits them, else
+// computed from the slots.
+DiffClasses ClassesOf(const CompareSlots& slots, const RunFigures& figures);
 
 // Runs the comparison the options ask for; `defaultTolerance` applies when
 // the command line names none. Results go to `out`, messages and the progress
@@ -42,10 +48,16 @@ using PictureWriter =
 using JsonWriter =
     std::function<void(std::ostream& out, const CompareSlots& slots, const RunFigures& figures)>;
 
+// Writes the HTML file --report asks for (the program supplies it: it needs
+// Qt for the picture); false with a reason.
+using ReportWriter = std::function<bool(const CompareSlots& slots, const RunFigures& figures,
+                                        const CliOptions& options, std::string& error)>;
+
 // DWG and binary DXF go through `converter`; without one they are reported as
 // needing it.
 int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
             std::ostream& err, bool showProgress, const PictureWriter& picture = {},
-            const ConvertStep& converter = {}, const JsonWriter& json = {});
+            const ConvertStep& converter = {}, const JsonWriter& json = {},
+            const ReportWriter& report = {});
 
 }  // namespace selvane

@@ -23,6 +23,18 @@
         <source>比較結果</source>
         <translation>Comparison result</translation>
     </message>
+    <message>
+        <source>図面１で比較しなかった図形：</source>
+        <translation>Not compared in drawing 1: </translation>
+    </message>
+    <message>
+        <source>図面２で比較しなかった図形：</source>
+        <translation>Not compared in drawing 2: </translation>
+    </message>
+    <message>
+        <source>（「すべての種類を比較」をオンにすると比較します）</source>
+        <translation>(“Compare all kinds” takes them in)</translation>
+    </message>
 </context>
 <context>
     <name>DrawingLoader</name>
@@ -261,6 +273,78 @@ exit with 0, as git needs.
 </translation>
     </message>
     <message>
+        <source>比較結果を 1 つの HTML ファイル（画像と違いの表）にも書き出す</source>
+        <translation>also write the result as one HTML file (picture and table of differences)</translation>
+    </message>
+    <message>
+        <source>--report にはファイル名が必要です</source>
+        <translation>--report needs a file name</translation>
+    </message>
+    <message>
+        <source>この版では報告を出力できません</source>
+        <translation>this build cannot write reports</translation>
+    </message>
+    <message>
+        <source>図面比較の報告</source>
+        <translation>Drawing comparison report</translation>
+    </message>
+    <message>
+        <source>図面</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>版</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>許容値</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>違いの数</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>比較の画像</source>
+        <translation>Comparison picture</translation>
+    </message>
+    <message>
+        <source>違いの一覧</source>
+        <translation>List of differences</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>相手</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>ハッチ，点，マルチ引出線なども含め，見えるすべての図形を比較する</source>
+        <translation>compare every visible entity, hatches, points, multileaders and the like included</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
         <source>--png の画像を両図面を重ねた 1 つの表示にする（一致は灰色，図面 1 のみ赤，図面 2 のみシアン）</source>
         <translation>draw the --png picture as one view with both drawings overlaid (matched grey, drawing 1 only red, drawing 2 only cyan)</translation>
     </message>
@@ -394,6 +478,14 @@ exit with 0, as git needs.
     <message>
         <source>（履歴なし）</source>
         <translation>(no recent pairs)</translation>
+    </message>
+    <message>
+        <source>すべての種類を比較</source>
+        <translation>Compare all kinds</translation>
+    </message>
+    <message>
+        <source>ハッチ，点，マルチ引出線なども比較します（次に読み込む図面から）</source>
+        <translation>Also compares hatches, points, multileaders and the like (from the next drawing loaded)</translation>
     </message>
     <message>
         <source>表示</source>

@@ -10,6 +10,20 @@ QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2) {
            QString::number(diffs2);
 }
 
+QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2, const NotCompared& left1,
+                                   const NotCompared& left2) {
+    QString text = ResultText(diffs1, diffs2);
+    const std::string names[] = {NotComparedText(left1), NotComparedText(left2)};
+    if (names[0].empty() && names[1].empty()) return text;
+    const char* drawing[] = {QT_TR_NOOP("図面１で比較しなかった図形："),
+                             QT_TR_NOOP("図面２で比較しなかった図形：")};
+    for (int i = 0; i < 2; ++i) {
+        if (!names[i].empty())
+            text += QChar(13) + tr(drawing[i]) + QString::fromStdString(names[i]);
+    }
+    return text + QChar(13) + tr("（「すべての種類を比較」をオンにすると比較します）");
+}
+
 void CompareCommand::Run(const QString& toleranceText) {
     slots_.CompareRunning = true;
     host_.SetCommandButtons(false, true);
@@ -47,7 +61,8 @@ void CompareCommand::Run(const QString& toleranceText) {
     host_.SetBusyCursor(false);
     if (!stopped && !host_.Terminating())
         host_.Inform(tr("比較結果"),
-                     ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size()));
+                     ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size(),
+                                slots_.Drawing1.notCompared, slots_.Drawing2.notCompared));
     slots_.CompareRunning = false;
     host_.SetPickersEnabled(true);
 

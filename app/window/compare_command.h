@@ -50,6 +50,11 @@ class CompareCommand : private CompareObserver {
 
     // "図面１：3\r図面２：12".
     static QString ResultText(std::size_t diffs1, std::size_t diffs2);
+    // The same, and when a drawing left visible entities out, a line naming
+    // them for each such drawing and the hint that the all-kinds comparison
+    // takes them in.
+    static QString ResultText(std::size_t diffs1, std::size_t diffs2, const NotCompared& left1,
+                              const NotCompared& left2);
 
   private:
     void ProgressStart(int max) override { host_.ProgressStart(max); }

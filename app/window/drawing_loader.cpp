@@ -127,6 +127,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     options.progress = host_.Progress();
     options.messages = &messages;
     options.dispScale = dispScale;
+    options.kinds = kinds;
     options.converter = [this](const std::string& source, bool dwgByName, std::string& path) {
         return Convert(source, dwgByName, path);
     };

@@ -50,6 +50,8 @@ class DrawingLoader {
                   const AppPaths& paths);
 
     double dispScale = kDefaultDispScale;
+    // Which kinds the next loads take in.
+    KindScope kinds = KindScope::Compared;
     void SetPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
     // Loads dxfname into slot no (1, anything else 2). Returns false when the

@@ -1,6 +1,7 @@
 #include "app/window/form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -194,6 +195,8 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(AllKindsBox, &QCheckBox::toggled, this,
+            [this](bool on) { loader_->kinds = on ? KindScope::All : KindScope::Compared; });
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
     // One handler per drawing; it tells "<" from ">" by the sender.
@@ -382,6 +385,10 @@ QLayout* TForm1::BuildFileRows() {
     Edit4->setMaximumWidth(Edit4->minimumWidth() * 2);
     tolerance->addWidget(Label4);
     tolerance->addWidget(Edit4);
+    AllKindsBox = Named(new QCheckBox(tr("すべての種類を比較"), GroupBox1), "AllKindsBox");
+    AllKindsBox->setToolTip(tr("ハッチ，点，マルチ引出線なども比較します（次に読み込む図面から）"));
+    tolerance->addSpacing(6);
+    tolerance->addWidget(AllKindsBox);
     rows->addWidget(GroupBox1, 1, 3, 2, 1, Qt::AlignBottom);
     return rows;
 }
@@ -475,6 +482,7 @@ void TForm1::FormCreate() {
     RebuildRecentMenu();
     drawings.CompareTolerance = settings.tolerance;
     Edit4->setText(FormatTolerance(settings.tolerance));
+    AllKindsBox->setChecked(settings.allKinds);
     converterPath_ = settings.converterPath;
     Edit3->setText(converterPath_);
     Edit3->setPlaceholderText(bundledConverter_);
@@ -497,6 +505,7 @@ void TForm1::FormDestroy() {
     double tol = 0;
     if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
     settings.tolerance = drawings.CompareTolerance;
+    settings.allKinds = AllKindsBox->isChecked();
     settings.overlay = Overlay();
     settings.differenceList = !DifferenceDock->isHidden();
     WriteSettings(paths.settingsFile, settings);

@@ -15,6 +15,7 @@
 #include "app/window/view_controller.h"
 #include "model/slots.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -157,6 +158,8 @@ class TForm1 : public QWidget {
     QGroupBox* GroupBox1;
     QLabel* Label4;
     QLineEdit* Edit4;
+    // Compare every visible kind from the next load on ("Param"/"AllKinds").
+    QCheckBox* AllKindsBox;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* Panel1;

@@ -113,6 +113,7 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
         ini.value(QStringLiteral("Param/Overlay")).toString().trimmed() == QLatin1String("1");
     s.differenceList = ini.value(QStringLiteral("Param/DifferenceList")).toString().trimmed() ==
                        QLatin1String("1");
+    s.allKinds = ini.value(QStringLiteral("Param/AllKinds")).toString() == QStringLiteral("1");
     for (int p = 0; p < kPickerCount; ++p)
         s.pickerFolders[p] = ini.value(kPickerKeys[p]).toString();
     for (int n = 1; n <= kRecentPairsKept; ++n) {
@@ -147,6 +148,7 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
                      settings.differenceList ? QStringLiteral("1") : QStringLiteral("0"));
         ini.setValue(QStringLiteral("Param/Overlay"),
                      settings.overlay ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.setValue(QStringLiteral("Param/AllKinds"), settings.allKinds ? 1 : 0);
         if (settings.size.isValid()) {
             ini.setValue(QStringLiteral("Form/Width"), settings.size.width());
             ini.setValue(QStringLiteral("Form/Height"), settings.size.height());

@@ -37,6 +37,7 @@ struct WindowSettings {
     QSize size;                   // "Form"/"Width", "Height"
     QString converterPath;        // "Teigha"/"ExePath"
     double tolerance = 0.1;       // "Param"/"g_faz"
+    bool allKinds = false;        // "Param"/"AllKinds" (0 or 1): compare every visible kind
     bool overlay = false;         // "Param"/"Overlay": 1 shows both drawings in one view
     bool differenceList = false;  // "Param"/"DifferenceList": 1 shows the list panel
     // "Folders"/"Drawing1", "Drawing2", "Converter", by Picker.

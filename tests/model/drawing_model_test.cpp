@@ -27,9 +27,9 @@ constexpr std::size_t MemberCount() {
 // The list holds every table of the model once: a table added to the model
 // but not to the list fails here, so that clearing and staging cannot miss it.
 TEST(DrawingModel, TableListHoldsEveryTableOnce) {
-    static_assert(kModelTableCount == 25);
-    // and the extents and the count of what was left out
-    static_assert(MemberCount<DrawingModel>() == kModelTableCount + 2);
+    static_assert(kModelTableCount == 31);
+    // and the extents, the count of what was left out and that of the blocks
+    static_assert(MemberCount<DrawingModel>() == kModelTableCount + 3);
     DrawingModel model;
     std::set<const void*> tables;
     std::set<std::string> names;
@@ -49,6 +49,7 @@ TEST(DrawingModel, ClearEmptiesEveryTable) {
     model.ModelExtents.min = {-1, -2, -3};
     model.ModelExtents.max = {4, 5, 6};
     model.notCompared["HATCH"] = 2;
+    model.blocksNotCompared["B"].own["HATCH"] = 1;
     model.Clear();
     ForEachTable(model, [](const auto& table, const auto& entry) {
         EXPECT_TRUE(table.empty()) << entry.name;
@@ -57,6 +58,7 @@ TEST(DrawingModel, ClearEmptiesEveryTable) {
     EXPECT_EQ(model.ModelExtents.min, (TAcadPoint{}));
     EXPECT_EQ(model.ModelExtents.max, (TAcadPoint{}));
     EXPECT_TRUE(model.notCompared.empty());
+    EXPECT_TRUE(model.blocksNotCompared.empty());
 }
 
 // Which tables the reader stages, grows in place or leaves to the passes.
@@ -84,7 +86,7 @@ TEST(DrawingModel, TableRoles) {
     EXPECT_EQ(primitives,
               (std::set<std::string>{"ModelLines", "ModelCircles", "ModelArcs", "ModelTexts"}));
     EXPECT_EQ(work, (std::set<std::string>{"BlockInserts"}));
-    EXPECT_EQ(entities, 17u);
+    EXPECT_EQ(entities, 23u);
 }
 
 TEST(Records, PointsAreExtendedPrecision) {

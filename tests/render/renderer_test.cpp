@@ -32,6 +32,11 @@ TAcadLineBlk Line(long double x0, long double y0, long double x1, long double y1
     return row;
 }
 
+TAcadLineBlk Shaped(TAcadLineBlk row, TLineShape shape) {
+    row.shape = shape;
+    return row;
+}
+
 TCircleBlk Circle(long double x, long double y, double r) {
     TCircleBlk row;
     row.center = {x, y, 0};
@@ -110,6 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"LineEnds",
                       [](DrawingModel& m) { m.ModelLines.push_back(Line(10, 5, -3.5, 2.5)); },
                       {"MoveTo 110 45", "LineTo 96 48"}},
+        // A zero-length LINE draws as it always has; a POINT is a 6-pixel cross.
+        PrimitiveCase{"ZeroLengthLine",
+                      [](DrawingModel& m) { m.ModelLines.push_back(Line(10, 5, 10, 5)); },
+                      {"MoveTo 110 45", "LineTo 110 45"}},
+        PrimitiveCase{"PointMark",
+                      [](DrawingModel& m) {
+                          m.ModelLines.push_back(Shaped(Line(10, 5, 10, 5), TLineShape::Point));
+                      },
+                      {"MoveTo 107 45", "LineTo 113 45", "MoveTo 110 48", "LineTo 110 42"}},
+        // Past the view's far corner (hypot(100, 50) + 1 pixel) both ways, or
+        // one way from the base.
+        PrimitiveCase{"InfiniteLineCrossesTheView",
+                      [](DrawingModel& m) {
+                          m.ModelLines.push_back(Shaped(Line(0, 0, 1, 0), TLineShape::Infinite));
+                      },
+                      {"MoveTo -13 50", "LineTo 213 50"}},
+        PrimitiveCase{"RayGoesOneWay",
+                      [](DrawingModel& m) {
+                          m.ModelLines.push_back(Shaped(Line(0, 0, 0, 1), TLineShape::Ray));
+                      },
+                      {"MoveTo 100 50", "LineTo 100 -63"}},
         // The box and twice the radial point at angle 0: a whole circle.
         PrimitiveCase{"CircleIsTheWholeEllipse",
                       [](DrawingModel& m) { m.ModelCircles.push_back(Circle(0, 0, 10)); },
@@ -314,6 +340,15 @@ TEST(DrawCompared, ComparisonColours) {
                 ElementsAre("PenColor 255", "PenColor 8421504"));
     EXPECT_THAT(DrawSlot(slots, 2).Log({"PenColor"}),
                 ElementsAre("PenColor 65535", "PenColor 8421504"));
+}
+
+// A ray whose base lies far outside the view still crosses it; its unit
+// segment alone would be culled.
+TEST(DrawCompared, RayFromOutsideTheViewIsDrawnAcrossIt) {
+    CompareSlots slots;
+    slots.Drawing1.Lines = {Shaped(Line(-500, 0, -499, 0), TLineShape::Ray),
+                            Line(-500, 0, -499, 0)};
+    EXPECT_THAT(DrawOps(DrawSlot(slots, 1)), ElementsAre("MoveTo -400 50", "LineTo 203 50"));
 }
 
 TEST(DrawCompared, EachSlotUsesItsOwnLayerTable) {

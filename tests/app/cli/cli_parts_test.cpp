@@ -248,7 +248,7 @@ TEST(JsonReport, NumbersAndTextsStayValid) {
                            {kTextKind, 0, {nan, inf, 0}, "caf\xC3\xA9 \xE5\xB1"},
                            {kTextKind, 1, {0.1L, 1e4000L, 0}, "\"\t\x01"}};
     std::ostringstream out;
-    WriteJsonReport(out, slots, {0.1, 12, 1000, 0});
+    WriteJsonReport(out, slots, {0.1, 12, 1000, 0, {}});
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << out.str();
@@ -263,9 +263,12 @@ TEST(JsonReport, NumbersAndTextsStayValid) {
               (QJsonObject{{"LINE", 1}, {"CIRCLE", 0}, {"ARC", 0}, {"TEXT", 2}, {"total", 3}}));
     const QJsonArray list = d1["list"].toArray();
     ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(
-        list[0].toObject(),
-        (QJsonObject{{"kind", "LINE"}, {"idx", 1}, {"x", -12.5}, {"y", 1e300}, {"text", ""}}));
+    EXPECT_EQ(list[0].toObject(), (QJsonObject{{"kind", "LINE"},
+                                               {"idx", 1},
+                                               {"x", -12.5},
+                                               {"y", 1e300},
+                                               {"text", ""},
+                                               {"class", "removed"}}));
     EXPECT_TRUE(list[1].toObject()["x"].isNull());  // NaN
     EXPECT_TRUE(list[1].toObject()["y"].isNull());  // infinity
     EXPECT_EQ(list[1].toObject()["text"].toString(),

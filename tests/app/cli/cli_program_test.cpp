@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,10 +122,14 @@ TEST_F(Program, TextOutputListsEachDifference) {
     const QString out = QString::fromUtf8(r.out);
     EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 1  total 2")) << out.toStdString();
     EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 0  total 1")) << out.toStdString();
-    EXPECT_TRUE(out.contains("  LINE 0 50 0\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains("  LINE 0 50.5 0\n")) << out.toStdString();
+    // Each listed line ends with its class: the line moved by 0.5 (its
+    // partner is line 0 of the other drawing), the awkward text was removed.
+    EXPECT_TRUE(out.contains("  LINE 0 50 0 moved 0 0.5 0\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  LINE 0 50.5 0 moved 0 0.5 0\n")) << out.toStdString();
     // One line per difference: the awkward text is quoted and escaped.
-    EXPECT_TRUE(out.contains("  TEXT 0 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\"\n"))
+    EXPECT_TRUE(out.contains("  TEXT 0 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\" removed\n"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("\nclasses: moved 1 changed 0 removed 1 added 0\ntolerance 0.1;"))
         << out.toStdString();
 }
 
@@ -218,10 +223,73 @@ TEST_F(Program, JsonDocumentReadsBack) {
     EXPECT_EQ(text["kind"].toString(), "TEXT");
     EXPECT_EQ(text["idx"].toInt(), 0);
     EXPECT_EQ(text["text"].toString(), QString::fromUtf8(kAwkwardText));
-    EXPECT_EQ(root["drawing2"].toObject()["differences"].toObject()["total"].toInt(), 1);
+    EXPECT_EQ(text["class"].toString(), "removed");
+    EXPECT_FALSE(text.contains("partner"));
+    EXPECT_FALSE(text.contains("dx"));
+    const QJsonObject moved = list[0].toObject();
+    EXPECT_EQ(moved["class"].toString(), "moved");
+    EXPECT_EQ(moved["partner"].toInt(-1), 0);
+    EXPECT_EQ(moved["dx"].toDouble(), 0.5);
+    EXPECT_EQ(moved["dy"].toDouble(), 0);
+    const QJsonObject d2 = root["drawing2"].toObject();
+    EXPECT_EQ(d2["differences"].toObject()["total"].toInt(), 1);
+    EXPECT_EQ(d2["list"].toArray()[0].toObject()["partner"].toInt(-1), 0);
+    const std::map<QString, int> classes1 = {
+        {"moved", 1}, {"changed", 0}, {"removed", 1}, {"added", 0}};
+    const std::map<QString, int> classes2 = {
+        {"moved", 1}, {"changed", 0}, {"removed", 0}, {"added", 0}};
+    for (const auto& [key, n] : classes1)
+        EXPECT_EQ(d1["classes"].toObject()[key].toInt(-1), n) << key.toStdString();
+    for (const auto& [key, n] : classes2)
+        EXPECT_EQ(d2["classes"].toObject()[key].toInt(-1), n) << key.toStdString();
     const QJsonObject seconds = root["seconds"].toObject();
     for (const char* key : {"load1", "load2", "compare"})
         EXPECT_TRUE(seconds[key].isDouble()) << key;
+}
+
+// The report read back: one row per difference, the picture decodes, texts
+// from the drawing are escaped and Japanese stays UTF-8.
+TEST_F(Program, HtmlReportReadsBack) {
+    const QString c = Write("c.dxf", Dxf("AC1021", Line(0.5, 0, 100.5, 0) + kCircle +
+                                                       Text(10, 10, "<script>alert(1)</script>") +
+                                                       Text(50, 60, "A&B \"q\" 'x'")));
+    const QString report = QDir(dir_.path()).filePath("report.html");
+    const RunResult r = Diff({"--report", report, "--size", "400x200", a_, c});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray html = f.readAll();
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.left(200).toStdString();
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
+    // Drawing 1: the line, the door text and the awkward one; drawing 2: the
+    // line and both new texts.
+    EXPECT_EQ(html.count("<tr class="), 6);
+    EXPECT_EQ(html.count("<tr class=moved>"), 2);
+    EXPECT_EQ(html.count("<tr class=changed>"), 2);  // the door text, edited in place
+    EXPECT_FALSE(html.contains("<script"));
+    EXPECT_TRUE(html.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    EXPECT_TRUE(html.contains("A&amp;B &quot;q&quot; &#39;x&#39;"));
+    EXPECT_TRUE(html.contains("ドア"));
+    EXPECT_TRUE(html.contains("居間"));
+    EXPECT_FALSE(html.contains("http")) << "nothing from outside";
+    const QByteArray prefix = "src=\"data:image/png;base64,";
+    const qsizetype start = html.indexOf(prefix);
+    ASSERT_GE(start, 0);
+    const qsizetype from = start + prefix.size();
+    const QByteArray base64 = html.mid(from, html.indexOf('"', from) - from);
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(base64), "PNG");
+    EXPECT_EQ(picture.size(), QSize(400, 200));
+    // Without differences the report still has its tables, and no rows.
+    const RunResult same = Diff({"--report", report, a_, a_});
+    ASSERT_EQ(same.exitCode, 0) << same.err.toStdString();
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("<tr class="), 0);
+    // A report that cannot be written is trouble, with the reason.
+    const RunResult bad =
+        Diff({"--report", QDir(dir_.path()).filePath("no/such/folder/r.html"), a_, c});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("r.html: ")) << bad.err.toStdString();
 }
 
 TEST_F(Program, PartlyReadDrawingStillReportsButIsTrouble) {
@@ -428,6 +496,69 @@ TEST(BundledExamples, ShowTheirDifferences) {
     const RunResult same = RunProgram(
         kProgram, {examples + "/plan_rev_b.dxf", examples + "/plan_rev_b.dxf"}, config.path());
     EXPECT_EQ(same.exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing 1 holds two hatches and a point besides a line; drawing 2 the line
+// alone. Both outputs name what each drawing leaves out, in English in both
+// languages; --all-kinds loads with the wider scope.
+TEST_F(Program, NamesWhatEachDrawingLeavesOut) {
+    const QByteArray hatch = "0\nHATCH\n8\n0\n10\n0\n20\n0\n2\nSOLID\n70\n1\n91\n0\n";
+    const QByteArray point = "0\nPOINT\n8\n0\n10\n5\n20\n5\n";
+    const QString left =
+        Write("left.dxf", Dxf("AC1015", Line(0, 0, 10, 0) + hatch + point + hatch));
+    const QString plain = Write("plain.dxf", Dxf("AC1015", Line(0, 0, 10, 0)));
+    for (const char* lang : {"ja", "en"}) {
+        SCOPED_TRACE(lang);
+        const RunResult text = Diff({"--lang", lang, left, plain});
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        const QString out = QString::fromUtf8(text.out);
+        EXPECT_EQ(out.count("not compared: "), 1) << out.toStdString();
+        EXPECT_TRUE(out.contains("total 0\n  not compared: HATCH 2, POINT 1\ndrawing 2:"))
+            << out.toStdString();
+    }
+    const RunResult json = Diff({"--json", left, plain});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(root["drawing1"].toObject()["not_compared"].toObject(),
+              (QJsonObject{{"HATCH", 2}, {"POINT", 1}}));
+    ASSERT_TRUE(root["drawing2"].toObject()["not_compared"].isObject());
+    EXPECT_TRUE(root["drawing2"].toObject()["not_compared"].toObject().isEmpty());
+
+    // The all-kinds scope follows the chain of blocks three deep.
+    QByteArray blocks;
+    for (int k = 1; k <= 3; ++k) {
+        blocks +=
+            "0\nBLOCK\n8\n0\n2\nB" + QByteArray::number(k) + "\n10\n0\n20\n0\n" + Line(0, k, 1, k);
+        if (k < 3)
+            blocks += "0\nINSERT\n8\n0\n2\nB" + QByteArray::number(k + 1) + "\n10\n0\n20\n0\n";
+        blocks += "0\nENDBLK\n";
+    }
+    const QString nested = Write("nested.dxf",
+                                 "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nBLOCKS\n" +
+                                     blocks +
+                                     "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB1\n"
+                                     "10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
+    const struct {
+        QStringList args;
+        int lines;
+        QJsonObject left;
+    } cases[] = {
+        {{"--json"}, 2, {{"INSERT (nested 3+ deep)", 1}}},
+        {{"--json", "--all-kinds"}, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RunResult r = Diff(c.args + QStringList{nested, plain});
+        ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QJsonObject d1 = QJsonDocument::fromJson(r.out).object()["drawing1"].toObject();
+        EXPECT_EQ(d1["primitives"].toObject()["LINE"].toInt(), c.lines);
+        EXPECT_EQ(d1["not_compared"].toObject(), c.left);
+    }
 }
 
 }  // namespace

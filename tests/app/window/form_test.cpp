@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +116,7 @@ class FormTest : public QObject {
     void startsFromDefaultsAndWritesAllKeys();
     void readsTheToleranceAndWritesWhatWasTyped();
     void toleranceThatIsNotANumberKeepsTheLastOne();
+    void resultNamesWhatIsLeftOutUntilAllKindsAreCompared();
     void pickersOfferDxfOnlyWithoutAConverter();
     void pickingDrawingOneAsksForDrawingTwoAgain();
     void cancelledPickChangesOnlyTheCompareButton();
@@ -1008,6 +1010,55 @@ void FormTest::recentPairMenuOpensBothDrawings() {
     QCOMPARE(Edit1(f)->text(), a);
     QVERIFY(Button1(f)->isEnabled());
     QCOMPARE(menu->actions()[0]->text(), QString("a.dxf  ⇔  b.dxf"));  // moved to the top
+}
+
+// Three blocks, each with a line, each placing the next: the compared scope
+// follows two of them.
+QByteArray NestedDxf() {
+    QByteArray blocks;
+    for (int k = 1; k <= 3; ++k) {
+        blocks += QStringLiteral(
+                      "0\nBLOCK\n8\n0\n2\nB%1\n10\n0\n20\n0\n"
+                      "0\nLINE\n8\n0\n10\n0\n20\n%1\n11\n9\n21\n%1\n")
+                      .arg(k)
+                      .toUtf8();
+        if (k < 3)
+            blocks += QStringLiteral("0\nINSERT\n8\n0\n2\nB%1\n10\n0\n20\n0\n").arg(k + 1).toUtf8();
+        blocks += "0\nENDBLK\n";
+    }
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" +
+           blocks +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB1\n10\n0\n20\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+void FormTest::resultNamesWhatIsLeftOutUntilAllKindsAreCompared() {
+    Rig rig;
+    WriteFile(rig.paths.settingsFile, "[Param]\nAllKinds=0\n");
+    TForm1& f = rig.Open();
+    auto* allKinds = f.findChild<QCheckBox*>("AllKindsBox");
+    QVERIFY(allKinds != nullptr);
+    QVERIFY(!allKinds->isChecked());
+    const QString nested = rig.File("nested.dxf", NestedDxf());
+    rig.Pick(1, nested);
+    rig.Pick(2, rig.File("b.dxf", DrawingB()));
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    const QStringList lines = rig.prompts.boxes[0].text.split(QChar(13));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2], QString("図面１で比較しなかった図形：INSERT (nested 3+ deep) 1"));
+    QCOMPARE(lines[3], QString("（「すべての種類を比較」をオンにすると比較します）"));
+
+    // From the next load on, every nesting is followed and the result is
+    // the two counts alone.
+    allKinds->setChecked(true);
+    rig.Pick(1, nested);
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.size(), size_t(2));
+    QCOMPARE(rig.prompts.boxes[1].text.split(QChar(13)).size(), 2);
+    f.close();
+    QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
+    QCOMPARE(ini.value("Param/AllKinds").toString(), QString("1"));
 }
 
 QTEST_MAIN(FormTest)
