@@ -417,6 +417,10 @@ exit with 0, as git needs.
         <source>全種類</source>
         <translation>All kinds</translation>
     </message>
+    <message>
+        <source>全分類</source>
+        <translation>All classes</translation>
+    </message>
 </context>
 <context>
     <name>selvane::DifferenceTableModel</name>
@@ -439,6 +443,22 @@ exit with 0, as git needs.
     <message>
         <source>文字</source>
         <translation>Text</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>moved</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>added</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -32,8 +33,13 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     kindFilter_->setObjectName(QStringLiteral("DifferenceKindFilter"));
     kindFilter_->addItems({tr("全種類"), QStringLiteral("LINE"), QStringLiteral("CIRCLE"),
                            QStringLiteral("ARC"), QStringLiteral("TEXT")});
+    classFilter_ = new QComboBox(body);
+    classFilter_->setObjectName(QStringLiteral("DifferenceClassFilter"));
+    classFilter_->addItem(tr("全分類"));
+    for (int cls = 0; cls < 4; ++cls) classFilter_->addItem(DifferenceTableModel::ClassWord(cls));
     filters->addWidget(drawingFilter_);
     filters->addWidget(kindFilter_);
+    filters->addWidget(classFilter_);
     filters->addStretch(1);
     layout->addLayout(filters);
 
@@ -50,8 +56,6 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
-    // Empty until the differences are classed.
-    table_->setColumnHidden(DifferenceTableModel::Class, true);
     // Columns as wide as their usual contents, so that the coordinates and
     // texts show in a narrow panel.
     const QFontMetrics metrics = table_->fontMetrics();
@@ -63,6 +67,13 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
          {DifferenceTableModel::Y, "-00000.00"}}};
     for (const auto& [column, sample] : widths)
         table_->setColumnWidth(column, metrics.horizontalAdvance(QLatin1String(sample)) + 8);
+    int classWidth = metrics.horizontalAdvance(
+        model_->headerData(DifferenceTableModel::Class, Qt::Horizontal, Qt::DisplayRole)
+            .toString());
+    for (int cls = 0; cls < 4; ++cls)
+        classWidth =
+            std::max(classWidth, metrics.horizontalAdvance(DifferenceTableModel::ClassWord(cls)));
+    table_->setColumnWidth(DifferenceTableModel::Class, classWidth + 16);
     layout->addWidget(table_, 1);
     setWidget(body);
 
@@ -70,6 +81,8 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
             [this](int i) { filter_->SetDrawing(i); });
     connect(kindFilter_, &QComboBox::currentIndexChanged, this,
             [this](int i) { filter_->SetKind(i - 1); });
+    connect(classFilter_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { filter_->SetClass(i - 1); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CurrentRowChanged(current); });
     // A click on the row already current shows it again.
@@ -77,8 +90,8 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
             [this](const QModelIndex& at) { CurrentRowChanged(at); });
 }
 
-void DifferencePanel::SetDifferences(const CompareSlots& slots) {
-    model_->SetDifferences(slots);
+void DifferencePanel::SetDifferences(const CompareSlots& slots, const DiffClasses& classes) {
+    model_->SetDifferences(slots, classes);
 }
 
 void DifferencePanel::Clear() {

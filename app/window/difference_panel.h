@@ -1,5 +1,5 @@
-// The dockable panel of the difference list: filters by drawing and kind
-// above a sortable table. Choosing a row (click, keys, or F8 / Shift+F8
+// The dockable panel of the difference list: filters by drawing, kind and
+// class above a sortable table. Choosing a row (click, keys, or F8 / Shift+F8
 // through all rows as listed) reports the difference; the window shows it
 // as "<" and ">" do and tells the panel which difference they showed.
 #pragma once
@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <cstddef>
 
+#include "compare/diff_classes.h"
 #include "model/slots.h"
 
 class QComboBox;
@@ -22,8 +23,9 @@ class DifferencePanel : public QDockWidget {
   public:
     explicit DifferencePanel(QWidget* parent = nullptr);
 
-    // Lists both drawings' differences (after a comparison), or none.
-    void SetDifferences(const CompareSlots& slots);
+    // Lists both drawings' differences (after a comparison) with their
+    // classes, or none.
+    void SetDifferences(const CompareSlots& slots, const DiffClasses& classes = {});
     void Clear();
     // Selects the row of a difference shown by other means, without
     // reporting it back; a row the filters hide leaves the selection empty.
@@ -46,6 +48,7 @@ class DifferencePanel : public QDockWidget {
     QTableView* table_;
     QComboBox* drawingFilter_;
     QComboBox* kindFilter_;
+    QComboBox* classFilter_;
     bool quiet_ = false;  // selection changes made by ShowSelected
 };
 

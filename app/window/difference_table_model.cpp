@@ -7,6 +7,13 @@ namespace {
 
 const std::array<const char*, 4> kKindNames{"LINE", "CIRCLE", "ARC", "TEXT"};
 
+// The class words of the list, by DiffClass.
+const std::array<const char*, 4> kClassWords{
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "移動"),
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "変更"),
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "削除"),
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "追加")};
+
 QString CoordinateText(long double value) {
     return QString::number(static_cast<double>(value), 'f', 1);
 }
@@ -15,11 +22,22 @@ QString CoordinateText(long double value) {
 
 DifferenceTableModel::DifferenceTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void DifferenceTableModel::SetDifferences(const CompareSlots& slots) {
+QString DifferenceTableModel::ClassWord(int cls) {
+    return cls >= 0 && cls < static_cast<int>(kClassWords.size()) ? tr(kClassWords[cls])
+                                                                  : QString();
+}
+
+void DifferenceTableModel::SetDifferences(const CompareSlots& slots, const DiffClasses& classes) {
     beginResetModel();
     slots_ = &slots;
     count1_ = slots.Drawing1Diffs.size();
     count2_ = slots.Drawing2Diffs.size();
+    classes_.clear();
+    if (classes.drawing1.size() == count1_ && classes.drawing2.size() == count2_) {
+        classes_.reserve(count1_ + count2_);
+        for (const auto* side : {&classes.drawing1, &classes.drawing2})
+            for (const DiffClassing& c : *side) classes_.push_back(c.cls);
+    }
     endResetModel();
 }
 
@@ -27,6 +45,7 @@ void DifferenceTableModel::Clear() {
     beginResetModel();
     slots_ = nullptr;
     count1_ = count2_ = 0;
+    classes_.clear();
     endResetModel();
 }
 
@@ -38,6 +57,10 @@ int DifferenceTableModel::RowOf(int which, std::size_t position) const {
 const TDiffAry& DifferenceTableModel::Diff(int row) const {
     const auto r = static_cast<std::size_t>(row);
     return r < count1_ ? slots_->Drawing1Diffs[r] : slots_->Drawing2Diffs[r - count1_];
+}
+
+int DifferenceTableModel::ClassOf(std::size_t row) const {
+    return row < classes_.size() ? static_cast<int>(classes_[row]) : -1;
 }
 
 int DifferenceTableModel::rowCount(const QModelIndex& parent) const {
@@ -70,7 +93,7 @@ QVariant DifferenceTableModel::data(const QModelIndex& index, int role) const {
         case Number:
             return static_cast<qlonglong>(d.idx) + 1;
         case Class:
-            return QString();
+            return sorting ? QVariant(ClassOf(row)) : QVariant(ClassWord(ClassOf(row)));
         case X:
             return sorting ? QVariant(static_cast<double>(d.pt.x)) : CoordinateText(d.pt.x);
         case Y:
@@ -119,8 +142,8 @@ void DifferenceFilterModel::SetKind(int kind) {
     invalidateFilter();
 }
 
-void DifferenceFilterModel::SetClass(const QString& name) {
-    class_ = name;
+void DifferenceFilterModel::SetClass(int cls) {
+    class_ = cls;
     invalidateFilter();
 }
 
@@ -132,7 +155,7 @@ bool DifferenceFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
     using M = DifferenceTableModel;
     if (drawing_ != 0 && cell(M::Drawing, M::kSortRole).toInt() != drawing_) return false;
     if (kind_ >= 0 && cell(M::Kind, M::kSortRole).toInt() != kind_) return false;
-    if (!class_.isEmpty() && cell(M::Class, Qt::DisplayRole).toString() != class_) return false;
+    if (class_ >= 0 && cell(M::Class, M::kSortRole).toInt() != class_) return false;
     return true;
 }
 

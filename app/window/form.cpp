@@ -161,7 +161,7 @@ class FormCompareHost : public CompareHost {
     void Inform(const QString& caption, const QString& text) override {
         form_.Prompts().MessageBox(caption, text, BoxIcon::Information);
     }
-    void DifferencesListed() override { form_.DifferenceDock->SetDifferences(form_.drawings); }
+    void DifferencesListed() override { form_.DifferencesListed(); }
     void SelectorChanged(int view) override {
         if (view == 1)
             form_.ComboBox1Change();
@@ -536,7 +536,7 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
         loader_->SetPrompts(*prompts_);
         // A new drawing has not been compared with its partner.
         views_->ForgetComparison();
-        DifferenceDock->Clear();
+        ForgetDifferences();
         if (!loader_->MakeDxfZoomer(edit->text(), slot)) return false;
         if (slot == 1) {
             StaticText1->clear();
@@ -644,7 +644,7 @@ void TForm1::Button1Click() {
     if (drawings.CompareRunning) return;
     // The marks are cleared first; until the end they are not the pair's.
     views_->ForgetComparison();
-    DifferenceDock->Clear();
+    ForgetDifferences();
     CompareCommand command(drawings, *compareHost_);
     command.Run(Edit4->text());
 }
@@ -712,6 +712,16 @@ void TForm1::DifferenceChosen(int view, std::size_t position) {
     if (position >= list.size()) return;
     (view == 1 ? ComboBox1 : ComboBox2)->setCurrentIndex(list[position].typ);
     ApplyNavigation(view, SelectDifference(drawings, view, position));
+}
+
+void TForm1::DifferencesListed() {
+    diffClasses = ClassifyDiffs(drawings);
+    DifferenceDock->SetDifferences(drawings, diffClasses);
+}
+
+void TForm1::ForgetDifferences() {
+    DifferenceDock->Clear();
+    diffClasses = {};
 }
 
 // ---------------------------------------------------------------- overlay

@@ -13,6 +13,7 @@
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
 #include "app/window/view_controller.h"
+#include "compare/diff_classes.h"
 #include "model/slots.h"
 
 class QCheckBox;
@@ -69,6 +70,9 @@ class TForm1 : public QWidget {
 
     // State the handlers share.
     CompareSlots drawings;  // the two comparison slots and the difference lists
+    // The class of every listed difference, worked out once per comparison
+    // (the list, the overlay's connectors and the report read it).
+    DiffClasses diffClasses;
     double g_DispScale = kDefaultDispScale;
     AppPaths paths;
     // The converter the settings name ("Teigha"/"ExePath"); Edit3 only shows
@@ -143,6 +147,11 @@ class TForm1 : public QWidget {
     // The list row of the difference a selector or button just showed.
     void SelectListedRow(int view);
     void BuildViewMenu();
+    // After a comparison: the differences classed once, listed, and the
+    // overlay's connectors drawn from them.
+    void DifferencesListed();
+    // A new drawing or comparison: the list, classes and connectors go.
+    void ForgetDifferences();
 
     // Controls, under the names the window declares; each is also its object
     // name, by which tests find it.

@@ -136,6 +136,8 @@ class DifferenceListTest : public QObject {
     void steppingSelectsTheMatchingRow();
     void f8StepsThroughAllKindsInListOrder();
     void aComparisonListsEveryDifference();
+    void classColumnAndFilterFollowTheComparison_data();
+    void classColumnAndFilterFollowTheComparison();
     void populatingThirtyThousandRows();
     void overlayDrawsBothDrawingsInOneView();
     void blinkShowsTheDrawingsInTurn();
@@ -199,22 +201,22 @@ void DifferenceListTest::sortsEachColumnByItsValue() {
 void DifferenceListTest::filtersByDrawingAndKind_data() {
     QTest::addColumn<int>("drawing");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("cls");
     QTest::addColumn<QStringList>("xs");
-    QTest::newRow("all") << 0 << -1 << QString()
+    QTest::newRow("all") << 0 << -1 << -1
                          << QStringList{"30.0", "-4.0", "12.0", "7.0", "50.0", "7.5"};
-    QTest::newRow("drawing 2") << 2 << -1 << QString() << QStringList{"50.0", "7.5"};
-    QTest::newRow("TEXT") << 0 << 3 << QString() << QStringList{"7.0", "7.5"};
-    QTest::newRow("drawing 1 LINE") << 1 << 0 << QString() << QStringList{"30.0", "-4.0"};
-    QTest::newRow("drawing 2 CIRCLE") << 2 << 1 << QString() << QStringList{};
+    QTest::newRow("drawing 2") << 2 << -1 << -1 << QStringList{"50.0", "7.5"};
+    QTest::newRow("TEXT") << 0 << 3 << -1 << QStringList{"7.0", "7.5"};
+    QTest::newRow("drawing 1 LINE") << 1 << 0 << -1 << QStringList{"30.0", "-4.0"};
+    QTest::newRow("drawing 2 CIRCLE") << 2 << 1 << -1 << QStringList{};
     // Nothing is classed yet: a class filter leaves no row.
-    QTest::newRow("class moved") << 0 << -1 << QString("moved") << QStringList{};
+    QTest::newRow("class moved") << 0 << -1 << int(DiffClass::Moved) << QStringList{};
 }
 
 void DifferenceListTest::filtersByDrawingAndKind() {
     QFETCH(int, drawing);
     QFETCH(int, kind);
-    QFETCH(QString, className);
+    QFETCH(int, cls);
     QFETCH(QStringList, xs);
     CompareSlots slots;
     FillLists(slots);
@@ -224,7 +226,7 @@ void DifferenceListTest::filtersByDrawingAndKind() {
     m.SetDifferences(slots);
     view.SetDrawing(drawing);
     view.SetKind(kind);
-    view.SetClass(className);
+    view.SetClass(cls);
     QCOMPARE(Column(view, DifferenceTableModel::X), xs);
 }
 
@@ -339,6 +341,61 @@ void DifferenceListTest::aComparisonListsEveryDifference() {
     // A new drawing empties the list.
     f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(9)));
     QCOMPARE(f.DifferenceList().Model().rowCount(), 0);
+}
+
+// Drawing 1: a line, a circle and a text; drawing 2: the line moved by
+// (3, 4), the text edited in place and an arc. ClassifyDiffs calls them moved,
+// removed, changed and added.
+QByteArray ClassedDxf(bool second) {
+    const QByteArray entities = second
+                                    ? "0\nLINE\n8\n0\n10\n3\n20\n4\n30\n0\n11\n13\n21\n4\n31\n0\n"
+                                      "0\nTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n1\nB\n"
+                                      "0\nARC\n8\n0\n10\n80\n20\n80\n30\n0\n40\n3\n50\n0\n51\n90\n"
+                                    : "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+                                      "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
+                                      "0\nTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n1\nA\n";
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+void DifferenceListTest::classColumnAndFilterFollowTheComparison_data() {
+    QTest::addColumn<int>("filterItem");    // of the class filter: 0 all, then by DiffClass
+    QTest::addColumn<QStringList>("rows");  // drawing, kind and class of each row shown
+    QTest::newRow("all") << 0 << QStringList{"1 LINE 移動", "1 CIRCLE 削除", "1 TEXT 変更",
+                                             "2 LINE 移動", "2 ARC 追加",    "2 TEXT 変更"};
+    QTest::newRow("moved") << 1 << QStringList{"1 LINE 移動", "2 LINE 移動"};
+    QTest::newRow("changed") << 2 << QStringList{"1 TEXT 変更", "2 TEXT 変更"};
+    QTest::newRow("removed") << 3 << QStringList{"1 CIRCLE 削除"};
+    QTest::newRow("added") << 4 << QStringList{"2 ARC 追加"};
+}
+
+// The window classes the lists once per comparison and the list shows each
+// class in its words; the class filter beside the drawing and kind filters
+// keeps that class only. A new drawing forgets the classes.
+void DifferenceListTest::classColumnAndFilterFollowTheComparison() {
+    QFETCH(int, filterItem);
+    QFETCH(QStringList, rows);
+    Rig rig;
+    TForm1& f = rig.Compared(ClassedDxf(false), ClassedDxf(true));
+    QCOMPARE(f.diffClasses.drawing1.size(), std::size_t(3));
+    QCOMPARE(f.diffClasses.drawing2.size(), std::size_t(3));
+    QComboBox* classes = Control<QComboBox>(f, "DifferenceClassFilter");
+    QCOMPARE(classes->count(), 5);
+    QCOMPARE(classes->itemText(1), QString("移動"));
+    classes->setCurrentIndex(filterItem);
+    const QAbstractItemModel& shown = *f.DifferenceList().Table().model();
+    QStringList seen;
+    for (int r = 0; r < shown.rowCount(); ++r)
+        seen << QString("%1 %2 %3")
+                    .arg(shown.index(r, DifferenceTableModel::Drawing).data().toString(),
+                         shown.index(r, DifferenceTableModel::Kind).data().toString(),
+                         shown.index(r, DifferenceTableModel::Class).data().toString());
+    QCOMPARE(seen, rows);
+    QVERIFY(!f.DifferenceList().Table().isColumnHidden(DifferenceTableModel::Class));
+    f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(9)));
+    QVERIFY(f.diffClasses.drawing1.empty());
+    QCOMPARE(shown.rowCount(), 0);
 }
 
 // Not an assertion on time: the figure is printed for the record.
