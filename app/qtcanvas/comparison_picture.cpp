@@ -34,6 +34,22 @@ ViewState FittedView(const CompareSlots& slots) {
 
 }  // namespace
 
+std::vector<Connector> MovedConnectors(const CompareSlots& slots, const DiffClasses& classes) {
+    std::vector<Connector> connectors;
+    if (classes.drawing1.size() != slots.Drawing1Diffs.size() ||
+        classes.drawing2.size() != slots.Drawing2Diffs.size())
+        return connectors;
+    for (std::size_t i = 0; i < classes.drawing1.size(); ++i) {
+        const DiffClassing& c = classes.drawing1[i];
+        if (c.cls != DiffClass::Moved || c.partner < 0 ||
+            static_cast<std::size_t>(c.partner) >= slots.Drawing2Diffs.size())
+            continue;
+        connectors.push_back({slots.Drawing1Diffs[i].pt,
+                              slots.Drawing2Diffs[static_cast<std::size_t>(c.partner)].pt});
+    }
+    return connectors;
+}
+
 QImage OverlayPicture(const CompareSlots& slots, QSize size) {
     const int w = std::max(1, size.width());
     const int h = std::max(1, size.height());
@@ -42,7 +58,8 @@ QImage OverlayPicture(const CompareSlots& slots, QSize size) {
     QtCanvas canvas(image);
     FillCanvas(canvas, w, h, kBackgroundColour);
     DrawOverlay(slots, ViewFrame::Of(canvas, w, h, FittedView(slots), kDefaultDispScale),
-                OverlayLayers::Both, true, kBackgroundColour);
+                OverlayLayers::Both, true, kBackgroundColour,
+                MovedConnectors(slots, ClassifyDiffs(slots)));
     canvas.Flush();
     return image;
 }

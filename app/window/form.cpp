@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/qtcanvas/comparison_picture.h"
 #include "app/window/compare_command.h"
 #include "app/window/converter_call.h"
 #include "app/window/difference_panel.h"
@@ -717,11 +718,15 @@ void TForm1::DifferenceChosen(int view, std::size_t position) {
 void TForm1::DifferencesListed() {
     diffClasses = ClassifyDiffs(drawings);
     DifferenceDock->SetDifferences(drawings, diffClasses);
+    views_->connectors = MovedConnectors(drawings, diffClasses);
+    // The views were drawn before the lists were classed.
+    if (views_->overlay && !views_->connectors.empty()) views_->Redraw(1, views_->views[0]);
 }
 
 void TForm1::ForgetDifferences() {
     DifferenceDock->Clear();
     diffClasses = {};
+    views_->connectors.clear();
 }
 
 // ---------------------------------------------------------------- overlay

@@ -21,7 +21,8 @@ ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewIm
         frame.culling = noCull ? Culling::None : Culling::RowsInView;
         frame.thinning = thin ? Thinning::EveryFifthRowAndNoText : Thinning::None;
         if (overlay && slot == 1)
-            DrawOverlay(slots_, frame, overlayLayers, comparisonShown_, kBackgroundColour);
+            DrawOverlay(slots_, frame, overlayLayers, comparisonShown_, kBackgroundColour,
+                        connectors);
         else if (comparisonShown_)
             DrawCompared(slots_, slot, frame, ComparisonColoursOf(slot));
         else

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/slots.h"
 #include "render/canvas.h"
@@ -46,6 +47,8 @@ class ViewController {
     // view 2 is not shown; every gesture works on view 1 as before.
     bool overlay = false;
     OverlayLayers overlayLayers = OverlayLayers::Both;
+    // The overlay's moved pairs, set once per comparison.
+    std::vector<Connector> connectors;
 
     // View states, index 0 for Image1, 1 for Image2.
     std::array<ViewState, 2> views;

@@ -10,9 +10,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/qtcanvas/comparison_picture.h"
+#include "compare/diff_lists.h"
 
 namespace selvane {
 namespace {
@@ -69,6 +72,70 @@ TEST(OverlayPicture, OneViewRedCyanAndGrey) {
     EXPECT_EQ(Count(picture, all, qRgb(255, 255, 0)), 0);      // no yellow
     // One view: nothing of the gap's colour between two views.
     EXPECT_EQ(Count(picture, all, qRgb(0x40, 0x40, 0x40)), 0);
+}
+
+// A matched frame; drawing 1's short line at the lower left is drawing 2's
+// at the upper right, moved by (60, 60), and drawing 2 adds a circle.
+CompareSlots MovedLine() {
+    CompareSlots slots;
+    auto line = [](DrawingSlot& d, long double x0, long double y0, long double x1, long double y1,
+                   bool matched) {
+        TAcadLineBlk row;
+        row.st = {x0, y0, 0};
+        row.ed = {x1, y1, 0};
+        row.checked = matched;
+        d.Lines.push_back(row);
+    };
+    for (DrawingSlot* d : {&slots.Drawing1, &slots.Drawing2}) {
+        line(*d, 0, 0, 100, 0, true);
+        line(*d, 100, 0, 100, 100, true);
+        line(*d, 100, 100, 0, 100, true);
+        line(*d, 0, 100, 0, 0, true);
+        d->Extents = {{0, 0, 0}, {100, 100, 0}};
+    }
+    line(slots.Drawing1, 10, 10, 30, 10, false);
+    line(slots.Drawing2, 70, 70, 90, 70, false);
+    TCircleBlk added;
+    added.center = {50, 30, 0};
+    added.hankei = 5;
+    slots.Drawing2.Circles.push_back(added);
+    BuildDiffLists(slots);
+    return slots;
+}
+
+TEST(OverlayPicture, MovedPairsJoinedByAMagentaConnector) {
+    const CompareSlots slots = MovedLine();
+    const std::vector<Connector> connectors = MovedConnectors(slots, ClassifyDiffs(slots));
+    ASSERT_EQ(connectors.size(), 1u);  // the line; the circle is added, no partner
+    EXPECT_EQ(connectors[0].to.x - connectors[0].from.x, 60);
+    EXPECT_EQ(connectors[0].to.y - connectors[0].from.y, 60);
+    EXPECT_TRUE(MovedConnectors(slots, DiffClasses{}).empty());  // classes of other lists
+
+    const QImage picture = OverlayPicture(slots, QSize(300, 300));
+    picture.save(QDir::temp().filePath("selvane_overlay_connector.png"));  // to look at
+    const QRect all(0, 0, 300, 300);
+    const QRgb magenta = qRgb(255, 0, 255);
+    // One diagonal from one line's place to the other's: a pixel per column
+    // it spans, some of them under the cyan line's end it reaches.
+    const int connector = Count(picture, all, magenta);
+    EXPECT_GT(connector, 100);
+    EXPECT_LT(connector, 200);
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 30);    // drawing 1's line
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 30);  // drawing 2's line and circle
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 400);
+    // The connector runs up and right, between the two lines.
+    int left = 300, right = -1, top = 300, bottom = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (picture.pixel(x, y) == magenta) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(right - left, bottom - top, 2);  // a 45-degree line
+    EXPECT_LT(left, 150);
+    EXPECT_GT(right, 150);
 }
 
 TEST(ComparisonPicture, WritesPngOrSaysWhyNot) {
@@ -188,6 +255,8 @@ TEST(DiffProgram, OverlayPictureAndReportReadBack) {
     EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 20);
     EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 20);
     EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 20);
+    // The upright line moved 5 units right: its connector, magenta.
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 255)), 0);
     picture.save(QDir::temp().filePath("selvane_diff_overlay.png"));  // to look at
 
     r = Diff({"--overlay", a, b}, dir.path());

@@ -432,7 +432,11 @@ void DifferenceListTest::overlayDrawsBothDrawingsInOneView() {
     QVERIFY(CountColour(overlay, 0xFF0000) > 0);                 // drawing 1's line (as RGB)
     QVERIFY(CountColour(overlay, 0x00FFFF) > 0);                 // drawing 2's line, cyan
     QCOMPARE(CountColour(overlay, 0xFFFF00), 0);                 // no yellow
-    f.findChild<QAction*>("OverlayAction")->trigger();           // the menu item turns it off
+    // The line moved by 5 units along x: one magenta connector between the
+    // two lines' middles, over the lines.
+    QCOMPARE(f.Views().connectors.size(), std::size_t(1));
+    QVERIFY(CountColour(overlay, 0xFF00FF) > 0);
+    f.findChild<QAction*>("OverlayAction")->trigger();  // the menu item turns it off
     QVERIFY(!f.Overlay());
     QVERIFY(Image2(f)->isVisible());
     QCOMPARE(Image1(f)->width(), sideBySideWidth);
