@@ -531,5 +531,33 @@ exit with 0, as git needs.
         <source>重ね</source>
         <translation>Overlay</translation>
     </message>
+    <message>
+        <source>報告を書き出す...</source>
+        <translation>Export report...</translation>
+    </message>
+    <message>
+        <source>比較結果を 1 つの HTML ファイル（画像と違いの表）に書き出す．ブラウザーで開けます</source>
+        <translation>Write the result as one HTML file (picture and table of differences) that any browser opens</translation>
+    </message>
+    <message>
+        <source>HTML ファイル</source>
+        <translation>HTML files</translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>先に比較してください．</source>
+        <translation>Compare the drawings first.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>報告を書き出せません: %1</source>
+        <translation>cannot write the report: %1</translation>
+    </message>
 </context>
 </TS>

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "compare/diff_lists.h"
+
 namespace selvane {
 namespace {
-
-const std::array<const char*, 4> kKindNames{"LINE", "CIRCLE", "ARC", "TEXT"};
 
 // The class words of the list, by DiffClass.
 const std::array<const char*, 4> kClassWords{

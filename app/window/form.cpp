@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/common/html_report.h"
 #include "app/qtcanvas/comparison_picture.h"
 #include "app/window/compare_command.h"
 #include "app/window/converter_call.h"
@@ -334,6 +335,13 @@ void TForm1::BuildViewMenu() {
     OverlayAction->setIconText(tr("重ね"));  // the button's short text
     connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
     connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
+    ViewMenu->addSeparator();
+    ReportAction = ViewMenu->addAction(tr("報告を書き出す..."));
+    ReportAction->setObjectName(QStringLiteral("ReportAction"));
+    ReportAction->setToolTip(
+        tr("比較結果を 1 つの HTML ファイル（画像と違いの表）に書き出す．ブラウザーで開けます"));
+    ReportAction->setEnabled(false);  // until a comparison has ended
+    connect(ReportAction, &QAction::triggered, this, &TForm1::ExportReportClick);
     auto* corner = new QWidget(PageControl1);
     auto* row = new QHBoxLayout(corner);
     row->setContentsMargins(0, 0, 2, 0);
@@ -719,6 +727,7 @@ void TForm1::DifferencesListed() {
     diffClasses = ClassifyDiffs(drawings);
     DifferenceDock->SetDifferences(drawings, diffClasses);
     views_->connectors = MovedConnectors(drawings, diffClasses);
+    ReportAction->setEnabled(views_->ComparisonShown());
     // The views were drawn before the lists were classed.
     if (views_->overlay && !views_->connectors.empty()) views_->Redraw(1, views_->views[0]);
 }
@@ -727,6 +736,39 @@ void TForm1::ForgetDifferences() {
     DifferenceDock->Clear();
     diffClasses = {};
     views_->connectors.clear();
+    ReportAction->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- report
+
+QString TForm1::ReportFileName() const {
+    const QFileInfo one(Edit1->text());
+    const QFileInfo two(Edit2->text());
+    return QDir(two.absolutePath())
+        .filePath(one.completeBaseName() + QStringLiteral("_") + two.completeBaseName() +
+                  QStringLiteral(".html"));
+}
+
+void TForm1::ExportReportClick() {
+    const QString path =
+        prompts_->SaveFile({tr("HTML ファイル"), {QStringLiteral("*.html")}}, ReportFileName());
+    if (!path.isEmpty()) ExportReport(path);
+}
+
+bool TForm1::ExportReport(const QString& path) {
+    if (!views_->ComparisonShown() || drawings.CompareRunning) {
+        prompts_->MessageBox(tr("情報"), tr("先に比較してください．"), BoxIcon::Information);
+        return false;
+    }
+    std::string why;
+    if (WriteHtmlReport(path, drawings, drawings.CompareTolerance, diffClasses, kReportPictureSize,
+                        why))
+        return true;
+    prompts_->MessageBox(
+        tr("エラー"),
+        path + QChar(13) + tr("報告を書き出せません: %1").arg(QString::fromStdString(why)),
+        BoxIcon::Error);
+    return false;
 }
 
 // ---------------------------------------------------------------- overlay

@@ -116,6 +116,15 @@ class TForm1 : public QWidget {
     // In the overlay: the two drawings shown in turn, about twice a second.
     void SetBlink(bool on);
     DifferencePanel& DifferenceList() { return *DifferenceDock; }
+    // The menu item: asks where (starting with a name made of both drawings'
+    // names) and writes the report selvane-diff --report writes.
+    void ExportReportClick();
+    // Writes that report of the last comparison to `path`; false, after
+    // saying why in a message box, when there is none or it cannot be
+    // written.
+    bool ExportReport(const QString& path);
+    // The name the save dialog starts with, beside drawing 2.
+    QString ReportFileName() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -182,6 +191,7 @@ class TForm1 : public QWidget {
     QAction* ListAction;
     QAction* OverlayAction;
     QAction* BlinkAction;
+    QAction* ReportAction;
     QMainWindow* ViewsArea;  // holds Panel1 and the dockable list beside it
     DifferencePanel* DifferenceDock;
     QLabel* StaticText1;

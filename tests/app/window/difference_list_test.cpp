@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QSettings>
 #include <QTableView>
@@ -138,6 +140,7 @@ class DifferenceListTest : public QObject {
     void aComparisonListsEveryDifference();
     void classColumnAndFilterFollowTheComparison_data();
     void classColumnAndFilterFollowTheComparison();
+    void reportMenuItemWritesTheSharedReport();
     void populatingThirtyThousandRows();
     void overlayDrawsBothDrawingsInOneView();
     void blinkShowsTheDrawingsInTurn();
@@ -396,6 +399,64 @@ void DifferenceListTest::classColumnAndFilterFollowTheComparison() {
     f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(9)));
     QVERIFY(f.diffClasses.drawing1.empty());
     QCOMPARE(shown.rowCount(), 0);
+}
+
+// The report the menu item writes is selvane-diff's: read back, one row per
+// difference with its class, and the comparison picture decodes.
+void DifferenceListTest::reportMenuItemWritesTheSharedReport() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    QAction* item = f.findChild<QAction*>("ReportAction");
+    QVERIFY(item);
+    QVERIFY(!item->isEnabled());  // nothing compared yet
+    const QString path = rig.dir.filePath("shared.html");
+    QVERIFY(!f.ExportReport(path));
+    QCOMPARE(rig.prompts.boxes.size(), std::size_t(1));
+    QVERIFY(!QFile::exists(path));
+
+    f.OpenDrawing(1, rig.File("one.dxf", ClassedDxf(false)));
+    f.OpenDrawing(2, rig.File("two.dxf", ClassedDxf(true)));
+    f.Button1Click();
+    QVERIFY(item->isEnabled());
+    QVERIFY(f.ExportReport(path));
+    const QByteArray html = ReadFile(path);
+    QVERIFY(html.startsWith("<!DOCTYPE html>"));
+    QVERIFY(html.contains("<meta charset=\"utf-8\">"));
+    QVERIFY(html.contains("one.dxf"));
+    QVERIFY(html.contains("two.dxf"));
+    const std::size_t diffs = f.drawings.Drawing1Diffs.size() + f.drawings.Drawing2Diffs.size();
+    QCOMPARE(diffs, std::size_t(6));
+    QCOMPARE(static_cast<std::size_t>(html.count("<tr class=")), diffs);
+    QCOMPARE(html.count("<tr class=moved>"), 2);
+    QCOMPARE(html.count("<tr class=changed>"), 2);
+    QCOMPARE(html.count("<tr class=removed>"), 1);
+    QCOMPARE(html.count("<tr class=added>"), 1);
+    const QByteArray prefix = "src=\"data:image/png;base64,";
+    const qsizetype start = html.indexOf(prefix);
+    QVERIFY(start >= 0);
+    const qsizetype from = start + prefix.size();
+    QImage picture;
+    QVERIFY(picture.loadFromData(
+        QByteArray::fromBase64(html.mid(from, html.indexOf('"', from) - from)), "PNG"));
+    QCOMPARE(picture.size(), QSize(1600, 800));
+
+    // The menu item asks where, starting beside drawing 2 with both names.
+    const QString chosen = rig.dir.filePath("chosen.html");
+    rig.prompts.saveAnswers << chosen << QString();
+    const std::size_t boxes = rig.prompts.boxes.size();  // the comparison's own too
+    item->trigger();
+    QCOMPARE(rig.prompts.saveStarts.last(), rig.dir.filePath("one_two.html"));
+    QCOMPARE(ReadFile(chosen).count("<tr class="), 6);
+    item->trigger();  // cancelled: nothing written, nothing said
+    QCOMPARE(rig.prompts.boxes.size(), boxes);
+    // A folder that does not exist: said, with the file's name.
+    QVERIFY(!f.ExportReport(rig.dir.filePath("no/such/folder/r.html")));
+    QCOMPARE(rig.prompts.boxes.size(), boxes + 1);
+    QCOMPARE(rig.prompts.boxes.back().icon, BoxIcon::Error);
+    QVERIFY(rig.prompts.boxes.back().text.contains("r.html"));
+    // A new drawing: nothing to report until compared again.
+    f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(9)));
+    QVERIFY(!item->isEnabled());
 }
 
 // Not an assertion on time: the figure is printed for the record.
