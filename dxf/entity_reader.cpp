@@ -390,7 +390,8 @@ void EntityReader::TakePair(int code, std::string_view value, const EntitySet& s
     if (code == 0) {
         if (const auto kind = FindEntityKind(value, scope_)) {
             StartKind(*kind, set, value);
-        } else if (!vertexMode_ && IsGraphicKind(value)) {
+        } else if (!vertexMode_ && (IsGraphicKind(value) || (value == "ATTDEF" && !set.inBlock))) {
+            // Outside blocks an attribute definition shows its tag.
             StartLeftOut(value, set);
         }
     }
@@ -407,6 +408,8 @@ void EntityReader::StartLeftOut(std::string_view kind, const EntitySet& set) {
     }
     leftOut_.layer.assign("0");
     leftOut_.hidden = false;
+    leftOut_.attdef = kind == "ATTDEF";
+    leftOut_.tagShown = false;
 }
 
 void EntityReader::TakeLeftOut(int code, std::string_view value) {
@@ -424,6 +427,16 @@ void EntityReader::TakeLeftOut(int code, std::string_view value) {
             if (ParseDxfInteger(value, flag) && flag != 0) leftOut_.hidden = true;
             return;
         }
+        case 2:
+            if (leftOut_.attdef && !value.empty()) leftOut_.tagShown = true;
+            return;
+        case 70: {
+            std::int64_t flag = 0;
+            if (leftOut_.attdef && ParseDxfInteger(value, flag) && (flag & 1) != 0) {
+                leftOut_.hidden = true;
+            }
+            return;
+        }
         default:
             return;
     }
@@ -435,7 +448,7 @@ void EntityReader::TakeLeftOut(int code, std::string_view value) {
 void EntityReader::CloseLeftOut() {
     LeftOut& e = leftOut_;
     e.open = false;
-    if (e.hidden) return;
+    if (e.hidden || (e.attdef && !e.tagShown)) return;
     if (!e.inBlock) {
         if (LayerVisible(model_.LayerTable, e.layer)) ++model_.notCompared[e.kind];
         return;
