@@ -22,6 +22,7 @@
 
 #include "bench/generator/drawing_generator.h"
 #include "bench/support/measure.h"
+#include "bench/support/newline_reference.h"
 #include "dxf/reader.h"
 
 namespace {
@@ -92,27 +93,6 @@ Measure LoadOnce(const std::string& path) {
     });
 }
 
-// The floor for any reader on this machine right now: 1 MiB reads into one
-// buffer and a memchr count of the lines. The machines are shared and noisy,
-// so the loads are best judged against this figure from the same run.
-double ReferenceSeconds(const std::string& path) {
-    std::vector<char> buffer(std::size_t{1} << 20);
-    std::ifstream in(path, std::ios::binary);
-    const double start = bench::CpuSeconds();
-    std::size_t lines = 0;
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        const char* p = buffer.data();
-        const char* end = p + in.gcount();
-        while ((p = static_cast<const char*>(
-                    std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
-            ++lines;
-            ++p;
-        }
-    }
-    const double seconds = bench::CpuSeconds() - start;
-    return lines > 0 ? seconds : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +142,7 @@ int main(int argc, char** argv) {
         double peak = 0;
         for (const Measure& m : measures) peak = std::max(peak, m.peakBytes);
         std::vector<double> reference;
-        for (int r = 0; r < 3; ++r) reference.push_back(ReferenceSeconds(path.string()));
+        for (int r = 0; r < 3; ++r) reference.push_back(bench::NewlineCountSeconds(path.string()));
         std::sort(reference.begin(), reference.end());
         const double cpuMedian =
             bench::Median(measures, [](const Measure& m) { return m.cpuSeconds; });

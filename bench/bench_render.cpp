@@ -23,6 +23,7 @@
 
 #include "bench/generator/drawing_generator.h"
 #include "bench/support/measure.h"
+#include "bench/support/redraw.h"
 #include "load/load_drawing.h"
 #include "render/renderer.h"
 #include "tests/support/null_canvas.h"
@@ -38,9 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace selvane;
-
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 
 std::size_t g_entities = 1000000;
 fs::path g_data;
@@ -81,27 +79,11 @@ const CompareSlots& Slots() {
     return *slots;
 }
 
-struct Redraw {
-    const char* name = "";
-    double zoom = 1;  // view width and height divided by this
-    bool noCulling = false;
-    bool thinning = false;
-};
-
-void Draw(Canvas& canvas, const Redraw& r) {
-    const CompareSlots& slots = Slots();
-    const TExtents& e = slots.Drawing2.Extents;
-    const ViewState v = ViewOfExtents(e.min, e.max);
-    FillCanvas(canvas, kWidth, kHeight, kBackgroundColour);
-    ViewFrame frame = ViewFrame::Of(canvas, kWidth, kHeight, v, kDefaultDispScale);
-    frame.W /= r.zoom;
-    frame.H /= r.zoom;
-    frame.culling = r.noCulling ? Culling::None : Culling::RowsInView;
-    frame.thinning = r.thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
-    DrawCompared(slots, 2, frame, ComparisonColoursOf(2));
+void Draw(Canvas& canvas, const bench::Redraw& r) {
+    bench::DrawRedraw(canvas, Slots(), 2, r);
 }
 
-void BM_Renderer(benchmark::State& state, Redraw r) {
+void BM_Renderer(benchmark::State& state, bench::Redraw r) {
     Slots();
     for (auto _ : state) {
         NullCanvas canvas;
@@ -111,23 +93,23 @@ void BM_Renderer(benchmark::State& state, Redraw r) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_Renderer, FullRedraw, Redraw{"FullRedraw", 1, true, false})
+BENCHMARK_CAPTURE(BM_Renderer, FullRedraw, bench::kFullRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Renderer, CulledRedraw, Redraw{"CulledRedraw", 1, false, false})
+BENCHMARK_CAPTURE(BM_Renderer, CulledRedraw, bench::kCulledRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Renderer, ThinnedRedraw, Redraw{"ThinnedRedraw", 1, false, true})
+BENCHMARK_CAPTURE(BM_Renderer, ThinnedRedraw, bench::kThinnedRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Renderer, ZoomedRedraw, Redraw{"ZoomedRedraw", 8, false, false})
+BENCHMARK_CAPTURE(BM_Renderer, ZoomedRedraw, bench::kZoomedRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 #ifdef SELVANE_BENCH_QT
-void BM_QtImage(benchmark::State& state, Redraw r) {
+void BM_QtImage(benchmark::State& state, bench::Redraw r) {
     Slots();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(bench::kRedrawWidth, bench::kRedrawHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         QtCanvas canvas(image);
         Draw(canvas, r);
@@ -138,16 +120,16 @@ void BM_QtImage(benchmark::State& state, Redraw r) {
     image.save(QString::fromStdString(out.string()));
 }
 
-BENCHMARK_CAPTURE(BM_QtImage, FullRedraw, Redraw{"FullRedraw", 1, true, false})
+BENCHMARK_CAPTURE(BM_QtImage, FullRedraw, bench::kFullRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QtImage, CulledRedraw, Redraw{"CulledRedraw", 1, false, false})
+BENCHMARK_CAPTURE(BM_QtImage, CulledRedraw, bench::kCulledRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QtImage, ThinnedRedraw, Redraw{"ThinnedRedraw", 1, false, true})
+BENCHMARK_CAPTURE(BM_QtImage, ThinnedRedraw, bench::kThinnedRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QtImage, ZoomedRedraw, Redraw{"ZoomedRedraw", 8, false, false})
+BENCHMARK_CAPTURE(BM_QtImage, ZoomedRedraw, bench::kZoomedRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 #endif

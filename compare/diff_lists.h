@@ -11,6 +11,10 @@
 
 namespace selvane {
 
+// The difference kinds by number (TDiffAry::typ), as the outputs, the report
+// and the window's list name them.
+inline constexpr const char* kKindNames[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
+
 // The point the views centre on for a difference of each kind.
 TAcadPoint LineDiffPoint(const TLineRow& row);      // midpoint, z of the start
 TAcadPoint CircleDiffPoint(const TCircleRow& row);  // lowest point of the circle

@@ -47,6 +47,23 @@ void Describe(const CompareSlots& slots, int which, std::size_t position, bool s
     }
 }
 
+// The counter "cur/total" of a kind starting at `base` in the list, and its
+// difference cur shown as the "<" and ">" buttons show it.
+NavigationUpdate ShowNumbered(const CompareSlots& slots, int which, long long base, long long cur,
+                              long long total) {
+    NavigationUpdate u;
+    const std::vector<TDiffAry>& list = ListOf(slots, which);
+    u.setCounter = true;
+    u.counter = std::to_string(cur) + "/" + std::to_string(total);
+    const long long b = base + cur - 1;
+    if (b < 0 || b >= static_cast<long long>(list.size())) return u;
+    // Drawing 1's buttons space their description out; drawing 2's do not.
+    Describe(slots, which, static_cast<std::size_t>(b), which == 1, u);
+    u.setStatus2 = true;
+    u.status2 = DiffPositionText(list[static_cast<std::size_t>(b)]);
+    return u;
+}
+
 }  // namespace
 
 std::string FirstCounterText(std::size_t count) {
@@ -111,15 +128,19 @@ NavigationUpdate StepDifference(const CompareSlots& slots, int which, int kind,
         cur = cur < total ? cur + 1 : 1;
     else
         cur = cur < 2 ? total : cur - 1;
-    u.setCounter = true;
-    u.counter = std::to_string(cur) + "/" + std::to_string(total);
-    const long long b = base + cur - 1;
-    if (b < 0 || b >= static_cast<long long>(list.size())) return u;
-    // Drawing 1's buttons space their description out; drawing 2's do not.
-    Describe(slots, which, static_cast<std::size_t>(b), which == 1, u);
-    u.setStatus2 = true;
-    u.status2 = DiffPositionText(list[static_cast<std::size_t>(b)]);
-    return u;
+    return ShowNumbered(slots, which, base, cur, total);
+}
+
+NavigationUpdate SelectDifference(const CompareSlots& slots, int which, std::size_t position) {
+    if (which != 1) which = 2;
+    const std::vector<TDiffAry>& list = ListOf(slots, which);
+    if (position >= list.size()) return {};
+    const int kind = list[position].typ;
+    if (kind < 0 || kind > 3) return {};
+    const KindCounts counts = CountKinds(list);
+    const long long base = static_cast<long long>(counts.Base(kind));
+    const long long cur = static_cast<long long>(position) - base + 1;
+    return ShowNumbered(slots, which, base, cur, static_cast<long long>(counts.count[kind]));
 }
 
 }  // namespace selvane

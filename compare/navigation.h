@@ -52,6 +52,11 @@ NavigationUpdate SelectKind(const CompareSlots& slots, int which, int kind);
 NavigationUpdate StepDifference(const CompareSlots& slots, int which, int kind,
                                 std::string_view counter, bool forward);
 
+// Difference `position` of drawing `which`'s list (a row of the difference
+// list), shown exactly as "<" and ">" show it and with its kind's counter at
+// its number; nothing changes for a position outside the list.
+NavigationUpdate SelectDifference(const CompareSlots& slots, int which, std::size_t position);
+
 // The counter's two numbers; false when it is not "cur/total" with cur >= 0
 // and total > 0.
 bool ParseCounter(std::string_view counter, long long& current, long long& total);

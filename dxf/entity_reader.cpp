@@ -38,14 +38,17 @@ SELVANE_KIND(K::Polyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingMode
              PolylineRules)
 // INSERT inside a block goes to that block's InsertAry (see TableOf).
 SELVANE_KIND(K::Insert, TInsertBlk, &DrawingModel::ModelInserts, nullptr, InsertRules)
-SELVANE_KIND(K::Face, TFaceBlk, &DrawingModel::ModelFaces, nullptr, FaceRules)
+SELVANE_KIND(K::Face, TFaceBlk, &DrawingModel::ModelFaces, &DrawingModel::BlockFaces, FaceRules)
 SELVANE_KIND(K::Ellipse, TEllipseBlk, &DrawingModel::ModelEllipses, &DrawingModel::BlockEllipses,
              EllipseRules)
 SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::BlockSolids,
              SolidRules)
-SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, nullptr, LeaderRules)
-SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, nullptr, SplineRules)
-SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, nullptr, DimensionRules)
+SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, &DrawingModel::BlockLeaders,
+             LeaderRules)
+SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, &DrawingModel::BlockSplines,
+             SplineRules)
+SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions,
+             &DrawingModel::BlockDimensions, DimensionRules)
 SELVANE_KIND(K::Hatch, THatchBlk, &DrawingModel::ModelHatches, &DrawingModel::BlockHatches,
              HatchRules)
 SELVANE_KIND(K::MLine, TMLineBlk, &DrawingModel::ModelMLines, &DrawingModel::BlockMLines,
@@ -97,6 +100,13 @@ constexpr bool kReference = kind == K::Insert || kind == K::Table;
 
 template <K kind>
 constexpr bool kSkippedInBlocks = !kReference<kind> && Traits<kind>::kBlock == nullptr;
+
+// Kinds of the compared set that the block pass places only when every
+// visible kind is compared: in the compared scope they stay left out inside
+// blocks, as that scope has always shown them.
+template <K kind>
+constexpr bool kBlockContentOfAllKinds =
+    kind == K::Face || kind == K::Leader || kind == K::Spline || kind == K::Dimension;
 
 // The kinds whose rows are texts (the TEXT defaults, dropped when empty).
 template <K kind>
@@ -329,11 +339,11 @@ void EntityReader::Take(int code, std::string_view value) {
 void EntityReader::StartKind(K kind, const EntitySet& set, std::string_view name) {
     VisitKind(kind, [&](auto k) {
         constexpr K kk = decltype(k)::value;
-        if constexpr (kSkippedInBlocks<kk>) {
+        if constexpr (kSkippedInBlocks<kk> || kBlockContentOfAllKinds<kk>) {
             // Read in ENTITIES only: inside a block it is left out, except
             // an attribute definition, which is the template of its
             // references' ATTRIBs and shows nothing of its own there.
-            if (set.inBlock) {
+            if (set.inBlock && (kSkippedInBlocks<kk> || scope_ != KindScope::All)) {
                 if (IsGraphicKind(name)) StartLeftOut(name, set);
                 return;
             }
@@ -380,7 +390,8 @@ void EntityReader::TakePair(int code, std::string_view value, const EntitySet& s
     if (code == 0) {
         if (const auto kind = FindEntityKind(value, scope_)) {
             StartKind(*kind, set, value);
-        } else if (!vertexMode_ && IsGraphicKind(value)) {
+        } else if (!vertexMode_ && (IsGraphicKind(value) || (value == "ATTDEF" && !set.inBlock))) {
+            // Outside blocks an attribute definition shows its tag.
             StartLeftOut(value, set);
         }
     }
@@ -397,6 +408,8 @@ void EntityReader::StartLeftOut(std::string_view kind, const EntitySet& set) {
     }
     leftOut_.layer.assign("0");
     leftOut_.hidden = false;
+    leftOut_.attdef = kind == "ATTDEF";
+    leftOut_.tagShown = false;
 }
 
 void EntityReader::TakeLeftOut(int code, std::string_view value) {
@@ -414,6 +427,16 @@ void EntityReader::TakeLeftOut(int code, std::string_view value) {
             if (ParseDxfInteger(value, flag) && flag != 0) leftOut_.hidden = true;
             return;
         }
+        case 2:
+            if (leftOut_.attdef && !value.empty()) leftOut_.tagShown = true;
+            return;
+        case 70: {
+            std::int64_t flag = 0;
+            if (leftOut_.attdef && ParseDxfInteger(value, flag) && (flag & 1) != 0) {
+                leftOut_.hidden = true;
+            }
+            return;
+        }
         default:
             return;
     }
@@ -425,7 +448,7 @@ void EntityReader::TakeLeftOut(int code, std::string_view value) {
 void EntityReader::CloseLeftOut() {
     LeftOut& e = leftOut_;
     e.open = false;
-    if (e.hidden) return;
+    if (e.hidden || (e.attdef && !e.tagShown)) return;
     if (!e.inBlock) {
         if (LayerVisible(model_.LayerTable, e.layer)) ++model_.notCompared[e.kind];
         return;

@@ -126,6 +126,10 @@ class EntityReader final : public RuleContext {
         std::string block;
         std::string layer;
         bool hidden = false;  // group 60 = 1, or paper space (group 67 = 1)
+        // An attribute definition outside blocks shows its tag (group 2);
+        // without one, or flagged invisible (group 70 bit 1), nothing.
+        bool attdef = false;
+        bool tagShown = false;
     };
     void StartLeftOut(std::string_view kind, const EntitySet& set);
     void TakeLeftOut(int code, std::string_view value);

@@ -44,7 +44,9 @@ LineSource::OpenResult LineSource::Open(const std::string& path) {
     return OpenResult::Ok;
 }
 
-bool LineSource::ScanLine(std::size_t start, std::size_t& lineEnd, std::size_t& next) {
+// Inlined: it runs twice for every pair.
+[[gnu::always_inline]] inline bool LineSource::ScanLine(std::size_t start, std::size_t& lineEnd,
+                                                        std::size_t& next) {
     const char* const b = buf_.get();
     const char* p = b + start;
     // Lines are a few bytes long on average: a plain loop up to the '\n'

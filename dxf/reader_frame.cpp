@@ -7,6 +7,13 @@
 namespace selvane {
 
 void ReaderFrame::TakePair(int code, std::string_view value) {
+    // Nearly every pair is a field of an entity: none of the frame's own
+    // groups (0, 1, 2, 9, $DIMTXT's 40) and no table row or block header open.
+    if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) && !layerTable_ && !viewTable_ &&
+        !blockHeader_) {
+        if (inBlock_ || entitiesSection_) entities_.TakePair(code, value, EntitiesSet());
+        return;
+    }
     // The version: the first group 1 after $ACADVER in the header.
     if (code == 2 && value == "HEADER") header_ = true;
     if (header_ && code == 9 && value == "$ACADVER") versionVariable_ = true;
@@ -69,13 +76,7 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
 
     if (blocks_ && blockHeader_) TakeBlockHeader(code, value);
 
-    if (inBlock_ || entitiesSection_) {
-        EntitySet set;
-        set.inBlock = inBlock_;
-        set.blockRow = model_.BlockTable.empty() ? 0 : model_.BlockTable.size() - 1;
-        set.blockName = &blockName_;
-        entities_.TakePair(code, value, set);
-    }
+    if (inBlock_ || entitiesSection_) entities_.TakePair(code, value, EntitiesSet());
 
     if (code == 0 && blocks_ && value == "BLOCK") {
         AppendRow(model_.BlockTable, Pages::Huge);
@@ -96,6 +97,14 @@ void ReaderFrame::TakePair(int code, std::string_view value) {
             sawStructure_ = inSection_ = true;
         }
     }
+}
+
+EntitySet ReaderFrame::EntitiesSet() const {
+    EntitySet set;
+    set.inBlock = inBlock_;
+    set.blockRow = model_.BlockTable.empty() ? 0 : model_.BlockTable.size() - 1;
+    set.blockName = &blockName_;
+    return set;
 }
 
 void ReaderFrame::TrackSection(std::string_view value) {

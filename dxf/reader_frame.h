@@ -33,6 +33,8 @@ class ReaderFrame {
     bool InSection() const { return inSection_; }
 
   private:
+    // Where the entity pairs go now: the block being read or ENTITIES.
+    EntitySet EntitiesSet() const;
     void TrackSection(std::string_view value);
     void TakeLayerRow(int code, std::string_view value);
     void TakeViewRow(int code, std::string_view value);

@@ -9,8 +9,11 @@
 // table; big ones are whole 2 MiB pages, advised for huge pages.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -21,6 +24,19 @@
 #include "model/growth.h"
 
 namespace selvane {
+
+// Maps the pages of [begin, begin + bytes) in one call instead of one fault
+// per 4 KiB page: on these virtual machines each fault costs far more than
+// its share of the call. Where the kernel cannot, the pages fault in as usual.
+inline void PrefaultForWriting(void* begin, std::size_t bytes) {
+    constexpr std::size_t kPage = 4096;
+    const auto first = reinterpret_cast<std::uintptr_t>(begin) / kPage * kPage;
+    const auto last = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+    if (bytes == 0) return;
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+}
 
 template <class T>
 class StagingTable {
@@ -53,6 +69,9 @@ class StagingTable {
         if (size_ > 0) {
             ReserveAdvised(rows, size_);
             for (Chunk& chunk : chunks_) {
+                // Only this chunk's share: each chunk is given back before
+                // the next one's pages are taken.
+                PrefaultForWriting(rows.data() + rows.size(), chunk.size * sizeof(T));
                 rows.insert(rows.end(), std::make_move_iterator(chunk.rows),
                             std::make_move_iterator(chunk.rows + chunk.size));
                 chunk.Release();
@@ -65,12 +84,14 @@ class StagingTable {
 
   private:
     static constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
+    static constexpr std::size_t kPrefaultRows = std::max<std::size_t>(1, (256 << 10) / sizeof(T));
 
     struct Chunk {
         T* rows = nullptr;
         std::size_t size = 0;
         std::size_t capacity = 0;
-        bool aligned = false;  // from AllocateHugePages (else operator new)
+        std::size_t prefaulted = 0;  // rows whose pages are mapped
+        bool aligned = false;        // from AllocateHugePages (else operator new)
 
         Chunk(std::size_t wanted) {
             const std::size_t bytes = wanted * sizeof(T);
@@ -89,6 +110,7 @@ class StagingTable {
             : rows(std::exchange(other.rows, nullptr)),
               size(std::exchange(other.size, 0)),
               capacity(std::exchange(other.capacity, 0)),
+              prefaulted(std::exchange(other.prefaulted, 0)),
               aligned(other.aligned) {}
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;
@@ -97,6 +119,13 @@ class StagingTable {
 
         bool full() const { return size == capacity; }
         T& Add() {
+            if (size == prefaulted) {
+                // The next rows' pages in one call, a few at a time: the
+                // chunk's unused tail stays unmapped.
+                const std::size_t more = std::min(capacity - size, kPrefaultRows);
+                PrefaultForWriting(rows + size, more * sizeof(T));
+                prefaulted += more;
+            }
             T* row = ::new (static_cast<void*>(rows + size)) T();
             ++size;
             return *row;
@@ -111,7 +140,7 @@ class StagingTable {
                 ::operator delete(rows);
             }
             rows = nullptr;
-            size = capacity = 0;
+            size = capacity = prefaulted = 0;
         }
     };
 

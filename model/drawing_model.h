@@ -60,6 +60,11 @@ struct DrawingModel {
     std::vector<THatchBlk> BlockHatches;
     std::vector<TMLineBlk> BlockMLines;
     std::vector<TMLeaderBlk> BlockMLeaders;
+    // Block content of kinds the block pass places only under all kinds.
+    std::vector<TFaceBlk> BlockFaces;
+    std::vector<TLeaderBlk> BlockLeaders;
+    std::vector<TSplineBlk> BlockSplines;
+    std::vector<TDimensionBlk> BlockDimensions;
     std::vector<THatchBlk> ModelHatches;
     std::vector<TMLineBlk> ModelMLines;
     std::vector<TMLeaderBlk> ModelMLeaders;
@@ -128,6 +133,10 @@ inline constexpr std::tuple kModelTables{
     TableEntry<&DrawingModel::BlockHatches, TableRole::Entities>{"BlockHatches"},
     TableEntry<&DrawingModel::BlockMLines, TableRole::Entities>{"BlockMLines"},
     TableEntry<&DrawingModel::BlockMLeaders, TableRole::Entities>{"BlockMLeaders"},
+    TableEntry<&DrawingModel::BlockFaces, TableRole::Entities>{"BlockFaces"},
+    TableEntry<&DrawingModel::BlockLeaders, TableRole::Entities>{"BlockLeaders"},
+    TableEntry<&DrawingModel::BlockSplines, TableRole::Entities>{"BlockSplines"},
+    TableEntry<&DrawingModel::BlockDimensions, TableRole::Entities>{"BlockDimensions"},
     TableEntry<&DrawingModel::ModelHatches, TableRole::Entities>{"ModelHatches"},
     TableEntry<&DrawingModel::ModelMLines, TableRole::Entities>{"ModelMLines"},
     TableEntry<&DrawingModel::ModelMLeaders, TableRole::Entities>{"ModelMLeaders"},

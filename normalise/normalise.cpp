@@ -4,6 +4,7 @@
 
 #include "model/growth.h"
 #include "model/layers.h"
+#include "normalise/block_kinds.h"
 #include "normalise/blocks.h"
 #include "normalise/compound_kinds.h"
 #include "normalise/curves.h"
@@ -41,6 +42,7 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
     // Hatches, multilines and multileaders (read only for KindScope::All)
     // first become entities of the tables below.
     LowerCompoundKinds(m);
+    if (scope == KindScope::All) LowerBlockContentKinds(m, kCurveStep);
     if (!m.BlockLwPolylines.empty()) {
         ExplodeBlockPolylines(m);
         EmptyTable(m.BlockLwPolylines);

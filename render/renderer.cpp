@@ -581,4 +581,24 @@ void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TCo
     DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, OwnLook{background}, frame);
 }
 
+void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
+                 bool compared, TColor background, const std::vector<Connector>& connectors) {
+    for (int slot = 1; slot <= 2; ++slot) {
+        if ((slot == 1 && layers == OverlayLayers::Drawing2) ||
+            (slot == 2 && layers == OverlayLayers::Drawing1))
+            continue;
+        if (compared)
+            DrawCompared(slots, slot, frame,
+                         {kMatchedColour, slot == 1 ? kUnmatchedColour1 : kOverlayColour2});
+        else
+            DrawLoaded(slots, slot, frame, background);
+    }
+    if (!compared || connectors.empty()) return;
+    Frame f;
+    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    for (const Connector& c : connectors)
+        DrawLine(frame.canvas, frame.CentrePixel(), RelativeToCentre(c.from, frame.centre),
+                 RelativeToCentre(c.to, frame.centre), TPenStyle::Solid, 1, kConnectorColour, f.s);
+}
+
 }  // namespace selvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/drawing_model.h"
 #include "model/slots.h"
@@ -16,6 +17,12 @@ inline constexpr TColor kBackgroundColour = 0x000000;
 inline constexpr TColor kMatchedColour = 0x808080;     // gray
 inline constexpr TColor kUnmatchedColour1 = 0x0000FF;  // red, drawing 1's view
 inline constexpr TColor kUnmatchedColour2 = 0x00FFFF;  // yellow, drawing 2's view
+// Drawing 2's own rows in the overlay: cyan, which stays distinct from red
+// for red-green colour blindness (yellow and red do not).
+inline constexpr TColor kOverlayColour2 = 0xFFFF00;
+// The overlay's connector from a moved primitive to where it went: magenta,
+// apart from red, grey and cyan, and from red with red-green colour blindness.
+inline constexpr TColor kConnectorColour = 0xFF00FF;
 
 // Clears a w x h canvas to `colour` and leaves the pen solid, in copy mode, white.
 void FillCanvas(Canvas& canvas, int w, int h, TColor colour);
@@ -96,5 +103,22 @@ void DrawCompared(const CompareSlots& slots, int slot, const ViewFrame& frame,
 // as DrawCompared. The views are redrawn with it until the loaded pair has
 // been compared, since before that no row is marked as matched.
 void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TColor background);
+
+// Which drawings the overlay shows: both, or one of them (the blink's turns).
+enum class OverlayLayers : std::uint8_t { Both, Drawing1, Drawing2 };
+
+// A moved primitive's place in drawing 1 and its partner's in drawing 2.
+struct Connector {
+    TAcadPoint from;
+    TAcadPoint to;
+};
+
+// Both slots in one view at the frame's transform. Compared: matched rows
+// grey, drawing 1's own red, drawing 2's own cyan (kOverlayColour2), and on
+// top of them a thin solid connector for each moved pair (kConnectorColour),
+// in every blink turn so that the eye can follow the move; not yet compared:
+// each row in its own colour, as DrawLoaded, and no connectors.
+void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
+                 bool compared, TColor background, const std::vector<Connector>& connectors = {});
 
 }  // namespace selvane

@@ -8,18 +8,11 @@
 #include "text/iconv_converter.h"
 #include "text/mtext_codes.h"
 #include "text/replace_all.h"
+#include "text/utf8.h"
 
 namespace selvane {
 
 namespace {
-
-// Length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2) return 2;
-    return 1;
-}
 
 // The CP932 length of a UTF-8 text, with one byte for each character the code
 // page lacks and for each broken sequence.
@@ -35,8 +28,7 @@ int ConvertedLength(IconvConverter& toCp932, std::string_view utf8) {
         const std::size_t r = toCp932.Convert(in, inLeft, out, outLeft);
         bytes += static_cast<int>(sizeof buffer - outLeft);
         if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        std::size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
-        if (skip > inLeft) skip = inLeft;
+        const std::size_t skip = Utf8CharLength(std::string_view(in, inLeft), 0);
         in += skip;
         inLeft -= skip;
         ++bytes;
@@ -48,7 +40,7 @@ int ConvertedLength(IconvConverter& toCp932, std::string_view utf8) {
 int EstimateCp932Length(std::string_view utf8) {
     int bytes = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = Utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
+        const std::size_t n = Utf8CharLength(utf8, i);
         bytes += n == 1 ? 1 : 2;
         i += n;
     }

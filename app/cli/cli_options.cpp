@@ -48,6 +48,14 @@ const std::vector<OptionRule>& Rules() {
              o.allKinds = true;
              return true;
          }},
+        {"overlay", nullptr,
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "--png の画像を両図面を重ねた 1 つの表示にする（一致は灰色，図面 1 "
+                           "のみ赤，図面 2 のみシアン）"),
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.overlay = true;
+             return true;
+         }},
         {"png", "FILE", QT_TRANSLATE_NOOP("SelvaneDiff", "比較後の両方の表示を PNG 画像にも描く"),
          [](CliOptions& o, const std::string& v, std::string& error) {
              if (v.empty()) {
@@ -203,6 +211,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         if (!rule->apply(options, value, error)) return false;
     }
     if (options.help || options.version) return true;
+    if (options.overlay && options.png.empty()) {
+        error = FillIn(SelvaneDiff::tr("--overlay は --png と一緒に使います"));
+        return false;
+    }
     if (options.sizeGiven && options.png.empty() && options.report.empty()) {
         error = FillIn(SelvaneDiff::tr("--size は --png と一緒に使います"));
         return false;

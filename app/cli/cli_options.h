@@ -1,7 +1,6 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH]] [--report
-//   FILE.html]
-//                [--converter PATH] [--lang ja|en]
+//   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH] [--overlay]]
+//                [--report FILE.html] [--converter PATH] [--lang ja|en]
 //                DRAWING1 DRAWING2
 //   selvane-diff --help | --version
 //   selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE [NEW-PATH INFO]
@@ -26,6 +25,7 @@ struct CliOptions {
     int pngWidth = 1600;
     int pngHeight = 800;
     bool sizeGiven = false;
+    bool overlay = false;   // the picture shows both drawings in one view
     std::string report;     // one HTML file with the picture and the differences, when named
     std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
     std::string lang;       // "ja" or "en"; the program chooses the language before parsing

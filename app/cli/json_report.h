@@ -8,13 +8,13 @@
 namespace selvane {
 
 // The tolerance; for each drawing its file, version, rows per kind, the
+// visible entities it left out by kind (not_compared, {} when none), the
 // differences per kind and per class, and their list (each item with its
-// class, a moved or changed one with its partner's index in the other list,
-// a moved one with the displacement dx, dy from drawing 1 to drawing 2); and the seconds each step
-// took. Keys come in alphabetical order. Numbers JSON cannot hold (NaN, infinities, values beyond a
-// double) are null; bytes of a text that are not UTF-8 become U+FFFD.
-// The visible entities each drawing left out, by kind: not_compared ({}
-// when none).
+// class, a moved or changed one with its partner's index in the other list, a
+// moved one with the displacement dx, dy from drawing 1 to drawing 2); and the
+// seconds each step took. Keys come in alphabetical order. Numbers JSON cannot
+// hold (NaN, infinities, values beyond a double) are null; bytes of a text
+// that are not UTF-8 become U+FFFD.
 void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigures& figures);
 
 }  // namespace selvane

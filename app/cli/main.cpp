@@ -13,9 +13,9 @@
 #include "app/cli/cli_converter.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_text.h"
-#include "app/cli/html_report.h"
 #include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
+#include "app/common/html_report.h"
 #include "app/common/settings_file.h"
 #include "app/common/ui_language.h"
 #include "app/qtcanvas/comparison_picture.h"
@@ -79,10 +79,17 @@ int main(int argc, char** argv) {
         const selvane::PictureWriter picture = [](const selvane::CompareSlots& slots,
                                                   const selvane::CliOptions& o, std::string& why) {
             return selvane::WriteComparisonPicture(slots, QSize(o.pngWidth, o.pngHeight), o.png,
-                                                   why);
+                                                   why, o.overlay);
+        };
+        const selvane::ReportWriter report = [](const selvane::CompareSlots& slots,
+                                                const selvane::RunFigures& figures,
+                                                const selvane::CliOptions& o, std::string& why) {
+            return selvane::WriteHtmlReport(QString::fromLocal8Bit(o.report.c_str()), slots,
+                                            figures.tolerance, selvane::ClassesOf(slots, figures),
+                                            QSize(o.pngWidth, o.pngHeight), why);
         };
         return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
-                                step, selvane::WriteJsonReport, selvane::WriteHtmlReport);
+                                step, selvane::WriteJsonReport, report);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {

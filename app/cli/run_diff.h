@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_options.h"
 #include "compare/diff_classes.h"
+#include "compare/diff_lists.h"
 #include "load/load_drawing.h"
 #include "model/slots.h"
 
@@ -17,9 +18,6 @@ namespace selvane {
 inline constexpr int kExitSame = 0;
 inline constexpr int kExitDifferent = 1;
 inline constexpr int kExitTrouble = 2;
-
-// The difference kinds by number (TDiffAry::typ), as both outputs name them.
-inline constexpr const char* kKindNames[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
 
 // What a finished run reports besides the drawings and their differences.
 struct RunFigures {

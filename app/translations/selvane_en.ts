@@ -344,6 +344,14 @@ exit with 0, as git needs.
         <source>文字</source>
         <translation>Text</translation>
     </message>
+    <message>
+        <source>--png の画像を両図面を重ねた 1 つの表示にする（一致は灰色，図面 1 のみ赤，図面 2 のみシアン）</source>
+        <translation>draw the --png picture as one view with both drawings overlaid (matched grey, drawing 1 only red, drawing 2 only cyan)</translation>
+    </message>
+    <message>
+        <source>--overlay は --png と一緒に使います</source>
+        <translation>--overlay goes with --png</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
@@ -381,6 +389,76 @@ exit with 0, as git needs.
     <message>
         <source>図面を読み込み（--compare なら比較し）終えたら，ウィンドウの画像を &lt;file&gt; に保存して終了します．メッセージは標準エラーに出します．</source>
         <translation>Save a picture of the window into &lt;file&gt; once the drawings are loaded (and compared, with --compare), then quit; messages go to standard error.</translation>
+    </message>
+</context>
+<context>
+    <name>selvane::DifferencePanel</name>
+    <message>
+        <source>差分一覧</source>
+        <translation>Difference list</translation>
+    </message>
+    <message>
+        <source>F8：次の差分，Shift+F8：前の差分（全種類を一覧の順に）</source>
+        <translation>F8: next difference, Shift+F8: previous difference (all kinds, in list order)</translation>
+    </message>
+    <message>
+        <source>両図面</source>
+        <translation>Both drawings</translation>
+    </message>
+    <message>
+        <source>図面１</source>
+        <translation>Drawing 1</translation>
+    </message>
+    <message>
+        <source>図面２</source>
+        <translation>Drawing 2</translation>
+    </message>
+    <message>
+        <source>全種類</source>
+        <translation>All kinds</translation>
+    </message>
+    <message>
+        <source>全分類</source>
+        <translation>All classes</translation>
+    </message>
+</context>
+<context>
+    <name>selvane::DifferenceTableModel</name>
+    <message>
+        <source>図面</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>moved</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>added</translation>
     </message>
 </context>
 <context>
@@ -428,6 +506,58 @@ exit with 0, as git needs.
     <message>
         <source>ハッチ，点，マルチ引出線なども比較します（次に読み込む図面から）</source>
         <translation>Also compares hatches, points, multileaders and the like (from the next drawing loaded)</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>差分一覧</source>
+        <translation>Difference list</translation>
+    </message>
+    <message>
+        <source>重ね合わせ表示</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>両図面を一つのビューに重ねて表示：一致は灰色，図面１のみ赤，図面２のみシアン</source>
+        <translation>Both drawings in one view: matched grey, drawing 1 only red, drawing 2 only cyan</translation>
+    </message>
+    <message>
+        <source>点滅</source>
+        <translation>Blink</translation>
+    </message>
+    <message>
+        <source>重ね</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>報告を書き出す...</source>
+        <translation>Export report...</translation>
+    </message>
+    <message>
+        <source>比較結果を 1 つの HTML ファイル（画像と違いの表）に書き出す．ブラウザーで開けます</source>
+        <translation>Write the result as one HTML file (picture and table of differences) that any browser opens</translation>
+    </message>
+    <message>
+        <source>HTML ファイル</source>
+        <translation>HTML files</translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>先に比較してください．</source>
+        <translation>Compare the drawings first.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>報告を書き出せません: %1</source>
+        <translation>cannot write the report: %1</translation>
     </message>
 </context>
 </TS>

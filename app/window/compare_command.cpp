@@ -55,6 +55,7 @@ void CompareCommand::Run(const QString& toleranceText) {
         if (!host_.Terminating()) host_.Inform(tr("情報"), tr("中止しました．"));
     }
 
+    host_.DifferencesListed();
     host_.ProgressReset();
     host_.SetCommandButtons(true, false);
     host_.SetBusyCursor(false);

@@ -35,6 +35,9 @@ class CompareHost {
     virtual void SelectorChanged(int view) = 0;
     // The window is closing: no more messages.
     virtual bool Terminating() = 0;
+    // The difference lists were built (or emptied by a stop): a list shown
+    // of them is refreshed before the selectors show their first rows.
+    virtual void DifferencesListed() {}
 };
 
 class CompareCommand : private CompareObserver {

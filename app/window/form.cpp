@@ -11,10 +11,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -22,8 +24,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/common/html_report.h"
+#include "app/qtcanvas/comparison_picture.h"
 #include "app/window/compare_command.h"
 #include "app/window/converter_call.h"
+#include "app/window/difference_panel.h"
 #include "app/window/drawing_view.h"
 #include "app/window/pickers.h"
 #include "app/window/qt_view_image.h"
@@ -42,6 +47,9 @@ constexpr int kViewsTop = 30;
 constexpr int kViewsHeightLess = 24;
 constexpr int kViewsLeastHeight = 64;
 constexpr int kViewsGap = 4;  // between the toolbar and the views, and between the views
+// The blink of the overlay shows each drawing this long: about 2 changes a second.
+constexpr int kBlinkMilliseconds = 500;
+constexpr int kListWidth = 300;  // the difference list's first width beside the views
 
 MouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -155,6 +163,7 @@ class FormCompareHost : public CompareHost {
     void Inform(const QString& caption, const QString& text) override {
         form_.Prompts().MessageBox(caption, text, BoxIcon::Information);
     }
+    void DifferencesListed() override { form_.DifferencesListed(); }
     void SelectorChanged(int view) override {
         if (view == 1)
             form_.ComboBox1Change();
@@ -210,6 +219,24 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
     connect(Image2, &DrawingView::FilesDropped, this,
             [this](const QStringList& files) { DropFiles(2, files); });
 
+    connect(DifferenceDock, &DifferencePanel::DifferenceChosen, this, &TForm1::DifferenceChosen);
+    // One key pair steps through the differences of all kinds, as listed.
+    for (const auto& [key, forward] : {std::pair{QKeySequence(Qt::Key_F8), true},
+                                       std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F8), false}}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const bool f = forward;
+        connect(shortcut, &QShortcut::activated, this, [this, f] { DifferenceDock->Step(f); });
+    }
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setInterval(kBlinkMilliseconds);
+    connect(blinkTimer_, &QTimer::timeout, this, [this] {
+        views_->overlayLayers = views_->overlayLayers == OverlayLayers::Drawing1
+                                    ? OverlayLayers::Drawing2
+                                    : OverlayLayers::Drawing1;
+        views_->Redraw(1, views_->views[0]);
+    });
+
     FormCreate();
 }
 
@@ -237,12 +264,24 @@ void TForm1::BuildControls() {
     PageControl1->addTab(TabSheet1, tr("Compare"));
     auto* sheetLayout = new QVBoxLayout(TabSheet1);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = Named(new QWidget(TabSheet1), "Panel1");
-    sheetLayout->addWidget(Panel1);
+    // An inner main window, so that the difference list docks beside the views.
+    ViewsArea = Named(new QMainWindow(TabSheet1), "ViewsArea");
+    ViewsArea->setWindowFlags(Qt::Widget);
+    ViewsArea->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    sheetLayout->addWidget(ViewsArea);
+    Panel1 = Named(new QWidget(ViewsArea), "Panel1");
+    ViewsArea->setCentralWidget(Panel1);
+
     Panel1->installEventFilter(this);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addLayout(BuildToolbar());
+    DifferenceDock = new DifferencePanel(ViewsArea);
+    ViewsArea->addDockWidget(Qt::RightDockWidgetArea, DifferenceDock);
+    // Shown on demand: the side-by-side views keep the whole width.
+    DifferenceDock->hide();
+    ViewsArea->resizeDocks({DifferenceDock}, {kListWidth}, Qt::Horizontal);
+    BuildViewMenu();
     // The views' room, where Panel1Resize places them.
     panel->addItem(
         new QSpacerItem(0, kViewsLeastHeight, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
@@ -268,6 +307,50 @@ void TForm1::BuildControls() {
     StatusBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     window->addWidget(StatusBar1);
     resize(kDesignWidth, kDesignHeight);
+}
+
+// The view menu and the overlay's toggle, in the tab row's free corner so
+// that the toolbar keeps its width.
+void TForm1::BuildViewMenu() {
+    ViewButton = SmallButton(tr("表示"), PageControl1, "ViewButton");
+    ViewButton->setPopupMode(QToolButton::InstantPopup);
+    ViewMenu = Named(new QMenu(ViewButton), "ViewMenu");
+    ViewButton->setMenu(ViewMenu);
+    ListAction = DifferenceDock->toggleViewAction();
+    ListAction->setText(tr("差分一覧"));
+    ListAction->setObjectName(QStringLiteral("ListAction"));
+    ListAction->setToolTip(DifferenceDock->toolTip());
+    ViewMenu->addAction(ListAction);
+    OverlayAction = ViewMenu->addAction(tr("重ね合わせ表示"));
+    OverlayAction->setObjectName(QStringLiteral("OverlayAction"));
+    OverlayAction->setCheckable(true);
+    OverlayAction->setToolTip(
+        tr("両図面を一つのビューに重ねて表示：一致は灰色，図面１のみ赤，図面２のみシアン"));
+    BlinkAction = ViewMenu->addAction(tr("点滅"));
+    BlinkAction->setObjectName(QStringLiteral("BlinkAction"));
+    BlinkAction->setCheckable(true);
+    BlinkAction->setEnabled(false);
+    OverlayButton = SmallButton(QString(), PageControl1, "OverlayButton");
+    OverlayButton->setDefaultAction(OverlayAction);
+    OverlayAction->setIconText(tr("重ね"));  // the button's short text
+    connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
+    connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
+    ViewMenu->addSeparator();
+    ReportAction = ViewMenu->addAction(tr("報告を書き出す..."));
+    ReportAction->setObjectName(QStringLiteral("ReportAction"));
+    ReportAction->setToolTip(
+        tr("比較結果を 1 つの HTML ファイル（画像と違いの表）に書き出す．ブラウザーで開けます"));
+    ReportAction->setEnabled(false);  // until a comparison has ended
+    connect(ReportAction, &QAction::triggered, this, &TForm1::ExportReportClick);
+    auto* corner = new QWidget(PageControl1);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 2, 0);
+    row->setSpacing(kViewsGap);
+    ViewButton->setParent(corner);
+    OverlayButton->setParent(corner);
+    row->addWidget(OverlayButton);
+    row->addWidget(ViewButton);
+    PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
 // The converter and the two drawings, each a label, an edit box and a
@@ -415,6 +498,8 @@ void TForm1::FormCreate() {
 
     views_->dispScale = g_DispScale;
     loader_->dispScale = g_DispScale;
+    OverlayAction->setChecked(settings.overlay);
+    DifferenceDock->setVisible(settings.differenceList);
     Panel1Resize();
 }
 
@@ -430,6 +515,8 @@ void TForm1::FormDestroy() {
     if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
     settings.tolerance = drawings.CompareTolerance;
     settings.allKinds = AllKindsBox->isChecked();
+    settings.overlay = Overlay();
+    settings.differenceList = !DifferenceDock->isHidden();
     WriteSettings(paths.settingsFile, settings);
 }
 
@@ -458,6 +545,7 @@ bool TForm1::PickDrawing(int slot, const QString& file) {
         loader_->SetPrompts(*prompts_);
         // A new drawing has not been compared with its partner.
         views_->ForgetComparison();
+        ForgetDifferences();
         if (!loader_->MakeDxfZoomer(edit->text(), slot)) return false;
         if (slot == 1) {
             StaticText1->clear();
@@ -565,6 +653,7 @@ void TForm1::Button1Click() {
     if (drawings.CompareRunning) return;
     // The marks are cleared first; until the end they are not the pair's.
     views_->ForgetComparison();
+    ForgetDifferences();
     CompareCommand command(drawings, *compareHost_);
     command.Run(Edit4->text());
 }
@@ -603,6 +692,7 @@ void TForm1::ApplyNavigation(int view, const NavigationUpdate& update) {
 void TForm1::SelectorChanged(int view) {
     const QComboBox* box = view == 1 ? ComboBox1 : ComboBox2;
     ApplyNavigation(view, SelectKind(drawings, view, box->currentIndex()));
+    SelectListedRow(view);
 }
 
 void TForm1::StepDifference(int view, bool forward) {
@@ -610,6 +700,104 @@ void TForm1::StepDifference(int view, bool forward) {
     const QLabel* counter = view == 1 ? StaticText1 : StaticText2;
     ApplyNavigation(view, selvane::StepDifference(drawings, view, box->currentIndex(),
                                                   counter->text().toStdString(), forward));
+    SelectListedRow(view);
+}
+
+void TForm1::SelectListedRow(int view) {
+    const int kind = (view == 1 ? ComboBox1 : ComboBox2)->currentIndex();
+    const std::vector<TDiffAry>& list = view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
+    long long cur = 0, total = 0;
+    if (kind < 0 || kind > 3 ||
+        !ParseCounter((view == 1 ? StaticText1 : StaticText2)->text().toStdString(), cur, total))
+        return;
+    const long long position = static_cast<long long>(CountKinds(list).Base(kind)) + cur - 1;
+    if (position >= 0 && position < static_cast<long long>(list.size()))
+        DifferenceDock->ShowSelected(view, static_cast<std::size_t>(position));
+}
+
+void TForm1::DifferenceChosen(int view, std::size_t position) {
+    if (drawings.CompareRunning) return;
+    const std::vector<TDiffAry>& list = view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
+    if (position >= list.size()) return;
+    (view == 1 ? ComboBox1 : ComboBox2)->setCurrentIndex(list[position].typ);
+    ApplyNavigation(view, SelectDifference(drawings, view, position));
+}
+
+void TForm1::DifferencesListed() {
+    diffClasses = ClassifyDiffs(drawings);
+    DifferenceDock->SetDifferences(drawings, diffClasses);
+    views_->connectors = MovedConnectors(drawings, diffClasses);
+    ReportAction->setEnabled(views_->ComparisonShown());
+    // The views were drawn before the lists were classed.
+    if (views_->overlay && !views_->connectors.empty()) views_->Redraw(1, views_->views[0]);
+}
+
+void TForm1::ForgetDifferences() {
+    DifferenceDock->Clear();
+    diffClasses = {};
+    views_->connectors.clear();
+    ReportAction->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- report
+
+QString TForm1::ReportFileName() const {
+    const QFileInfo one(Edit1->text());
+    const QFileInfo two(Edit2->text());
+    return QDir(two.absolutePath())
+        .filePath(one.completeBaseName() + QStringLiteral("_") + two.completeBaseName() +
+                  QStringLiteral(".html"));
+}
+
+void TForm1::ExportReportClick() {
+    const QString path =
+        prompts_->SaveFile({tr("HTML ファイル"), {QStringLiteral("*.html")}}, ReportFileName());
+    if (!path.isEmpty()) ExportReport(path);
+}
+
+bool TForm1::ExportReport(const QString& path) {
+    if (!views_->ComparisonShown() || drawings.CompareRunning) {
+        prompts_->MessageBox(tr("情報"), tr("先に比較してください．"), BoxIcon::Information);
+        return false;
+    }
+    std::string why;
+    if (WriteHtmlReport(path, drawings, drawings.CompareTolerance, diffClasses, kReportPictureSize,
+                        why))
+        return true;
+    prompts_->MessageBox(
+        tr("エラー"),
+        path + QChar(13) + tr("報告を書き出せません: %1").arg(QString::fromStdString(why)),
+        BoxIcon::Error);
+    return false;
+}
+
+// ---------------------------------------------------------------- overlay
+
+bool TForm1::Overlay() const {
+    return views_->overlay;
+}
+
+void TForm1::SetOverlay(bool on) {
+    if (OverlayAction->isChecked() != on) OverlayAction->setChecked(on);  // toggles back here
+    if (views_->overlay == on) return;
+    views_->overlay = on;
+    BlinkAction->setEnabled(on);
+    if (!on) BlinkAction->setChecked(false);
+    views_->overlayLayers = OverlayLayers::Both;
+    Image2->setVisible(!on);
+    Panel1Resize();
+}
+
+void TForm1::SetBlink(bool on) {
+    if (BlinkAction->isChecked() != on) BlinkAction->setChecked(on);
+    on = on && views_->overlay;
+    if (on == blinkTimer_->isActive()) return;
+    views_->overlayLayers = on ? OverlayLayers::Drawing1 : OverlayLayers::Both;
+    if (on)
+        blinkTimer_->start();
+    else
+        blinkTimer_->stop();
+    views_->Redraw(1, views_->views[0]);
 }
 
 // ---------------------------------------------------------------- views
@@ -639,7 +827,8 @@ void TForm1::Panel1Resize() {
     const int top = ViewsTop();
     const int iw = qMax(1, Panel1->width() / 2 - 2);
     const int ih = qMax(1, Panel1->height() - kViewsHeightLess - (top - kViewsTop));
-    Image1->setGeometry(0, top, iw, ih);
+    // The overlay's one view takes both views' room.
+    Image1->setGeometry(0, top, views_->overlay ? 2 * iw + kViewsGap : iw, ih);
     Image2->setGeometry(iw + kViewsGap, top, iw, ih);
     Image1->FitPictureToSize();
     Image2->FitPictureToSize();
@@ -654,6 +843,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 int TForm1::ViewAtScreen(const QPoint& globalPos) const {
     for (int v = 1; v <= 2; ++v) {
         const DrawingView* image = v == 1 ? Image1 : Image2;
+        if (v == 2 && views_->overlay) continue;  // not shown in the overlay
         const QPoint p = image->mapFromGlobal(globalPos);
         if (p.x() >= 0 && p.x() < image->width() && p.y() >= 0 && p.y() < image->height()) return v;
     }

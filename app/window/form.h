@@ -13,6 +13,7 @@
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
 #include "app/window/view_controller.h"
+#include "compare/diff_classes.h"
 #include "model/slots.h"
 
 class QCheckBox;
@@ -21,16 +22,20 @@ class QGroupBox;
 class QHBoxLayout;
 class QLayout;
 class QLineEdit;
+class QMainWindow;
+class QAction;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace selvane {
 
 class DrawingView;
+class DifferencePanel;
 class QtViewImage;
 class FormLoaderHost;
 class FormCompareHost;
@@ -65,6 +70,9 @@ class TForm1 : public QWidget {
 
     // State the handlers share.
     CompareSlots drawings;  // the two comparison slots and the difference lists
+    // The class of every listed difference, worked out once per comparison
+    // (the list, the overlay's connectors and the report read it).
+    DiffClasses diffClasses;
     double g_DispScale = kDefaultDispScale;
     AppPaths paths;
     // The converter the settings name ("Teigha"/"ExePath"); Edit3 only shows
@@ -99,6 +107,24 @@ class TForm1 : public QWidget {
     bool FormMouseWheelDown(const QPoint& globalPos) { return FormMouseWheel(globalPos, 2.0); }
     bool FormMouseWheelUp(const QPoint& globalPos) { return FormMouseWheel(globalPos, 0.5); }
     void Pan(const TAcadPoint& PanPt, const std::string& msg1, const std::string& msg2);
+    // A row of the difference list chosen: shown as "<" and ">" show it,
+    // with that drawing's selector and counter set to it.
+    void DifferenceChosen(int view, std::size_t position);
+    // Both drawings in one view (Image1) instead of side by side.
+    void SetOverlay(bool on);
+    bool Overlay() const;
+    // In the overlay: the two drawings shown in turn, about twice a second.
+    void SetBlink(bool on);
+    DifferencePanel& DifferenceList() { return *DifferenceDock; }
+    // The menu item: asks where (starting with a name made of both drawings'
+    // names) and writes the report selvane-diff --report writes.
+    void ExportReportClick();
+    // Writes that report of the last comparison to `path`; false, after
+    // saying why in a message box, when there is none or it cannot be
+    // written.
+    bool ExportReport(const QString& path);
+    // The name the save dialog starts with, beside drawing 2.
+    QString ReportFileName() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +153,14 @@ class TForm1 : public QWidget {
     void StepDifference(int view, bool forward);
     void SelectorChanged(int view);
     void ApplyNavigation(int view, const NavigationUpdate& update);
+    // The list row of the difference a selector or button just showed.
+    void SelectListedRow(int view);
+    void BuildViewMenu();
+    // After a comparison: the differences classed once, listed, and the
+    // overlay's connectors drawn from them.
+    void DifferencesListed();
+    // A new drawing or comparison: the list, classes and connectors go.
+    void ForgetDifferences();
 
     // Controls, under the names the window declares; each is also its object
     // name, by which tests find it.
@@ -151,6 +185,15 @@ class TForm1 : public QWidget {
     QPushButton* Button2;
     QToolButton* RecentButton;  // the history menu of drawing pairs
     QMenu* RecentMenu;
+    QToolButton* ViewButton;  // the view menu: list, overlay, blink
+    QMenu* ViewMenu;
+    QToolButton* OverlayButton;
+    QAction* ListAction;
+    QAction* OverlayAction;
+    QAction* BlinkAction;
+    QAction* ReportAction;
+    QMainWindow* ViewsArea;  // holds Panel1 and the dockable list beside it
+    DifferencePanel* DifferenceDock;
     QLabel* StaticText1;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton4;
@@ -181,6 +224,7 @@ class TForm1 : public QWidget {
     bool terminating_ = false;
     bool destroyed_ = false;
     int wheelRemainder_ = 0;
+    QTimer* blinkTimer_ = nullptr;
 };
 
 }  // namespace selvane

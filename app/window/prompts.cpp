@@ -81,6 +81,12 @@ void StandardErrorPrompts::MessageBox(const QString& caption, const QString& tex
                  line.toLocal8Bit().constData());
 }
 
+QString QtUserPrompts::SaveFile(const PickerFilter& filter, const QString& startFile) {
+    return QFileDialog::getSaveFileName(
+        parent_, QString(), startFile,
+        filter.label + QStringLiteral(" (") + filter.patterns.join(' ') + QLatin1Char(')'));
+}
+
 QString StandardErrorPrompts::OpenFile(const PickerFilter&, const QString&) {
     return {};
 }

@@ -1,4 +1,4 @@
-// Modal message boxes and the file-open dialog behind one small interface, so
+// Modal message boxes and the file dialogs behind one small interface, so
 // that tests can answer them.
 #pragma once
 
@@ -25,6 +25,13 @@ class UserPrompts {
     virtual void MessageBox(const QString& caption, const QString& text, BoxIcon icon) = 0;
     // Returns the picked file, or an empty text when cancelled.
     virtual QString OpenFile(const PickerFilter& filter, const QString& startFile) = 0;
+    // Asks where to save a file of the filter's kind, starting at
+    // `startFile`; an empty text when cancelled (also when there is no user).
+    virtual QString SaveFile(const PickerFilter& filter, const QString& startFile) {
+        (void)filter;
+        (void)startFile;
+        return {};
+    }
 };
 
 // The real dialogs: QMessageBox and QFileDialog, owned by parent.
@@ -33,6 +40,7 @@ class QtUserPrompts : public UserPrompts {
     explicit QtUserPrompts(QWidget* parent) : parent_(parent) {}
     void MessageBox(const QString& caption, const QString& text, BoxIcon icon) override;
     QString OpenFile(const PickerFilter& filter, const QString& startFile) override;
+    QString SaveFile(const PickerFilter& filter, const QString& startFile) override;
 
   private:
     QWidget* parent_;

@@ -109,6 +109,10 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
     s.converterPath = ini.value(QStringLiteral("Teigha/ExePath")).toString();
     double tol = 0;
     if (ParseToleranceSetting(ini.value(QStringLiteral("Param/g_faz")), tol)) s.tolerance = tol;
+    s.overlay =
+        ini.value(QStringLiteral("Param/Overlay")).toString().trimmed() == QLatin1String("1");
+    s.differenceList = ini.value(QStringLiteral("Param/DifferenceList")).toString().trimmed() ==
+                       QLatin1String("1");
     s.allKinds = ini.value(QStringLiteral("Param/AllKinds")).toString() == QStringLiteral("1");
     for (int p = 0; p < kPickerCount; ++p)
         s.pickerFolders[p] = ini.value(kPickerKeys[p]).toString();
@@ -140,6 +144,10 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
         ini.setValue(QStringLiteral("Form/Top"), settings.topLeft.y());
         ini.setValue(QStringLiteral("Teigha/ExePath"), settings.converterPath);
         ini.setValue(QStringLiteral("Param/g_faz"), FormatToleranceForFile(settings.tolerance));
+        ini.setValue(QStringLiteral("Param/DifferenceList"),
+                     settings.differenceList ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.setValue(QStringLiteral("Param/Overlay"),
+                     settings.overlay ? QStringLiteral("1") : QStringLiteral("0"));
         ini.setValue(QStringLiteral("Param/AllKinds"), settings.allKinds ? 1 : 0);
         if (settings.size.isValid()) {
             ini.setValue(QStringLiteral("Form/Width"), settings.size.width());

@@ -33,11 +33,13 @@ enum class Picker { Drawing1 = 0, Drawing2 = 1, Converter = 2 };
 inline constexpr int kPickerCount = 3;
 
 struct WindowSettings {
-    QPoint topLeft;          // "Form"/"Left", "Top"
-    QSize size;              // "Form"/"Width", "Height"
-    QString converterPath;   // "Teigha"/"ExePath"
-    double tolerance = 0.1;  // "Param"/"g_faz"
-    bool allKinds = false;   // "Param"/"AllKinds" (0 or 1): compare every visible kind
+    QPoint topLeft;               // "Form"/"Left", "Top"
+    QSize size;                   // "Form"/"Width", "Height"
+    QString converterPath;        // "Teigha"/"ExePath"
+    double tolerance = 0.1;       // "Param"/"g_faz"
+    bool allKinds = false;        // "Param"/"AllKinds" (0 or 1): compare every visible kind
+    bool overlay = false;         // "Param"/"Overlay": 1 shows both drawings in one view
+    bool differenceList = false;  // "Param"/"DifferenceList": 1 shows the list panel
     // "Folders"/"Drawing1", "Drawing2", "Converter", by Picker.
     QString pickerFolders[kPickerCount];
     // "Recent"/"Pair<n>_Drawing1" and "Pair<n>_Drawing2", n from 1, newest first.

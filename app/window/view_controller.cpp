@@ -20,7 +20,10 @@ ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewIm
         ViewFrame frame = ViewFrame::Of(canvas, w, h, view, dispScale);
         frame.culling = noCull ? Culling::None : Culling::RowsInView;
         frame.thinning = thin ? Thinning::EveryFifthRowAndNoText : Thinning::None;
-        if (comparisonShown_)
+        if (overlay && slot == 1)
+            DrawOverlay(slots_, frame, overlayLayers, comparisonShown_, kBackgroundColour,
+                        connectors);
+        else if (comparisonShown_)
             DrawCompared(slots_, slot, frame, ComparisonColoursOf(slot));
         else
             DrawLoaded(slots_, slot, frame, kBackgroundColour);
@@ -239,8 +242,12 @@ void ViewController::Pan(const TAcadPoint& pt, const std::string& msg1, const st
             font.width = 0;
             font.escapement = 0;
             canvas.SetFont(font);
-            canvas.SetFontColor(v == 1 ? kUnmatchedColour1 : kUnmatchedColour2);
-            canvas.TextOut(j + 2, h - j - 24, v == 1 ? msg1 : msg2);
+            // The overlay's one view shows drawing 2's text when drawing 1 has none.
+            const bool second = v == 2 || (overlay && msg1.empty());
+            canvas.SetFontColor(!second   ? kUnmatchedColour1
+                                : overlay ? kOverlayColour2
+                                          : kUnmatchedColour2);
+            canvas.TextOut(j + 2, h - j - 24, second ? msg2 : msg1);
         }
         canvas.MoveTo(cx, cy);
         canvas.LineTo(cx - 2 * k, cy + k);

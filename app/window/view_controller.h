@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/slots.h"
 #include "render/canvas.h"
@@ -41,6 +42,13 @@ class ViewController {
                                         int h, bool noCull, bool thin)>;
 
     ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2);
+
+    // In the overlay view 1 shows both drawings (or one, while blinking) and
+    // view 2 is not shown; every gesture works on view 1 as before.
+    bool overlay = false;
+    OverlayLayers overlayLayers = OverlayLayers::Both;
+    // The overlay's moved pairs, set once per comparison.
+    std::vector<Connector> connectors;
 
     // View states, index 0 for Image1, 1 for Image2.
     std::array<ViewState, 2> views;

@@ -79,12 +79,12 @@ TEST(CorpusCoverage, CompareScopeNamesWhatItLeavesOut) {
     }
 }
 
-// Kinds the reader reads in ENTITIES but not inside a block definition: there
-// they are left out (and counted) in both scopes. And underlays without a clip
-// boundary: their size is not in the drawing, so there is no frame to compare.
+// Underlays without a clip boundary: their size is not in the drawing, so
+// there is no frame to compare. (Splines, dimensions, leaders and 3D faces
+// inside block definitions are placed under all kinds; the compared scope
+// still names them, as the pins above show.)
 bool LeftOutInEveryScope(std::string_view kind) {
-    for (std::string_view k :
-         {"SPLINE", "DIMENSION", "LEADER", "3DFACE", "PDFUNDERLAY", "DGNUNDERLAY", "DWFUNDERLAY"})
+    for (std::string_view k : {"PDFUNDERLAY", "DGNUNDERLAY", "DWFUNDERLAY"})
         if (k == kind) return true;
     return false;
 }

@@ -98,6 +98,13 @@ TEST(NotCompared, CountsVisibleEntitiesOfKindsNotReadAsTheComparisonShowsThem) {
          "0\nVIEWPORT\n8\n0\n67\n0\n0\nATTDEF\n8\n0\n1\nx\n",
          {},
          ""},
+        {"an attribute definition outside blocks shows its tag unless it is invisible",
+         Block("A", "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n2\nINBLOCK\n70\n0\n"),
+         Insert("A") + "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n2\nTAG\n70\n0\n" +
+             "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n2\nHIDDEN\n70\n9\n" +
+             "0\nATTDEF\n8\nOFF\n10\n0\n20\n0\n40\n1\n2\nOFF\n70\n0\n",
+         {{"ATTDEF", 1}},
+         "ATTDEF 1"},
         {"a value that does not parse leaves it shown",
          "",
          Hatch("0", "60\nx\n"),

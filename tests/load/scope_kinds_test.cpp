@@ -12,6 +12,7 @@
 
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
+#include "geometry/geometry.h"
 #include "load/load_drawing.h"
 
 namespace selvane {
@@ -332,6 +333,103 @@ TEST_F(ScopeKinds, ZeroLengthLineStaysASegmentAndDiffersFromAPoint) {
     BuildDiffLists(s);
     EXPECT_EQ(s.Drawing1Diffs.size(), 1u);
     EXPECT_EQ(s.Drawing2Diffs.size(), 1u);
+}
+
+// Kinds the block pass places only when every visible kind is compared: in a
+// block placed at (10,10), scaled by 2 and turned by 90 degrees, each gives
+// its lines there under All; under Compared it gives none and stays named
+// under not_compared, except a block ELLIPSE, which that scope reads and has
+// never placed.
+TEST_F(ScopeKinds, BlockContentOfEachKindIsPlacedUnderAllAndLeftOutUnderCompared) {
+    // (x, y) in the block lands at (10 - 2y, 10 + 2x).
+    auto placed = [](double x, double y) { return TAcadPoint{10 - 2 * y, 10 + 2 * x, 0}; };
+    const double c10 = std::cos(10 * kPi / 180), s10 = std::sin(10 * kPi / 180);
+    const std::string reference =
+        "0\nINSERT\n8\n0\n2\nK\n10\n10\n20\n10\n30\n0\n41\n2\n42\n2\n43\n1\n50\n90\n";
+    struct Case {
+        const char* name;
+        std::string content;      // of block K
+        std::string otherBlocks;  // blocks K's content refers to
+        std::size_t lines, texts;
+        TAcadPoint st, ed;  // the first line, placed
+        NotCompared leftOut;
+    };
+    const Case cases[] = {
+        {"SPLINE: its control polygon",
+         "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n0\n73\n3\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n"
+         "10\n2\n20\n0\n30\n0\n",
+         "",
+         2,
+         0,
+         placed(0, 0),
+         placed(1, 1),
+         {{"SPLINE", 1}}},
+        {"LEADER: its segments",
+         "0\nLEADER\n8\n0\n76\n2\n10\n0\n20\n0\n30\n0\n10\n2\n20\n0\n30\n0\n",
+         "",
+         1,
+         0,
+         placed(0, 0),
+         placed(2, 0),
+         {{"LEADER", 1}}},
+        {"3DFACE: its edges",
+         "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n12\n2\n22\n1\n32\n0\n"
+         "13\n0\n23\n1\n33\n0\n",
+         "",
+         4,
+         0,
+         placed(0, 0),
+         placed(2, 0),
+         {{"3DFACE", 1}}},
+        {"DIMENSION: its anonymous block at the block's origin",
+         "0\nDIMENSION\n8\n0\n2\n*D1\n10\n5\n20\n5\n30\n0\n70\n0\n",
+         "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n3\n*D1\n"
+         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n0\nMTEXT\n8\n0\n10\n1\n20\n1\n40\n1\n1\n2\n"
+         "0\nENDBLK\n8\n0\n",
+         1,
+         1,
+         placed(0, 0),
+         placed(2, 0),
+         {{"DIMENSION", 1}}},
+        {"ELLIPSE: the chain the ellipse pass makes",
+         "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n0\n"
+         "42\n3.141592653589793\n",
+         "",
+         18,
+         0,
+         placed(2, 0),
+         placed(2 * c10, s10),
+         {}},
+        {"HATCH elliptic-arc edge: as a block ELLIPSE",
+         "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n"
+         "91\n1\n92\n1\n93\n1\n72\n3\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0.5\n50\n0\n51\n180\n73\n1\n"
+         "97\n0\n75\n0\n76\n1\n98\n0\n",
+         "",
+         18,
+         0,
+         placed(2, 0),
+         placed(2 * c10, s10),
+         {{"HATCH", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = Dxf(reference, Block("K", c.content) + c.otherBlocks);
+        DrawingSlot all;
+        const LoadResult r = Load(drawing, all, KindScope::All);
+        ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+        EXPECT_TRUE(r.notCompared.empty());
+        ASSERT_EQ(all.Lines.size(), c.lines);
+        EXPECT_EQ(all.Texts.size(), c.texts);
+        EXPECT_EQ(all.Circles.size() + all.Arcs.size(), 0u);
+        ExpectPoint(all.Lines[0].st, c.st);
+        ExpectPoint(all.Lines[0].ed, c.ed);
+
+        DrawingSlot compared;
+        const LoadResult rc = Load(drawing, compared, KindScope::Compared);
+        ASSERT_EQ(rc.status, LoadStatus::Ok) << rc.message;
+        EXPECT_EQ(compared.RowCount(), 0u);
+        EXPECT_EQ(rc.notCompared, c.leftOut);
+    }
 }
 
 // Real drawings holding these kinds: the rows the full scope adds, by

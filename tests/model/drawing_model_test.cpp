@@ -27,7 +27,7 @@ constexpr std::size_t MemberCount() {
 // The list holds every table of the model once: a table added to the model
 // but not to the list fails here, so that clearing and staging cannot miss it.
 TEST(DrawingModel, TableListHoldsEveryTableOnce) {
-    static_assert(kModelTableCount == 31);
+    static_assert(kModelTableCount == 35);
     // and the extents, the count of what was left out and that of the blocks
     static_assert(MemberCount<DrawingModel>() == kModelTableCount + 3);
     DrawingModel model;
@@ -86,7 +86,7 @@ TEST(DrawingModel, TableRoles) {
     EXPECT_EQ(primitives,
               (std::set<std::string>{"ModelLines", "ModelCircles", "ModelArcs", "ModelTexts"}));
     EXPECT_EQ(work, (std::set<std::string>{"BlockInserts"}));
-    EXPECT_EQ(entities, 23u);
+    EXPECT_EQ(entities, 27u);
 }
 
 TEST(Records, PointsAreExtendedPrecision) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -764,6 +766,98 @@ TEST(Culling, ZoomedInOnBigCurvesDrawsWhatPassesTheView) {
     EXPECT_EQ(circlesHidden, 12121);
     EXPECT_EQ(arcsShown, 3924);
     EXPECT_EQ(arcsHidden, 7316);
+}
+
+// ---- DrawOverlay: both slots in one view, or one of them while blinking ----
+
+struct OverlayCase {
+    std::string name;
+    OverlayLayers layers;
+    std::vector<std::string> pens;  // pen colours in drawing order
+};
+
+class Overlay : public ::testing::TestWithParam<OverlayCase> {};
+
+TEST_P(Overlay, ColoursEachDrawingsOwnRows) {
+    CompareSlots slots;
+    for (DrawingSlot* d : {&slots.Drawing1, &slots.Drawing2}) {
+        d->Lines = {Line(0, 0, 5, 5), Line(0, 0, 6, 6)};
+        d->Lines[1].checked = true;  // matched
+    }
+    RecordingCanvas canvas;
+    DrawOverlay(slots, {canvas, kW, kH, {}, kW, kH, 1}, GetParam().layers, true, kBackgroundColour);
+    EXPECT_EQ(canvas.Log({"PenColor"}), GetParam().pens);
+    EXPECT_EQ(DrawOps(canvas).size(), GetParam().pens.size() * 2);  // a MoveTo and LineTo each
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawOverlay, Overlay,
+    ::testing::Values(
+        // red 0x0000FF, grey 0x808080, cyan 0xFFFF00 (as 0x00BBGGRR)
+        OverlayCase{"Both",
+                    OverlayLayers::Both,
+                    {"PenColor 255", "PenColor 8421504", "PenColor 16776960", "PenColor 8421504"}},
+        OverlayCase{"Drawing1", OverlayLayers::Drawing1, {"PenColor 255", "PenColor 8421504"}},
+        OverlayCase{
+            "Drawing2", OverlayLayers::Drawing2, {"PenColor 16776960", "PenColor 8421504"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Each moved pair gets one thin solid magenta line from drawing 1's place to
+// drawing 2's, over the rows, in every blink turn; none before a comparison.
+struct ConnectorCase {
+    std::string name;
+    OverlayLayers layers;
+    bool compared;
+    std::vector<std::string> last;  // the calls after the rows
+};
+
+class Connectors : public ::testing::TestWithParam<ConnectorCase> {};
+
+TEST_P(Connectors, JoinEachMovedPairOverTheRows) {
+    CompareSlots slots;
+    slots.Drawing1.Lines = {Line(0, 0, 5, 0)};
+    slots.Drawing2.Lines = {Line(30, 20, 35, 20)};
+    const std::vector<Connector> moved = {{{0, 0, 0}, {30, 20, 0}}, {{-10, 5, 0}, {-40, -5, 0}}};
+    RecordingCanvas canvas;
+    DrawOverlay(slots, {canvas, kW, kH, {}, kW, kH, 1}, GetParam().layers, GetParam().compared,
+                kBackgroundColour, moved);
+    const std::vector<std::string> log =
+        canvas.Log({"PenColor", "PenWidth", "PenStyle", "MoveTo", "LineTo"});
+    const std::vector<std::string>& last = GetParam().last;
+    ASSERT_GE(log.size(), last.size());
+    EXPECT_EQ(
+        std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(last.size()), log.end()),
+        last);
+    // Magenta (0xFF00FF) only where a connector is drawn.
+    const auto magenta = std::count(log.begin(), log.end(), "PenColor 16711935");
+    EXPECT_EQ(magenta, GetParam().compared ? 1 : 0);
+}
+
+// One view unit per pixel around the centre pixel (100, 50); y points down.
+const std::vector<std::string> kConnectorCalls = {"PenColor 16711935", "MoveTo 100 50",
+                                                  "LineTo 130 30", "MoveTo 90 45", "LineTo 60 55"};
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawOverlay, Connectors,
+    ::testing::Values(ConnectorCase{"Both", OverlayLayers::Both, true, kConnectorCalls},
+                      ConnectorCase{"Drawing1", OverlayLayers::Drawing1, true, kConnectorCalls},
+                      ConnectorCase{"Drawing2", OverlayLayers::Drawing2, true, kConnectorCalls},
+                      // Ends with drawing 2's own line, in the pen drawing 1's had.
+                      ConnectorCase{"NotCompared",
+                                    OverlayLayers::Both,
+                                    false,
+                                    {"LineTo 105 50", "MoveTo 130 30", "LineTo 135 30"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DrawOverlay, BeforeAComparisonEachRowKeepsItsOwnColour) {
+    CompareSlots slots;
+    slots.Drawing1.Lines = {Line(0, 0, 5, 5)};
+    slots.Drawing2.Lines = {Line(1, 1, 5, 5)};
+    slots.Drawing2.Lines[0].PenColor = 0x00FF00;
+    RecordingCanvas canvas;
+    DrawOverlay(slots, {canvas, kW, kH, {}, kW, kH, 1}, OverlayLayers::Both, false,
+                kBackgroundColour);
+    EXPECT_THAT(canvas.Log({"PenColor"}), ElementsAre("PenColor 255", "PenColor 65280"));
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ TEST(Cp932ByteLength, CountsBytesOfTheJapaneseCodePage) {
                               "b"),
               3)
         << "a broken byte counts as one";
+    EXPECT_EQ(Cp932ByteLength("a\xe3"
+                              "Ab"),
+              4)
+        << "a lead byte without its continuation never swallows the characters after it";
 }
 
 // The recording canvas makes every character `width` pixels wide (half the

@@ -258,4 +258,60 @@ TEST(BundledConverter, DwgTwinsCompareWithPinnedDifferences) {
     }
 }
 
+// The sample drawing's DWG copies against their text twins through the
+// bundled converter, in both scopes: differences by kind in each drawing.
+struct DwgKinds {
+    const char* version;  // dwg/acadsharp_sample_V.dwg, dxf/acadsharp_sample_V_ascii.dxf
+    bool allKinds;
+    int lines1, texts1, lines2, texts2;
+    bool sameLeftOut;  // both drawings name the same kinds under not_compared
+    const char* why;
+};
+
+const DwgKinds kDwgKinds[] = {
+    // The 2000 copy keeps the kinds the all-kinds scope adds: the same 2 + 4
+    // differences as the compared scope (a leader's hook line, a fitted
+    // spline's control points, two texts of the true-colour kind).
+    {"AC1015", false, 2, 0, 2, 2, true, "the DWG reader's known losses"},
+    {"AC1015", true, 2, 0, 2, 2, true, "the same losses: every added kind came through"},
+    // The DWG library drops the 2004 copy's multileaders, tables, image,
+    // wipeout, mesh and underlay: the compared scope does not read them, so
+    // only the not_compared counts tell; under all kinds the twin's 70 lines
+    // and 34 texts of them have no match.
+    {"AC1018", false, 2, 0, 2, 0, false, "the lost kinds are not compared"},
+    {"AC1018", true, 2, 0, 70, 34, false,
+     "multileaders, tables and frames lost by the DWG library"},
+};
+
+TEST(BundledConverter, DwgKeepsTheKindsComparedUnderAllKinds) {
+    const QString corpus = QStringLiteral(SELVANE_CORPUS_DIR);
+    if (!QDir(corpus + "/dwg").exists()) GTEST_SKIP() << "no corpus";
+    std::string noDwg;
+    if (!selvane::test::DwgSupportInstalled(noDwg)) GTEST_SKIP() << noDwg;
+    QTemporaryDir config, tmp;
+    QProcessEnvironment env;
+    env.insert("TMPDIR", tmp.path());
+    for (const DwgKinds& c : kDwgKinds) {
+        SCOPED_TRACE(std::string(c.version) + (c.allKinds ? " all kinds: " : ": ") + c.why);
+        const QString name = QString("acadsharp_sample_") + c.version;
+        QStringList args{"--json", corpus + "/dwg/" + name + ".dwg",
+                         corpus + "/dxf/" + name + "_ascii.dxf"};
+        if (c.allKinds) args.prepend("--all-kinds");
+        const RunResult r = RunProgram(kProgram, args, config.path(), env);
+        ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        const QJsonObject d1 = root["drawing1"].toObject()["differences"].toObject();
+        const QJsonObject d2 = root["drawing2"].toObject()["differences"].toObject();
+        EXPECT_EQ(d1["LINE"].toInt(), c.lines1);
+        EXPECT_EQ(d1["TEXT"].toInt(), c.texts1);
+        EXPECT_EQ(d2["LINE"].toInt(), c.lines2);
+        EXPECT_EQ(d2["TEXT"].toInt(), c.texts2);
+        EXPECT_EQ(d1["total"].toInt() + d2["total"].toInt(),
+                  c.lines1 + c.texts1 + c.lines2 + c.texts2);
+        EXPECT_EQ(root["drawing1"].toObject()["not_compared"] ==
+                      root["drawing2"].toObject()["not_compared"],
+                  c.sameLeftOut);
+    }
+}
+
 }  // namespace

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/qtcanvas/comparison_picture.h"
 #include "app/qtcanvas/qt_canvas.h"
+#include "load/load_drawing.h"
 #include "render/renderer.h"
 
 namespace selvane {
@@ -146,6 +149,97 @@ TEST(Golden, ComparisonPicture) {
     const QImage picture = ComparisonPicture(slots, QSize(404, 160));
     EXPECT_EQ(picture.size(), QSize(404, 160));
     EXPECT_TRUE(golden::MatchesGolden(picture, "comparison"));
+}
+
+// Kinds read only when every visible kind is compared, loaded from small
+// DXF files and drawn over their extents as the window draws them.
+std::string DxfOf(const std::string& entities) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A 20 x 20 square path whose left side bulges out as a half circle, and
+// beside it an edge path: a line, a quarter-turn arc pair to the top, the
+// upper half of an ellipse back to the left, and a line down.
+const char* const kHatch =
+    "0\nHATCH\n8\n0\n62\n3\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n"
+    "2\nANSI31\n70\n0\n71\n0\n91\n2\n"
+    "92\n7\n72\n1\n73\n1\n93\n4\n"
+    "10\n0\n20\n0\n42\n0\n10\n20\n20\n0\n42\n0\n10\n20\n20\n20\n42\n0\n10\n0\n20\n20\n42\n1\n"
+    "97\n0\n"
+    "92\n1\n93\n4\n"
+    "72\n1\n10\n30\n20\n0\n11\n50\n21\n0\n"
+    "72\n2\n10\n50\n20\n10\n40\n10\n50\n270\n51\n90\n73\n1\n"
+    "72\n3\n10\n40\n20\n20\n11\n10\n21\n0\n40\n0.5\n50\n0\n51\n180\n73\n1\n"
+    "72\n1\n10\n30\n20\n20\n11\n30\n21\n0\n"
+    "97\n0\n"
+    "75\n1\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n0\n";
+
+// Two elements 1 either side of a path of three vertices that turns left by
+// a right angle at (20,0); the corner miter is the bisector, its parameters
+// the offset over the half angle's sine.
+std::string MLineOf() {
+    struct Vertex {
+        const char* at;
+        const char* dir;
+        const char* miter;
+        const char* offset;
+    };
+    const Vertex vertices[] = {
+        {"11\n0\n21\n0\n31\n0\n", "12\n1\n22\n0\n32\n0\n", "13\n0\n23\n1\n33\n0\n", "1"},
+        {"11\n20\n21\n0\n31\n0\n", "12\n0\n22\n1\n32\n0\n",
+         "13\n-0.7071067811865476\n23\n0.7071067811865476\n33\n0\n", "1.4142135623730951"},
+        {"11\n20\n21\n15\n31\n0\n", "12\n0\n22\n1\n32\n0\n", "13\n-1\n23\n0\n33\n0\n", "1"},
+    };
+    std::string s =
+        "0\nMLINE\n8\n0\n62\n4\n100\nAcDbMline\n2\nSTANDARD\n40\n1\n70\n0\n71\n1\n72\n3\n"
+        "73\n2\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n";
+    for (const Vertex& v : vertices) {
+        s += std::string(v.at) + v.dir + v.miter + "74\n2\n41\n" + v.offset +
+             "\n41\n0\n75\n0\n74\n2\n41\n-" + v.offset + "\n41\n0\n75\n0\n";
+    }
+    return s;
+}
+
+// Two leader lines from (0,0) and (0,-10) to the landing (10,0), a dogleg of
+// 5 along x and a text after it.
+const char* const kMLeader =
+    "0\nMULTILEADER\n8\n0\n62\n2\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n40\n1\n"
+    "10\n15\n20\n0\n30\n0\n41\n3\n290\n1\n304\nNOTE\n11\n0\n21\n0\n31\n1\n"
+    "12\n16\n22\n1.5\n32\n0\n13\n1\n23\n0\n33\n0\n42\n0\n171\n1\n"
+    "302\nLEADER{\n290\n1\n291\n1\n10\n10\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n90\n0\n40\n5\n"
+    "304\nLEADER_LINE{\n10\n0\n20\n0\n30\n0\n91\n0\n305\n}\n"
+    "304\nLEADER_LINE{\n10\n0\n20\n-10\n30\n0\n91\n1\n305\n}\n"
+    "303\n}\n301\n}\n170\n1\n10\n1\n20\n1\n30\n1\n41\n8\n42\n4\n";
+
+struct KindPicture {
+    const char* name;  // also the stored picture's name
+    std::string entities;
+    // The area shown: texts do not widen a drawing's extents.
+    TAcadPoint min, max;
+};
+
+TEST(Golden, KindsReadOnlyWhenAllKindsAreCompared) {
+    const KindPicture pictures[] = {
+        {"all_kinds_hatch", kHatch, {-12, -2, 0}, {62, 28, 0}},
+        {"all_kinds_mline", MLineOf(), {-3, -3, 0}, {24, 17, 0}},
+        {"all_kinds_multileader", kMLeader, {-2, -12, 0}, {28, 6, 0}},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "selvane-golden-kinds";
+    std::filesystem::create_directories(dir);
+    for (const KindPicture& p : pictures) {
+        const std::filesystem::path file = dir / (std::string(p.name) + ".dxf");
+        std::ofstream(file, std::ios::binary) << DxfOf(p.entities);
+        DrawingModel model;
+        LoadOptions options;
+        options.kinds = KindScope::All;
+        ASSERT_EQ(LoadModel(file.string(), model, options).status, LoadStatus::Ok) << p.name;
+        EXPECT_TRUE(golden::MatchesGolden(DrawFitted(model, p.min, p.max, 240, 160), p.name));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

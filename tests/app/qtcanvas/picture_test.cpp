@@ -5,11 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/qtcanvas/comparison_picture.h"
+#include "compare/diff_lists.h"
 
 namespace selvane {
 namespace {
@@ -54,6 +60,84 @@ TEST(ComparisonPicture, LeftRedRightYellowMatchedGrey) {
     EXPECT_GT(Count(picture, right, qRgb(128, 128, 128)), 150);
 }
 
+TEST(OverlayPicture, OneViewRedCyanAndGrey) {
+    const QImage picture = OverlayPicture(TwoSquares(), QSize(301, 120));
+    ASSERT_EQ(picture.size(), QSize(301, 120));
+    const QRect all(0, 0, 301, 120);
+    // Drawing 2 is drawn over drawing 1: of the top edge, moved 2 units
+    // right in drawing 2, only the part drawing 2 leaves free shows red.
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 15);
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 50);     // drawing 2's own, cyan
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 150);  // the matched sides
+    EXPECT_EQ(Count(picture, all, qRgb(255, 255, 0)), 0);      // no yellow
+    // One view: nothing of the gap's colour between two views.
+    EXPECT_EQ(Count(picture, all, qRgb(0x40, 0x40, 0x40)), 0);
+}
+
+// A matched frame; drawing 1's short line at the lower left is drawing 2's
+// at the upper right, moved by (60, 60), and drawing 2 adds a circle.
+CompareSlots MovedLine() {
+    CompareSlots slots;
+    auto line = [](DrawingSlot& d, long double x0, long double y0, long double x1, long double y1,
+                   bool matched) {
+        TAcadLineBlk row;
+        row.st = {x0, y0, 0};
+        row.ed = {x1, y1, 0};
+        row.checked = matched;
+        d.Lines.push_back(row);
+    };
+    for (DrawingSlot* d : {&slots.Drawing1, &slots.Drawing2}) {
+        line(*d, 0, 0, 100, 0, true);
+        line(*d, 100, 0, 100, 100, true);
+        line(*d, 100, 100, 0, 100, true);
+        line(*d, 0, 100, 0, 0, true);
+        d->Extents = {{0, 0, 0}, {100, 100, 0}};
+    }
+    line(slots.Drawing1, 10, 10, 30, 10, false);
+    line(slots.Drawing2, 70, 70, 90, 70, false);
+    TCircleBlk added;
+    added.center = {50, 30, 0};
+    added.hankei = 5;
+    slots.Drawing2.Circles.push_back(added);
+    BuildDiffLists(slots);
+    return slots;
+}
+
+TEST(OverlayPicture, MovedPairsJoinedByAMagentaConnector) {
+    const CompareSlots slots = MovedLine();
+    const std::vector<Connector> connectors = MovedConnectors(slots, ClassifyDiffs(slots));
+    ASSERT_EQ(connectors.size(), 1u);  // the line; the circle is added, no partner
+    EXPECT_EQ(connectors[0].to.x - connectors[0].from.x, 60);
+    EXPECT_EQ(connectors[0].to.y - connectors[0].from.y, 60);
+    EXPECT_TRUE(MovedConnectors(slots, DiffClasses{}).empty());  // classes of other lists
+
+    const QImage picture = OverlayPicture(slots, QSize(300, 300));
+    picture.save(QDir::temp().filePath("selvane_overlay_connector.png"));  // to look at
+    const QRect all(0, 0, 300, 300);
+    const QRgb magenta = qRgb(255, 0, 255);
+    // One diagonal from one line's place to the other's: a pixel per column
+    // it spans, some of them under the cyan line's end it reaches.
+    const int connector = Count(picture, all, magenta);
+    EXPECT_GT(connector, 100);
+    EXPECT_LT(connector, 200);
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 30);    // drawing 1's line
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 30);  // drawing 2's line and circle
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 400);
+    // The connector runs up and right, between the two lines.
+    int left = 300, right = -1, top = 300, bottom = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (picture.pixel(x, y) == magenta) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(right - left, bottom - top, 2);  // a 45-degree line
+    EXPECT_LT(left, 150);
+    EXPECT_GT(right, 150);
+}
+
 TEST(ComparisonPicture, WritesPngOrSaysWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -83,6 +167,7 @@ QByteArray Line(int x1, int y1, int x2, int y2) {
 
 struct DiffRun {
     int exitCode = -1;
+    QByteArray out;
     QByteArray err;
 };
 
@@ -104,6 +189,7 @@ DiffRun Diff(const QStringList& args, const QString& configHome) {
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
 }
@@ -137,6 +223,45 @@ TEST(DiffProgram, PngOptionDrawsBothViews) {
     r = Diff({"--png", QDir(dir.path()).filePath("missing/x.png"), a, b}, dir.path());
     EXPECT_EQ(r.exitCode, 2) << "a picture that cannot be written is trouble";
     EXPECT_TRUE(r.err.contains("x.png")) << r.err.toStdString();
+}
+
+// The report read back: one list row per difference, and the overlay picture
+// decodes as one view of both drawings.
+TEST(DiffProgram, OverlayPictureAndReportReadBack) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(QDir(dir.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString a = write("a.dxf", Dxf(Line(0, 0, 100, 0) + Line(0, 0, 0, 50)));
+    const QString b =
+        write("b.dxf", Dxf(Line(0, 0, 100, 0) + Line(5, 0, 5, 50) + Line(50, 10, 60, 10)));
+    const QString png = QDir(dir.path()).filePath("overlay.png");
+
+    DiffRun r = Diff({"--json", "--png", png, "--overlay", "--size", "300x200", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+    for (const auto& [drawing, count] : {std::pair{"drawing1", 1}, std::pair{"drawing2", 2}}) {
+        const QJsonObject d = report[drawing].toObject();
+        EXPECT_EQ(d["differences"].toObject()["total"].toInt(), count) << drawing;
+        EXPECT_EQ(d["list"].toArray().size(), count) << drawing;
+    }
+    const QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(300, 200));
+    const QRect all(0, 0, 300, 200);
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 20);
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 20);
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 20);
+    // The upright line moved 5 units right: its connector, magenta.
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 255)), 0);
+    picture.save(QDir::temp().filePath("selvane_diff_overlay.png"));  // to look at
+
+    r = Diff({"--overlay", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--overlay goes with --png")) << r.err.toStdString();
 }
 #endif
 

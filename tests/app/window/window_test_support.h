@@ -96,8 +96,10 @@ class ScriptedPrompts : public UserPrompts {
     };
     std::vector<Box> boxes;
     std::vector<PickerFilter> filters;
-    QStringList answers;  // files to pick, "" = cancel
-    QStringList starts;   // where each dialog was asked to start
+    QStringList answers;      // files to pick, "" = cancel
+    QStringList starts;       // where each dialog was asked to start
+    QStringList saveAnswers;  // where to save, "" = cancel
+    QStringList saveStarts;   // where each save dialog was asked to start
 
     void MessageBox(const QString& caption, const QString& text, BoxIcon icon) override {
         boxes.push_back({caption, text, icon});
@@ -106,6 +108,11 @@ class ScriptedPrompts : public UserPrompts {
         filters.push_back(filter);
         starts << startFile;
         return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString SaveFile(const PickerFilter& filter, const QString& startFile) override {
+        filters.push_back(filter);
+        saveStarts << startFile;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 };
 

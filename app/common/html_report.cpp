@@ -1,11 +1,12 @@
-#include "app/cli/html_report.h"
+#include "app/common/html_report.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QString>
 #include <cstdio>
 
-#include "app/cli/cli_text.h"
+#include "app/common/ui_language.h"
 #include "app/qtcanvas/comparison_picture.h"
 #include "compare/diff_lists.h"
 
@@ -100,8 +101,11 @@ QByteArray HtmlEscaped(const std::string& utf8) {
     return out.toUtf8();
 }
 
-QByteArray HtmlReport(const CompareSlots& slots, const RunFigures& figures, const QImage& picture) {
-    const DiffClasses classes = ClassesOf(slots, figures);
+QByteArray HtmlReport(const CompareSlots& slots, double tolerance, const DiffClasses& given,
+                      const QImage& picture) {
+    const bool fits = given.drawing1.size() == slots.Drawing1Diffs.size() &&
+                      given.drawing2.size() == slots.Drawing2Diffs.size();
+    const DiffClasses classes = fits ? given : ClassifyDiffs(slots);
     QByteArray html;
     html.reserve(static_cast<qsizetype>(
         4096 + 200 * (slots.Drawing1Diffs.size() + slots.Drawing2Diffs.size())));
@@ -116,7 +120,7 @@ QByteArray HtmlReport(const CompareSlots& slots, const RunFigures& figures, cons
     DrawingRow(html, 1, slots.Drawing1);
     DrawingRow(html, 2, slots.Drawing2);
     html += "</table>\n<p>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "許容値")) + ": " +
-            Number(figures.tolerance) + "</p>\n";
+            Number(tolerance) + "</p>\n";
 
     html += "<h2>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "違いの数")) + "</h2>\n<table>\n<tr><th>" +
             Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "図面")) + "</th>";
@@ -152,15 +156,15 @@ QByteArray HtmlReport(const CompareSlots& slots, const RunFigures& figures, cons
     return html;
 }
 
-bool WriteHtmlReport(const CompareSlots& slots, const RunFigures& figures,
-                     const CliOptions& options, std::string& error) {
-    const QImage picture = ComparisonPicture(slots, QSize(options.pngWidth, options.pngHeight));
-    QSaveFile file(QString::fromLocal8Bit(options.report.c_str()));
+bool WriteHtmlReport(const QString& path, const CompareSlots& slots, double tolerance,
+                     const DiffClasses& classes, QSize pictureSize, std::string& error) {
+    const QImage picture = ComparisonPicture(slots, pictureSize);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString().toStdString();
         return false;
     }
-    const QByteArray html = HtmlReport(slots, figures, picture);
+    const QByteArray html = HtmlReport(slots, tolerance, classes, picture);
     if (file.write(html) != html.size() || !file.commit()) {
         error = file.errorString().toStdString();
         return false;
