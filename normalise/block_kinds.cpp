@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/growth.h"
+#include "normalise/blocks.h"
 #include "normalise/curves.h"
 #include "normalise/outlines.h"
 
@@ -57,6 +58,22 @@ void DimensionsToReferences(DrawingModel& m) {
     EmptyTable(m.BlockDimensions);
 }
 
+// Solids of dimension graphics stay: the block pass draws them where it
+// copies those blocks. The others become the lines a model SOLID makes.
+void SolidsToLines(DrawingModel& m, DrawingModel& scratch) {
+    if (m.BlockSolids.empty()) return;
+    const auto dimensionGraphics = DimensionGraphicsBlocks(m);
+    std::vector<TSolidBlk> kept;
+    std::vector<TSolidBlk> lowered;
+    for (TSolidBlk& solid : m.BlockSolids) {
+        (dimensionGraphics.contains(solid.bname) ? kept : lowered).push_back(std::move(solid));
+    }
+    m.BlockSolids = std::move(lowered);
+    LowerThroughModelPass<&DrawingModel::BlockSolids, &DrawingModel::ModelSolids>(m, scratch,
+                                                                                  ExplodeSolids);
+    m.BlockSolids = std::move(kept);
+}
+
 }  // namespace
 
 void LowerBlockContentKinds(DrawingModel& m, double step) {
@@ -69,6 +86,7 @@ void LowerBlockContentKinds(DrawingModel& m, double step) {
                                                                                     ExplodeLeaders);
     LowerThroughModelPass<&DrawingModel::BlockSplines, &DrawingModel::ModelSplines>(m, scratch,
                                                                                     ExplodeSplines);
+    SolidsToLines(m, scratch);
     DimensionsToReferences(m);
 }
 

@@ -262,6 +262,12 @@ bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TI
            dimensions.Contains(ref.dimBlkName);
 }
 
+std::unordered_set<std::string> DimensionGraphicsBlocks(const DrawingModel& model) {
+    std::unordered_set<std::string> names;
+    for (const TDimensionBlk& d : model.ModelDimensions) names.insert(d.dimblkName);
+    return names;
+}
+
 TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInsertBlk& ref) {
     return Placement(block.base, ref)(p);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 #include "model/drawing_model.h"
 #include "normalise/growth.h"
@@ -21,6 +23,10 @@ TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInse
 // dimension of the model names that block (or when there is no dimension);
 // `dimensions` indexes ModelDimensions by dimblkName.
 bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref);
+
+// Names of the blocks a model dimension copies into the model as they are:
+// the only blocks whose solids the block pass draws (as their edges).
+std::unordered_set<std::string> DimensionGraphicsBlocks(const DrawingModel& model);
 
 // Every visible model reference gets transformed copies of its block's
 // lines, circles, arcs and texts (nested references are not followed).

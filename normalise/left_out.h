@@ -8,6 +8,11 @@
 
 namespace selvane {
 
+// In the compared scope block SOLIDs (but those of dimension graphics) and
+// block ELLIPSEs are read and never placed: each visible one is added to its
+// block's left-out content, so that every placement names it.
+void CollectUnplacedBlockRows(DrawingModel& model);
+
 // One placement of block `ref.name` by `ref` (already known to be shown by
 // the block pass): adds what the block leaves out, unless the reference lies
 // in paper space; layer-0 content only where the reference's layer is visible.

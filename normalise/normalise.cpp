@@ -10,6 +10,7 @@
 #include "normalise/curves.h"
 #include "normalise/deep_blocks.h"
 #include "normalise/extents.h"
+#include "normalise/left_out.h"
 #include "normalise/outlines.h"
 #include "normalise/polylines.h"
 
@@ -42,7 +43,11 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
     // Hatches, multilines and multileaders (read only for KindScope::All)
     // first become entities of the tables below.
     LowerCompoundKinds(m);
-    if (scope == KindScope::All) LowerBlockContentKinds(m, kCurveStep);
+    if (scope == KindScope::All) {
+        LowerBlockContentKinds(m, kCurveStep);
+    } else {
+        CollectUnplacedBlockRows(m);
+    }
     if (!m.BlockLwPolylines.empty()) {
         ExplodeBlockPolylines(m);
         EmptyTable(m.BlockLwPolylines);

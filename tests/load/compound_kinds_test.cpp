@@ -219,9 +219,10 @@ TEST(CompoundKindsCorpus, SampleDrawingGainsTheirRowsAndEqualsItself) {
     CompareSlots s;
     ASSERT_EQ(LoadDrawing(file.string(), s.Drawing1, Scope(KindScope::All)).status, LoadStatus::Ok);
     // Boundary, element, leader and dogleg lines (79) and one text per
-    // multileader (15); the other kinds the full scope reads add 81 lines
-    // and 22 texts (points, tolerances, frames, tables).
-    EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), 79u + 81u);
+    // multileader (15); the other kinds the full scope reads add 84 lines
+    // and 22 texts (points, tolerances, frames, tables, and the edges of a
+    // solid in a table's block).
+    EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), 79u + 84u);
     EXPECT_EQ(s.Drawing1.Arcs.size(), compared.Arcs.size());
     EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u + 22u);
     EXPECT_EQ(s.Drawing1.Circles.size(), compared.Circles.size());

@@ -67,6 +67,18 @@ std::string Hatch(const std::string& layer = "0", const std::string& extra = "")
     return "0\nHATCH\n8\n" + layer + "\n" + extra + "10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n91\n0\n";
 }
 
+// Block content the compared scope reads and never places.
+std::string Solid(const std::string& kind, const std::string& layer = "0",
+                  const std::string& extra = "") {
+    return "0\n" + kind + "\n8\n" + layer + "\n" + extra +
+           "10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n0\n23\n1\n";
+}
+
+std::string Ellipse(const std::string& layer = "0") {
+    return "0\nELLIPSE\n8\n" + layer +
+           "\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n";
+}
+
 LoadResult Load(const std::string& dxf, DrawingSlot& slot, KindScope kinds) {
     const TempDxf file(dxf);
     LoadOptions options;
@@ -132,6 +144,17 @@ TEST(NotCompared, CountsVisibleEntitiesOfKindsNotReadAsTheComparisonShowsThem) {
          Insert("S") + Insert("S", 3),
          {{"SPLINE", 2}},
          "SPLINE 2"},
+        {"block solids, traces and ellipses count per visible placement",
+         Block("S", Solid("SOLID") + Solid("TRACE") + Ellipse() + Solid("SOLID", "A") +
+                        Solid("SOLID", "0", "60\n1\n") + Solid("SOLID", "OFF") + Ellipse("OFF")),
+         Insert("S") + Insert("S", 3) + Insert("S", 5, 0, "OFF"),
+         {{"ELLIPSE", 2}, {"SOLID", 5}, {"TRACE", 2}},
+         "SOLID 5, ELLIPSE 2, TRACE 2"},
+        {"solids of dimension graphics are drawn as their edges",
+         Block("*D1", Solid("SOLID") + Line(0, 0, 1, 0)),
+         "0\nDIMENSION\n8\n0\n2\n*D1\n10\n0\n20\n0\n70\n0\n",
+         {},
+         ""},
         {"content nested two references deep is placed and counted",
          Block("OUTER", Insert("H")) + hatchBlock,
          Insert("OUTER"),

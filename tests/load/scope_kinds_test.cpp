@@ -338,8 +338,7 @@ TEST_F(ScopeKinds, ZeroLengthLineStaysASegmentAndDiffersFromAPoint) {
 // Kinds the block pass places only when every visible kind is compared: in a
 // block placed at (10,10), scaled by 2 and turned by 90 degrees, each gives
 // its lines there under All; under Compared it gives none and stays named
-// under not_compared, except a block ELLIPSE, which that scope reads and has
-// never placed.
+// under not_compared, block ELLIPSEs, SOLIDs and TRACEs among them.
 TEST_F(ScopeKinds, BlockContentOfEachKindIsPlacedUnderAllAndLeftOutUnderCompared) {
     // (x, y) in the block lands at (10 - 2y, 10 + 2x).
     auto placed = [](double x, double y) { return TAcadPoint{10 - 2 * y, 10 + 2 * x, 0}; };
@@ -399,7 +398,23 @@ TEST_F(ScopeKinds, BlockContentOfEachKindIsPlacedUnderAllAndLeftOutUnderCompared
          0,
          placed(2, 0),
          placed(2 * c10, s10),
-         {}},
+         {{"ELLIPSE", 1}}},
+        {"SOLID: the edges a model SOLID makes",
+         "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n12\n0\n22\n1\n13\n0\n23\n1\n",
+         "",
+         3,
+         0,
+         placed(0, 0),
+         placed(2, 0),
+         {{"SOLID", 1}}},
+        {"TRACE: as a SOLID",
+         "0\nTRACE\n8\n0\n10\n1\n20\n1\n11\n3\n21\n1\n12\n1\n22\n2\n13\n3\n23\n2\n",
+         "",
+         3,
+         0,
+         placed(1, 1),
+         placed(3, 1),
+         {{"TRACE", 1}}},
         {"HATCH elliptic-arc edge: as a block ELLIPSE",
          "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n"
          "91\n1\n92\n1\n93\n1\n72\n3\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0.5\n50\n0\n51\n180\n73\n1\n"
@@ -441,12 +456,13 @@ struct CorpusKinds {
 
 // Every kind the full scope adds is counted here, hatches, multilines and
 // multileaders included (in the sample: 79 lines and 15 texts of those, the
-// rest from points, tolerances, frames and tables; in the r14 example: 14
-// hatch lines).
+// rest from points, tolerances, frames and tables, 3 lines of them the edges
+// of a solid in a table's block; in the r14 example: 14 hatch lines, and 6
+// edges of the two solids in a block its model places).
 
 constexpr CorpusKinds kCorpusKinds[] = {
-    {"acadsharp_sample_AC1015_ascii.dxf", 160, 0, 0, 37},
-    {"libredwg_example_r14.dxf", 162, 0, 0, 3},
+    {"acadsharp_sample_AC1015_ascii.dxf", 163, 0, 0, 37},
+    {"libredwg_example_r14.dxf", 168, 0, 0, 3},
     {"libredwg_r10_entities.dxf", 7, 0, 0, 1},
 };
 

@@ -276,10 +276,11 @@ const DwgKinds kDwgKinds[] = {
     {"AC1015", true, 2, 0, 2, 2, true, "the same losses: every added kind came through"},
     // The DWG library drops the 2004 copy's multileaders, tables, image,
     // wipeout, mesh and underlay: the compared scope does not read them, so
-    // only the not_compared counts tell; under all kinds the twin's 70 lines
-    // and 34 texts of them have no match.
+    // only the not_compared counts tell; under all kinds the twin's 73 lines
+    // (3 of them the edges of a solid in a table's block) and 34 texts of
+    // them have no match.
     {"AC1018", false, 2, 0, 2, 0, false, "the lost kinds are not compared"},
-    {"AC1018", true, 2, 0, 70, 34, false,
+    {"AC1018", true, 2, 0, 73, 34, false,
      "multileaders, tables and frames lost by the DWG library"},
 };
 

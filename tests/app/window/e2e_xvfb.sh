@@ -101,5 +101,38 @@ sleep 1
 xwd -root -silent | convert xwd:- "$work/navigated.png" || exit 1
 check "difference marker (green) in view 1" "$(count "$work/navigated.png" "$X" '#008000')"
 
-echo "screenshots: $work/shown.png $work/navigated.png"
+
+# The overlay and the difference list, switched on in the settings file: one
+# view holds both drawings, drawing 1's differences red, drawing 2's cyan and
+# no yellow. (The connectors of moved pairs are checked in the picture tests:
+# the view centred on the first difference does not show one.)
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+printf '[Param]\nOverlay=1\nDifferenceList=1\n' >"$work/selvane.ini"
+"$work/selvane" "$a" "$b" --compare --lang ja >"$work/overlay.log" 2>&1 &
+app=$!
+box=
+for _ in $(seq 2400); do
+  box=$(xdotool search --name '比較結果' 2>/dev/null | head -n1)
+  [[ -n $box ]] && break
+  kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended"; cat "$work/overlay.log"; exit 1; }
+  sleep 0.1
+done
+[[ -n $box ]] || { echo "FAIL: no result message in the overlay"; exit 1; }
+xdotool key --window "$box" Return 2>/dev/null
+sleep 1
+xwd -root -silent | convert xwd:- "$work/overlay.png" || exit 1
+eval "$(xdotool search --name 'Selvane Ver' getwindowgeometry --shell | head -n5)"
+whole() {  # whole PNG COLOUR: pixels of exactly that colour in the window
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+    +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+check "red in the overlay" "$(whole "$work/overlay.png" '#FF0000')"
+if ((both_sides)); then
+  check "cyan in the overlay" "$(whole "$work/overlay.png" '#00FFFF')"
+fi
+[[ $(whole "$work/overlay.png" '#FFFF00') -eq 0 ]] ||
+  { echo "FAIL: yellow in the overlay"; fail=1; }
+
+echo "screenshots: $work/shown.png $work/navigated.png $work/overlay.png"
 exit $fail
