@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -136,16 +137,23 @@ void EmptyTable(std::vector<T>& table) {
 template <class Row, class Record>
 void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
     static_assert(std::is_constructible_v<Row, Record&&>);
-    constexpr std::size_t kReleaseStep = kHugePageBytes / sizeof(Record) + 1;
     EmptyTable(rows);
     ReserveAdvised(rows, records.size());
-    char* const base = reinterpret_cast<char*>(records.data());
-    void* const capacityEnd = base + records.capacity() * sizeof(Record);
+    const auto base = reinterpret_cast<std::uintptr_t>(records.data());
+    // Everything from here to the end of the records' memory is given back.
+    // Whole huge pages at a time, each once: a page cut in two costs the
+    // kernel a split, and advice over pages already given back is walked
+    // again for nothing.
+    std::uintptr_t givenBack = base + records.capacity() * sizeof(Record);
     while (!records.empty()) {
         rows.emplace_back(std::move(records.back()));
         records.pop_back();
-        if (records.size() % kReleaseStep == 0)
-            ReleasePages(base + records.size() * sizeof(Record), capacityEnd);
+        const std::uintptr_t inUse = base + records.size() * sizeof(Record);
+        const std::uintptr_t free = (inUse + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+        if (givenBack >= free + kHugePageBytes) {
+            ReleasePages(reinterpret_cast<void*>(free), reinterpret_cast<void*>(givenBack));
+            givenBack = free;
+        }
     }
     std::reverse(rows.begin(), rows.end());
     EmptyTable(records);
