@@ -1,6 +1,7 @@
 #include "dxf/entity_reader.h"
 
 #include <bit>
+#include <exception>
 #include <type_traits>
 
 #include "dxf/scope_kinds.h"
@@ -531,7 +532,7 @@ void EntityReader::CloseAll() {
     vertexMode_ = false;
 }
 
-void EntityReader::Finish() {
+void EntityReader::Finish(const LineRoom& lineRoom) {
     if (leftOut_.open) CloseLeftOut();
     Open& o = open_[static_cast<unsigned>(K::Text)];
     if (o.open && Row<K::Text>(o).str.empty()) Close<K::Text>({});
@@ -540,14 +541,35 @@ void EntityReader::Finish() {
     lwVertex_ = vertex_ = nullptr;
     vertexMode_ = false;
     embeddedObject_ = false;
-    staged_.MoveInto(model_);
+    staged_.MoveInto(model_, lineRoom);
 }
 
-void StagedTables::MoveInto(DrawingModel& m) {
+namespace {
+
+template <auto kTable>
+constexpr bool kModelLines = false;
+template <>
+constexpr bool kModelLines<&DrawingModel::ModelLines> = true;
+
+}  // namespace
+
+void StagedTables::MoveInto(DrawingModel& m, const LineRoom& lineRoom) {
+    constexpr auto kLines = &DrawingModel::ModelLines;
     ForEachTable(m, [this](auto& table, const auto& entry) {
         using Entry = std::remove_cvref_t<decltype(entry)>;
-        if constexpr (IsStaged(Entry::role)) Of<Entry::member>().MoveInto(table);
+        if constexpr (IsStaged(Entry::role) && !kModelLines<Entry::member>) {
+            Of<Entry::member>().MoveInto(table);
+        }
     });
+    std::size_t room = 0;
+    if (lineRoom) {
+        try {
+            room = lineRoom(m);
+        } catch (const std::exception&) {
+            room = 0;  // no room asked for: the lines move again later
+        }
+    }
+    Of<kLines>().MoveInto(m.ModelLines, room);
 }
 
 }  // namespace selvane

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "dxf/entity_rules.h"
+#include "dxf/line_room.h"
 #include "dxf/staging_table.h"
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
@@ -30,8 +31,9 @@ class StagedTables {
         return std::get<Staged<kTable>>(tables_);
     }
 
-    // Every staged table of the model gets exactly its rows.
-    void MoveInto(DrawingModel& model);
+    // Every staged table of the model gets exactly its rows; ModelLines,
+    // the last, gets the room `lineRoom` asks for on top.
+    void MoveInto(DrawingModel& model, const LineRoom& lineRoom);
 
   private:
     template <auto kTable>
@@ -68,8 +70,8 @@ class EntityReader final : public RuleContext {
 
     // End of reading: an open text without content is dropped, so no table
     // keeps an empty text; anything else open stays as it was read. Then the
-    // rows go to the model's tables.
-    void Finish();
+    // rows go to the model's tables (ModelLines with `lineRoom`'s room).
+    void Finish(const LineRoom& lineRoom = {});
 
     // The header's $DIMTXT: the height of TOLERANCE texts.
     void SetToleranceHeight(double height) { toleranceHeight_ = height; }

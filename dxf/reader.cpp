@@ -131,7 +131,7 @@ void Report(MessageSink* owner, ReadOutcome& outcome, const char* text, ReadEnd 
 
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
                     MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding,
-                    KindScope scope) {
+                    KindScope scope, const LineRoom& lineRoom) {
     model.Clear();
     outcome = ReadOutcome{};
     TextConverter text(encoding);
@@ -163,7 +163,7 @@ std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSi
     } catch (const std::exception&) {
         Report(owner, outcome, kReadFailedText, ReadEnd::Error);
     }
-    frame.Finish();
+    frame.Finish(lineRoom);
     EndSteps(model, progress);
     return frame.Version();
 }

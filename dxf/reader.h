@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dxf/line_room.h"
 #include "dxf/read_outcome.h"
 #include "dxf/text_encoding.h"
 #include "model/drawing_model.h"
@@ -35,9 +36,10 @@ class MessageSink {
 // the file). Whatever was read stays in the tables in every case. Message
 // boxes are shown only when `owner` is given. `scope` says which entity kinds
 // are read; visible entities of the kinds left unread are counted in
-// model.notCompared.
+// model.notCompared. `lineRoom`, when given, says how many rows ModelLines
+// keeps free for what follows.
 std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSink* progress,
                     MessageSink* owner, ReadOutcome& outcome, const TextEncoding& encoding,
-                    KindScope scope = KindScope::Compared);
+                    KindScope scope = KindScope::Compared, const LineRoom& lineRoom = {});
 
 }  // namespace selvane

@@ -22,7 +22,7 @@ class ReaderFrame {
     void TakePair(int code, std::string_view value);
 
     // End of reading (also after a failure).
-    void Finish() { entities_.Finish(); }
+    void Finish(const LineRoom& lineRoom) { entities_.Finish(lineRoom); }
 
     const std::string& Version() const { return version_; }
 

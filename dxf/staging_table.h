@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -62,12 +63,19 @@ class StagingTable {
 
     std::size_t size() const { return size_; }
 
-    // Replaces the contents of `table` by the rows, in order, with no spare
-    // capacity; the staging table ends empty.
-    void MoveInto(std::vector<T>& table) {
+    // Replaces the contents of `table` by the rows, in order, with room for
+    // `room` more rows (none by default); the staging table ends empty.
+    // Room that cannot be had is left out: it is only there to spare a move.
+    void MoveInto(std::vector<T>& table, std::size_t room = 0) {
         std::vector<T> rows;
-        if (size_ > 0) {
-            ReserveAdvised(rows, size_);
+        if (room > rows.max_size() - size_) room = 0;
+        if (size_ > 0 || room > 0) {
+            try {
+                ReserveAdvised(rows, size_ + room);
+            } catch (const std::exception&) {
+                if (room == 0) throw;
+                ReserveAdvised(rows, size_);
+            }
             for (Chunk& chunk : chunks_) {
                 // Only this chunk's share: each chunk is given back before
                 // the next one's pages are taken.

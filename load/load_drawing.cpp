@@ -112,7 +112,10 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
                                       : TextEncoding::Ansi(IconvNameForCodePage(codePage));
 
     ReadOutcome read;
-    LoadDxf(model, loadPath, options.progress, options.messages, read, encoding, options.kinds);
+    // The lines the passes append go into room the reader leaves.
+    const LineRoom lineRoom = [](const DrawingModel& m) { return CountNormalisedRows(m).lines; };
+    LoadDxf(model, loadPath, options.progress, options.messages, read, encoding, options.kinds,
+            lineRoom);
     switch (read.end) {
         case ReadEnd::Busy:
             return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
 #include <string>
 
 #include "dxf/reader.h"
@@ -369,6 +371,46 @@ TEST(ReaderFrame, ProgressIsLeftAtZeroAfterAFailure) {
     ASSERT_FALSE(progress.calls.empty());
     EXPECT_EQ(progress.calls.back(), "pos 0");
     EXPECT_EQ(progress.Position(), 0);
+}
+
+// The lines table may keep room for the rows the passes append. The answer is
+// asked once the other tables are in; one that fails or cannot be had leaves
+// the table exact, and the rows are the same in every case.
+TEST(ReaderFrame, LinesKeepTheRoomAskedForAndNothingElseChanges) {
+    TempFile file(InEntities("0\nLINE\n10\n1\n0\nCIRCLE\n40\n2\n0\nLINE\n10\n3\n"));
+    struct Case {
+        const char* what;
+        LineRoom room;
+        std::size_t capacity;
+    };
+    std::size_t circlesSeen = 0;
+    const Case cases[] = {
+        {"none", {}, 2},
+        {"five",
+         [&](const DrawingModel& m) {
+             circlesSeen = m.ModelCircles.size();
+             return std::size_t{5};
+         },
+         7},
+        {"throws", [](const DrawingModel&) -> std::size_t { throw std::bad_alloc(); }, 2},
+        {"beyond memory",
+         [](const DrawingModel&) { return std::numeric_limits<std::size_t>::max() / 4; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawingModel model;
+        ReadOutcome outcome;
+        LoadDxf(model, file.path(), nullptr, nullptr, outcome, TextEncoding::Utf8(),
+                KindScope::Compared, c.room);
+        EXPECT_EQ(OutcomeWord(outcome), "");  // read to the end
+        ASSERT_EQ(model.ModelLines.size(), 2u);
+        EXPECT_EQ(model.ModelLines.capacity(), c.capacity);
+        EXPECT_EQ(model.ModelLines[0].st.x, 1);
+        EXPECT_EQ(model.ModelLines[1].st.x, 3);
+        ASSERT_EQ(model.ModelCircles.size(), 1u);
+        EXPECT_EQ(model.ModelCircles[0].hankei, 2);
+    }
+    EXPECT_EQ(circlesSeen, 1u);  // asked after the circles were in
 }
 
 }  // namespace
