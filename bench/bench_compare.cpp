@@ -16,11 +16,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/drawing_generator.h"
+#include "bench/support/generated_pair.h"
 #include "bench/support/measure.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
@@ -33,28 +34,11 @@ namespace fs = std::filesystem;
 using namespace selvane;
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // CPU time of this thread: on a shared machine the steadier figure.
 double CpuNow() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-bool Ensure(const fs::path& path, const gen::DrawingRecipe& recipe,
-            const gen::RevisionRecipe* revision, gen::RevisionStats* stats) {
-    std::error_code ec;
-    if (fs::exists(path, ec) && !stats) return true;
-    std::string error;
-    std::fprintf(stderr, "writing %s\n", path.c_str());
-    const bool ok = revision
-                        ? gen::WriteRevisionFile(recipe, *revision, path.string(), stats, &error)
-                        : gen::WriteDrawingFile(recipe, path.string(), &error);
-    if (!ok) std::fprintf(stderr, "bench_compare: %s\n", error.c_str());
-    return ok;
 }
 
 std::vector<int> Marks(const DrawingSlot& s) {
@@ -95,22 +79,19 @@ int main(int argc, char** argv) {
     std::printf("%10s %9s %9s %8s %8s %9s %9s %15s %17s\n", "entities", "rows1", "rows2", "diffs1",
                 "diffs2", "load1", "load2", "compare", "nested scan");
     for (const std::size_t n : sizes) {
-        gen::DrawingRecipe recipe;
-        recipe.entities = n;
-        gen::RevisionRecipe revision;
-        const fs::path a = data / ("generated_" + std::to_string(n) + ".dxf");
-        const fs::path b = data / ("generated_" + std::to_string(n) + "_rev1pc.dxf");
-        gen::RevisionStats stats;
-        if (!Ensure(a, recipe, nullptr, nullptr)) return 1;
-        if (!fs::exists(b, ec) && !Ensure(b, recipe, &revision, &stats)) return 1;
+        const std::optional<bench::GeneratedPair> pair =
+            bench::EnsureGeneratedPair(data, n, "bench_compare");
+        if (!pair) return 1;
+        const fs::path& a = pair->drawing;
+        const fs::path& b = pair->revision;
 
         CompareSlots slots;
         auto start = Clock::now();
         const LoadResult r1 = LoadDrawing(a.string(), slots.Drawing1);
-        const double load1 = Since(start);
+        const double load1 = bench::Since(start);
         start = Clock::now();
         const LoadResult r2 = LoadDrawing(b.string(), slots.Drawing2);
-        const double load2 = Since(start);
+        const double load2 = bench::Since(start);
         if (r1.status != LoadStatus::Ok || r2.status != LoadStatus::Ok) {
             std::fprintf(stderr, "bench_compare: %s%s\n", r1.message.c_str(), r2.message.c_str());
             return 1;
@@ -123,7 +104,7 @@ int main(int argc, char** argv) {
             const double cpu0 = CpuNow();
             CompareDrawings(slots, 0.1);
             cpu.push_back(CpuNow() - cpu0);
-            times.push_back(Since(start));
+            times.push_back(bench::Since(start));
         }
         std::sort(times.begin(), times.end());
         std::sort(cpu.begin(), cpu.end());
@@ -137,7 +118,8 @@ int main(int argc, char** argv) {
             const double cpu0 = CpuNow();
             ReferenceMatch(plain, 0.1, nullptr);
             const double referenceCpu = CpuNow() - cpu0;
-            std::snprintf(reference, sizeof reference, "%.3f/%.3f", Since(start), referenceCpu);
+            std::snprintf(reference, sizeof reference, "%.3f/%.3f", bench::Since(start),
+                          referenceCpu);
             if (Marks(plain.Drawing1) != Marks(slots.Drawing1) ||
                 Marks(plain.Drawing2) != Marks(slots.Drawing2)) {
                 std::fprintf(stderr, "bench_compare: the nested scan disagrees at %zu\n", n);

@@ -24,11 +24,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/drawing_generator.h"
+#include "bench/support/generated_pair.h"
 #include "bench/support/measure.h"
 #include "bench/support/newline_reference.h"
 #include "bench/support/redraw.h"
@@ -55,28 +56,11 @@ namespace fs = std::filesystem;
 using namespace selvane;
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 std::string LoadAverage() {
     std::ifstream in("/proc/loadavg");
     std::string a, b, c;
     in >> a >> b >> c;
     return a + " " + b + " " + c + " (1, 5, 15 min)";
-}
-
-bool Ensure(const fs::path& path, const gen::DrawingRecipe& recipe,
-            const gen::RevisionRecipe* revision) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return true;
-    std::string error;
-    std::fprintf(stderr, "writing %s\n", path.c_str());
-    const bool ok = revision
-                        ? gen::WriteRevisionFile(recipe, *revision, path.string(), nullptr, &error)
-                        : gen::WriteDrawingFile(recipe, path.string(), &error);
-    if (!ok) std::fprintf(stderr, "bench_tables: %s\n", error.c_str());
-    return ok;
 }
 
 // One timed pass over the file.
@@ -93,7 +77,7 @@ Pass TimedInChild(Body body) {
         const double cpu0 = bench::CpuSeconds();
         const auto start = Clock::now();
         p.ok = body();
-        p.wall = Since(start);
+        p.wall = bench::Since(start);
         p.cpu = bench::CpuSeconds() - cpu0;
         p.peakBytes = bench::PeakResidentBytes();
     });
@@ -174,7 +158,7 @@ Job TwoDrawingJob(const std::string& a, const std::string& b, int runs) {
         const auto start = Clock::now();
         const LoadResult r1 = LoadDrawing(a, slots.Drawing1);
         const LoadResult r2 = LoadDrawing(b, slots.Drawing2);
-        job.loadWall = Since(start);
+        job.loadWall = bench::Since(start);
         if (r1.status != LoadStatus::Ok || r2.status != LoadStatus::Ok) return;
         slots.CompareRunning = true;
         const double cpu0 = bench::CpuSeconds();
@@ -182,7 +166,7 @@ Job TwoDrawingJob(const std::string& a, const std::string& b, int runs) {
         CompareDrawings(slots, 0.1);
         slots.CompareRunning = false;
         BuildDiffLists(slots);
-        job.compareWall = Since(compareStart);
+        job.compareWall = bench::Since(compareStart);
         job.compareCpu = bench::CpuSeconds() - cpu0;
         job.peakBytes = bench::PeakResidentBytes();
         job.ok = true;
@@ -230,12 +214,11 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(data, ec);
-    gen::DrawingRecipe recipe;
-    recipe.entities = entities;
-    const gen::RevisionRecipe revision;
-    const fs::path a = data / ("generated_" + std::to_string(entities) + ".dxf");
-    const fs::path b = data / ("generated_" + std::to_string(entities) + "_rev1pc.dxf");
-    if (!Ensure(a, recipe, nullptr) || !Ensure(b, recipe, &revision)) return 1;
+    const std::optional<bench::GeneratedPair> pair =
+        bench::EnsureGeneratedPair(data, entities, "bench_tables");
+    if (!pair) return 1;
+    const fs::path& a = pair->drawing;
+    const fs::path& b = pair->revision;
 
     const std::string startLoad = LoadAverage();
     std::printf("load average at start: %s\n", startLoad.c_str());

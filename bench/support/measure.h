@@ -1,4 +1,5 @@
-// What the timing programs share: CPU time and peak memory of this process,
+// What the timing programs share: wall time since a start, CPU time and peak
+// memory of this process,
 // one measurement in a child process of its own (so that its peak is its
 // own), where generated drawings are kept, and the "--sizes" list.
 #pragma once
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,11 @@
 #include <vector>
 
 namespace selvane::bench {
+
+// Wall seconds since start.
+inline double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // User + system time of this process, in seconds.
 inline double CpuSeconds() {

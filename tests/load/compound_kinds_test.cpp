@@ -10,6 +10,7 @@
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "load/load_drawing.h"
+#include "tests/support/self_compare.h"
 
 namespace selvane {
 namespace {
@@ -226,10 +227,7 @@ TEST(CompoundKindsCorpus, SampleDrawingGainsTheirRowsAndEqualsItself) {
     EXPECT_EQ(s.Drawing1.Arcs.size(), compared.Arcs.size());
     EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u + 22u);
     EXPECT_EQ(s.Drawing1.Circles.size(), compared.Circles.size());
-    s.Drawing2 = s.Drawing1;
-    s.CompareRunning = true;
-    CompareDrawings(s, 0.1);
-    BuildDiffLists(s);
+    CompareWithItself(s);
     EXPECT_TRUE(s.Drawing1Diffs.empty());
     EXPECT_TRUE(s.Drawing2Diffs.empty());
 }

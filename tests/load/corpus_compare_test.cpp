@@ -12,6 +12,7 @@
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "load/load_drawing.h"
+#include "tests/support/self_compare.h"
 
 namespace selvane {
 namespace {
@@ -44,10 +45,7 @@ TEST(Corpus, EveryDrawingComparedWithItselfHasNoDifferences) {
         CompareSlots s;
         const LoadResult r = LoadDrawing(file.string(), s.Drawing1);
         ASSERT_EQ(r.status, LoadStatus::Ok) << file << ": " << r.message;
-        s.Drawing2 = s.Drawing1;
-        s.CompareRunning = true;
-        CompareDrawings(s, 0.1);
-        BuildDiffLists(s);
+        CompareWithItself(s);
         std::cout << file.filename().string() << ": " << s.Drawing1.RowCount() << " rows"
                   << (r.partial() ? " (partial)" : "") << "; 1: " << Counts(s.Drawing1Diffs)
                   << "; 2: " << Counts(s.Drawing2Diffs) << "\n";

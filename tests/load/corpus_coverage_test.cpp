@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "compare/diff_lists.h"
-#include "compare/engine.h"
 #include "dxf/entity_rules.h"
 #include "load/load_drawing.h"
+#include "tests/support/self_compare.h"
 
 namespace selvane {
 namespace {
@@ -113,10 +112,7 @@ TEST(CorpusCoverage, EveryDrawingComparedWithItselfUnderAllKindsHasNoDifferences
         options.kinds = KindScope::All;
         const LoadResult r = LoadDrawing(file.string(), s.Drawing1, options);
         ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
-        s.Drawing2 = s.Drawing1;
-        s.CompareRunning = true;
-        CompareDrawings(s, 0.1);
-        BuildDiffLists(s);
+        CompareWithItself(s);
         std::cout << file.parent_path().filename().string() << "/" << file.filename().string()
                   << ": " << s.Drawing1.RowCount()
                   << " rows; not compared: " << NotComparedText(r.notCompared) << "\n";

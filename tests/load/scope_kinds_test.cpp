@@ -14,6 +14,7 @@
 #include "compare/engine.h"
 #include "geometry/geometry.h"
 #include "load/load_drawing.h"
+#include "tests/support/self_compare.h"
 
 namespace selvane {
 namespace {
@@ -482,10 +483,7 @@ TEST(ScopeKindsCorpus, DrawingsWithTheseKindsGainTheirRowsAndMatchThemselves) {
         EXPECT_EQ(s.Drawing1.Circles.size() - compared.Circles.size(), c.circles);
         EXPECT_EQ(s.Drawing1.Arcs.size() - compared.Arcs.size(), c.arcs);
         EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), c.texts);
-        s.Drawing2 = s.Drawing1;
-        s.CompareRunning = true;
-        CompareDrawings(s, 0.1);
-        BuildDiffLists(s);
+        CompareWithItself(s);
         EXPECT_TRUE(s.Drawing1Diffs.empty());
         EXPECT_TRUE(s.Drawing2Diffs.empty());
     }

@@ -43,25 +43,30 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # The test command runs the other Qt tests offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
 
-# The result box is found by its Japanese caption, whatever the machine's locale.
-"$work/selvane" "$a" "$b" --compare --lang ja >"$work/selvane.log" 2>&1 &
-app=$!
-
-# The comparison ends with its result message.
-box=
-for _ in $(seq 2400); do
-  box=$(xdotool search --name '比較結果' 2>/dev/null | head -n1)
-  [[ -n $box ]] && break
-  kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended"; cat "$work/selvane.log"; exit 1; }
-  sleep 0.1
-done
-if [[ -z $box ]]; then
-  echo "FAIL: no result message; windows shown:"
+# compare_in_window LOG WHAT: starts the program on both drawings with the
+# comparison, its output in LOG, and sets app to it and box to the result
+# message the comparison ends with; stops the test when none comes, saying
+# WHAT run it was. The box is found by its Japanese caption, whatever the
+# machine's locale.
+compare_in_window() {
+  local log=$1 what=$2
+  "$work/selvane" "$a" "$b" --compare --lang ja >"$log" 2>&1 &
+  app=$!
+  box=
+  for _ in $(seq 2400); do
+    box=$(xdotool search --name '比較結果' 2>/dev/null | head -n1)
+    [[ -n $box ]] && return 0
+    kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended ($what)"; cat "$log"; exit 1; }
+    sleep 0.1
+  done
+  echo "FAIL: no result message ($what); windows shown:"
   xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null
   xwd -root -silent | convert xwd:- "$work/stuck.png" && echo "screenshot: $work/stuck.png"
-  cat "$work/selvane.log"
+  cat "$log"
   exit 1
-fi
+}
+
+compare_in_window "$work/selvane.log" "the two views"
 sleep 1
 xwd -root -silent | convert xwd:- "$work/compared.png" || exit 1
 
@@ -101,7 +106,6 @@ sleep 1
 xwd -root -silent | convert xwd:- "$work/navigated.png" || exit 1
 check "difference marker (green) in view 1" "$(count "$work/navigated.png" "$X" '#008000')"
 
-
 # The overlay and the difference list, switched on in the settings file: one
 # view holds both drawings, drawing 1's differences red, drawing 2's cyan and
 # no yellow. (The connectors of moved pairs are checked in the picture tests:
@@ -109,16 +113,7 @@ check "difference marker (green) in view 1" "$(count "$work/navigated.png" "$X" 
 kill "$app" 2>/dev/null
 wait "$app" 2>/dev/null
 printf '[Param]\nOverlay=1\nDifferenceList=1\n' >"$work/selvane.ini"
-"$work/selvane" "$a" "$b" --compare --lang ja >"$work/overlay.log" 2>&1 &
-app=$!
-box=
-for _ in $(seq 2400); do
-  box=$(xdotool search --name '比較結果' 2>/dev/null | head -n1)
-  [[ -n $box ]] && break
-  kill -0 "$app" 2>/dev/null || { echo "FAIL: selvane ended"; cat "$work/overlay.log"; exit 1; }
-  sleep 0.1
-done
-[[ -n $box ]] || { echo "FAIL: no result message in the overlay"; exit 1; }
+compare_in_window "$work/overlay.log" "the overlay"
 xdotool key --window "$box" Return 2>/dev/null
 sleep 1
 xwd -root -silent | convert xwd:- "$work/overlay.png" || exit 1
