@@ -2,6 +2,7 @@
 // drawing of N entities and its 1 % revision (as bench_compare makes them).
 //
 //   bench_tables [--entities 1000000] [--runs N] [--data DIR]
+//   bench_tables --pair DRAWING1 DRAWING2 [--runs N]   (two drawings of your own)
 //
 // Each measurement runs in a child process of its own, so that its peak
 // resident memory (VmHWM) is its own:
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
     std::size_t entities = 1000000;
     int runs = 3;
     fs::path data = bench::DefaultDataDir();
+    std::optional<bench::GeneratedPair> given;  // --pair: two drawings of the user's
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--entities" && i + 1 < argc) {
@@ -207,16 +209,28 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
+        } else if (arg == "--pair" && i + 2 < argc) {
+            given = bench::GeneratedPair{argv[i + 1], argv[i + 2]};
+            i += 2;
         } else {
-            std::fprintf(stderr, "usage: bench_tables [--entities N] [--runs N] [--data DIR]\n");
+            std::fprintf(stderr,
+                         "usage: bench_tables [--entities N] [--runs N] [--data DIR] "
+                         "[--pair DRAWING1 DRAWING2]\n");
             return 2;
         }
     }
     std::error_code ec;
-    fs::create_directories(data, ec);
-    const std::optional<bench::GeneratedPair> pair =
-        bench::EnsureGeneratedPair(data, entities, "bench_tables");
-    if (!pair) return 1;
+    std::optional<bench::GeneratedPair> pair = given;
+    if (!pair) {
+        fs::create_directories(data, ec);
+        pair = bench::EnsureGeneratedPair(data, entities, "bench_tables");
+        if (!pair) return 1;
+    } else if (!fs::is_regular_file(pair->drawing, ec) ||
+               !fs::is_regular_file(pair->revision, ec)) {
+        std::fprintf(stderr, "bench_tables: %s or %s is not a file\n", pair->drawing.c_str(),
+                     pair->revision.c_str());
+        return 1;
+    }
     const fs::path& a = pair->drawing;
     const fs::path& b = pair->revision;
 
@@ -224,8 +238,13 @@ int main(int argc, char** argv) {
     std::printf("load average at start: %s\n", startLoad.c_str());
     const double mbA = static_cast<double>(fs::file_size(a)) / 1e6;
     const double mbB = static_cast<double>(fs::file_size(b)) / 1e6;
-    std::printf("drawing: %zu entities, %.1f MB; revision %.1f MB; median of %d runs\n", entities,
-                mbA, mbB, runs);
+    if (given) {
+        std::printf("drawing: %s, %.1f MB; second drawing %s, %.1f MB; median of %d runs\n",
+                    a.filename().c_str(), mbA, b.filename().c_str(), mbB, runs);
+    } else {
+        std::printf("drawing: %zu entities, %.1f MB; revision %.1f MB; median of %d runs\n",
+                    entities, mbA, mbB, runs);
+    }
     std::printf("  %-30s %8s %8s %8s %9s %9s\n", "", "wall s", "MB/s", "cpu s", "MB/cpu-s",
                 "peak MB");
 
