@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "geometry/boxes.h"
@@ -187,8 +188,10 @@ constexpr std::size_t kPrefetchRows = 8;
 template <class Row>
 void Prefetch(const std::vector<Row>& table, std::size_t i) {
     if (i >= table.size()) return;
-    const char* row = reinterpret_cast<const char*>(&table[i]);
-    for (std::size_t at = 0; at < sizeof(Row); at += 64) __builtin_prefetch(row + at);
+    // Every cache line the row touches: a row rarely starts on a line's edge.
+    const auto row = reinterpret_cast<std::uintptr_t>(&table[i]);
+    for (std::uintptr_t line = row & ~std::uintptr_t{63}; line < row + sizeof(Row); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 struct Frame {
