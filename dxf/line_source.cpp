@@ -1,11 +1,16 @@
 #include "dxf/line_source.h"
 
 #include <fcntl.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "dxf/file_open.h"
@@ -72,6 +77,43 @@ LineSource::OpenResult LineSource::Open(const std::string& path) {
     return true;
 }
 
+// Two vector compares find every line end among the next 32 bytes at once;
+// the lines of a pair are a few bytes each. The 33rd byte must be data too,
+// so that a CR at the last place can tell whether an LF follows.
+[[gnu::always_inline]] inline bool LineSource::ShortPair(std::string_view& code,
+                                                         std::string_view& value) {
+#ifdef __SSE2__
+    if (end_ - pos_ <= 32) return false;
+    const char* const p = buf_.get() + pos_;
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const auto lowEnds = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, cr))));
+    const auto highEnds = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, cr))));
+    std::uint32_t ends = lowEnds | highEnds << 16;
+    if (ends == 0) return false;
+    const unsigned codeEnd = static_cast<unsigned>(std::countr_zero(ends));
+    // CR LF is one line end; CR alone and LF alone are one each.
+    const unsigned valueStart = codeEnd + 1 + (p[codeEnd] == '\r' && p[codeEnd + 1] == '\n');
+    if (valueStart >= 32) return false;
+    ends &= ~((std::uint32_t{1} << valueStart) - 1);
+    if (ends == 0) return false;
+    const unsigned valueEnd = static_cast<unsigned>(std::countr_zero(ends));
+    const unsigned next = valueEnd + 1 + (p[valueEnd] == '\r' && p[valueEnd + 1] == '\n');
+    code = std::string_view(p, codeEnd);
+    value = std::string_view(p + valueStart, valueEnd - valueStart);
+    pos_ += next;
+    return true;
+#else
+    (void)code;
+    (void)value;
+    return false;
+#endif
+}
+
 bool LineSource::Refill(PairResult& failure) {
     char* b = buf_.get();
     if (pos_ > 0) {
@@ -121,6 +163,7 @@ bool LineSource::Head(std::size_t size, std::string_view& head) {
 }
 
 LineSource::PairResult LineSource::NextPair(std::string_view& code, std::string_view& value) {
+    if (ShortPair(code, value)) return PairResult::Ok;
     for (;;) {
         if (pos_ == end_ && eof_) return PairResult::End;
         std::size_t e1 = 0, n1 = 0, e2 = 0, n2 = 0;

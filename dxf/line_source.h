@@ -53,6 +53,9 @@ class LineSource {
     // Finds the end of the line starting at `start`: its last byte + 1 and
     // where the next line begins. False when more data is needed first.
     bool ScanLine(std::size_t start, std::size_t& lineEnd, std::size_t& next);
+    // The pair at pos_ when both its lines end within the next 32 bytes and
+    // more data follows (nearly every pair); false: ScanLine's way.
+    bool ShortPair(std::string_view& code, std::string_view& value);
     // Moves the unread tail to the front and reads more; false on error or
     // when the buffer may not grow further.
     bool Refill(PairResult& failure);

@@ -71,6 +71,37 @@ TEST(LineSource, LinesAcrossReadBlocks) {
     }
 }
 
+// Long enough that pairs are found 32 bytes at a time: every ending, lines
+// from empty to longer than that window, ends on both sides of its edge.
+TEST(LineSource, PairsOfEveryLengthAndEndingInALongFile) {
+    const char* const endings[] = {"\n", "\r\n", "\r"};
+    std::string content;
+    Pairs expected;
+    unsigned step = 0;
+    for (std::size_t codeLength = 0; codeLength <= 34; ++codeLength) {
+        for (std::size_t valueLength = 0; valueLength <= 34; ++valueLength) {
+            for (const char* codeEnding : endings) {
+                for (const char* valueEnding : endings) {
+                    // An empty code line ending in LF after a value ending in
+                    // CR would read as one CR LF: that file says something else.
+                    if (codeLength == 0 && codeEnding[0] == '\n' && content.ends_with('\r'))
+                        continue;
+                    const std::string code(codeLength, static_cast<char>('a' + step % 26));
+                    const std::string value = "v" + std::string(valueLength, ' ') + "w";
+                    content += code + codeEnding + value + valueEnding;
+                    expected.emplace_back(code, value);
+                    ++step;
+                }
+            }
+        }
+    }
+    const Pairs pairs = ReadPairs(content);
+    ASSERT_EQ(pairs.size(), expected.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        ASSERT_EQ(pairs[i], expected[i]) << "pair " << i;
+    }
+}
+
 TEST(LineSource, ManyShortLinesWithOnlyCarriageReturns) {
     std::string content;
     for (int i = 0; i < 300000; ++i) content += "10\r1.5\r";
