@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace selvane {
 namespace {
 
@@ -25,15 +27,11 @@ TEST(CommonAttributes, CopiesEveryFieldBothRecordsHave) {
         TAcadLineBlk line;
         line.code210 = kDefaultExtrusion;
         CopyCommonAttributes(pl, line, extrusion);
-        EXPECT_EQ(line.bname, "B");
-        EXPECT_EQ(line.layer, "WALLS");
-        EXPECT_EQ(line.ltype, "HIDDEN");
-        EXPECT_EQ(line.color, 3);
-        EXPECT_EQ(line.code60, 1);
-        EXPECT_EQ(line.code67, 1);
         const TAcadPoint expected =
             extrusion == Extrusion::Copied ? TAcadPoint{0, 0, -1} : kDefaultExtrusion;
-        EXPECT_EQ(line.code210, expected);
+        EXPECT_EQ(std::tie(line.bname, line.layer, line.ltype, line.color, line.code60, line.code67,
+                           line.code210),
+                  std::make_tuple("B", "WALLS", "HIDDEN", 3, 1, 1, expected));
     }
 }
 
