@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "dxf/scope_kinds.h"
+#include "model/common_attributes.h"
 #include "model/layers.h"
 
 namespace selvane {
@@ -506,12 +507,7 @@ bool EntityReader::AppendFrameLines(const TFrameBlk& frame, bool inBlock) {
         inBlock ? staged_.Of<&DrawingModel::BlockLines>() : staged_.Of<&DrawingModel::ModelLines>();
     for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
         TAcadLineBlk& line = lines.Append();
-        line.bname = frame.bname;
-        line.layer = frame.layer;
-        line.ltype = frame.ltype;
-        line.color = frame.color;
-        line.code60 = frame.code60;
-        line.code210 = frame.code210;
+        CopyCommonAttributes(frame, line, Extrusion::Copied);
         line.st = outline[i];
         line.ed = outline[i + 1];
     }

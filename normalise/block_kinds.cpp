@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/common_attributes.h"
 #include "model/growth.h"
 #include "normalise/blocks.h"
 #include "normalise/curves.h"
@@ -48,11 +49,8 @@ void DimensionsToReferences(DrawingModel& m) {
         if (it == blockRow.end() || d.dimblkName.empty() || d.code60 != 0) continue;
         TInsertBlk& ref = m.BlockTable[it->second].InsertAry.emplace_back();
         ref.name = d.dimblkName;
-        ref.layer = d.layer;
-        ref.ltype = d.ltype;
-        ref.color = d.color;
+        CopyCommonAttributes(d, ref, Extrusion::Copied);
         ref.scale = TAcadPoint{1, 1, 1};
-        ref.code210 = d.code210;
         ref.dimBlkName = d.bname;
     }
     EmptyTable(m.BlockDimensions);

@@ -243,6 +243,8 @@ void CopyDimensionBlock(DrawingModel& m, const ContentIndexes& ix, const std::st
         const TSolidBlk& solid = m.BlockSolids[i];
         const TAcadPoint* corners[] = {&solid.p1, &solid.p2, &solid.p3, &solid.p1};
         for (int k = 0; k < 3; ++k) {
+            // Not CopyCommonAttributes: these edges are drawn whatever the
+            // solid's visibility (60).
             TAcadLineBlk& line = m.ModelLines.emplace_back();
             line.bname = solid.bname;
             line.layer = solid.layer;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "model/common_attributes.h"
 #include "model/growth.h"
 #include "normalise/curves.h"
 
@@ -23,21 +24,11 @@ struct SetTables {
     std::vector<TEllipseBlk>& ellipses;
 };
 
-// Name, layer, linetype, colour and visibility of the source row.
-template <class R, class S>
-void CopyLook(R& row, const S& source) {
-    row.bname = source.bname;
-    row.layer = source.layer;
-    if constexpr (requires { row.ltype; }) row.ltype = source.ltype;
-    row.color = source.color;
-    row.code60 = source.code60;
-}
-
 template <class S>
 void AppendLine(SetTables& t, const S& source, const TAcadPoint& a, const TAcadPoint& b,
                 const TAcadPoint& extrusion) {
     TAcadLineBlk& line = t.lines.emplace_back();
-    CopyLook(line, source);
+    CopyCommonAttributes(source, line);
     line.st = a;
     line.ed = b;
     line.code210 = extrusion;
@@ -60,7 +51,7 @@ Sweep CounterClockwise(const THatchEdge& edge) {
 
 void LowerPolylinePath(SetTables& t, const THatchBlk& hatch, const THatchEdge& path) {
     TLwpBlk& polyline = t.polylines.emplace_back();
-    CopyLook(polyline, hatch);
+    CopyCommonAttributes(hatch, polyline);
     polyline.ihand = static_cast<int32>(t.polylines.size() - 1);
     polyline.code70 = path.flag ? 1 : 0;
     polyline.code38 = static_cast<double>(hatch.code10.z);
@@ -90,7 +81,7 @@ void LowerEdge(SetTables& t, const THatchBlk& hatch, const THatchEdge& edge) {
         case HatchEdgeType::Arc: {
             if (p.empty()) return;
             TArcBlk& arc = t.arcs.emplace_back();
-            CopyLook(arc, hatch);
+            CopyCommonAttributes(hatch, arc);
             arc.center = AtElevation(p[0], z);
             arc.hankei = edge.code40;
             const Sweep s = CounterClockwise(edge);
@@ -103,7 +94,7 @@ void LowerEdge(SetTables& t, const THatchBlk& hatch, const THatchEdge& edge) {
             if (p.size() < 2) return;
             // ELLIPSE rows are in world coordinates with their normal.
             TEllipseBlk& ellipse = t.ellipses.emplace_back();
-            CopyLook(ellipse, hatch);
+            CopyCommonAttributes(hatch, ellipse);
             ellipse.center = OcsToWcs(AtElevation(p[0], z), N);
             ellipse.endpoint = OcsToWcs(AtElevation(p[1], 0), N);
             ellipse.henpei = edge.code40;
@@ -159,7 +150,7 @@ void LowerMLeaders(SetTables& t, const std::vector<TMLeaderBlk>& leaders) {
         }
         if (m.str.empty()) continue;
         TTextBlk& text = t.texts.emplace_back();
-        CopyLook(text, m);
+        CopyCommonAttributes(m, text);
         text.mtflag = true;
         text.str = m.str;
         text.pt10 = text.pt11 = m.textAt;

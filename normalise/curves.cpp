@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "model/common_attributes.h"
 #include "normalise/growth.h"
 
 namespace selvane {
@@ -35,6 +36,8 @@ TAcadLineBlk& AppendChainLine(std::vector<TAcadLineBlk>& lines, const TAcadPoint
 template <class Source>
 void AppendChain(std::vector<TAcadLineBlk>& lines, const Source& src, double first,
                  double startDegrees, double step, long long n, double last) {
+    // Not CopyCommonAttributes: the source's space (67) is the -1 that hides
+    // the replaced curve, and its chords must stay shown.
     auto add = [&](const TAcadPoint& a, const TAcadPoint& b) {
         TAcadLineBlk& line = AppendChainLine(lines, a, b);
         line.code210 = src.code210;
@@ -208,10 +211,9 @@ void TessellateEllipses(DrawingModel& model, double step) {
     for (const TEllipseBlk& el : model.ModelEllipses) {
         TraceEllipse(el, d, [&](const TAcadPoint& prev, const TAcadPoint& cur) {
             TAcadLineBlk& line = AppendChainLine(model.ModelLines, prev, cur);
+            CopyCommonAttributes(el, line);
+            // The chords are already in world coordinates.
             line.code210 = kDefaultExtrusion;
-            line.layer = el.layer;
-            line.ltype = el.ltype;
-            line.color = el.color;
         });
     }
 }

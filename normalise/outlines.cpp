@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "model/common_attributes.h"
 #include "normalise/growth.h"
 
 namespace selvane {
@@ -10,15 +11,12 @@ namespace {
 
 constexpr int16 kPlanarSpline = 8;
 
-// A line with the source's bname, layer, ltype and colour.
+// A line with the source's common attributes.
 template <class Source>
 TAcadLineBlk& AppendOutline(std::vector<TAcadLineBlk>& lines, const Source& src,
                             const TAcadPoint& st, const TAcadPoint& ed) {
     TAcadLineBlk& line = lines.emplace_back();
-    line.bname = src.bname;
-    line.layer = src.layer;
-    line.ltype = src.ltype;
-    line.color = src.color;
+    CopyCommonAttributes(src, line);
     line.st = st;
     line.ed = ed;
     return line;
@@ -71,10 +69,7 @@ void ExplodeFaces(DrawingModel& model) {
         const int count = FaceEdges(face);
         for (int j = 0; j < count; ++j) {
             TAcadLineBlk& line = model.ModelLines.emplace_back();
-            line.layer = face.layer;
-            line.ltype = face.ltype;
-            line.color = face.color;
-            line.code67 = face.code67;
+            CopyCommonAttributes(face, line);
             line.st = face.pt[j];
             line.ed = face.pt[j + 1 < count ? j + 1 : 0];
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "model/common_attributes.h"
 #include "normalise/curves.h"
 #include "normalise/growth.h"
 
@@ -79,7 +80,13 @@ enum class Mode {
 class Exploder {
   public:
     Exploder(bool model, Mode mode, std::vector<TAcadLineBlk>& lines, std::vector<TArcBlk>& arcs)
-        : model_(model), mode_(mode), lines_(lines), arcs_(arcs) {}
+        : model_(model),
+          // Block rows take their extrusion from the reference that places
+          // them.
+          extrusion_(model ? Extrusion::Copied : Extrusion::Left),
+          mode_(mode),
+          lines_(lines),
+          arcs_(arcs) {}
 
     std::size_t lineCount = 0;
     std::size_t arcCount = 0;
@@ -142,12 +149,7 @@ class Exploder {
             return;
         }
         TArcBlk& arc = arcs_.emplace_back();
-        arc.bname = pl.bname;
-        arc.layer = pl.layer;
-        arc.ltype = pl.ltype;
-        arc.color = pl.color;
-        arc.code67 = pl.code67;
-        if (model_) arc.code210 = pl.code210;
+        CopyCommonAttributes(pl, arc, extrusion_);
         arc.center = center;
         arc.hankei = radius;
         arc.st = st;
@@ -179,17 +181,13 @@ class Exploder {
             return;
         }
         TAcadLineBlk& line = lines_.emplace_back();
-        line.bname = pl.bname;
-        line.layer = pl.layer;
-        line.ltype = pl.ltype;
-        line.color = pl.color;
-        line.code67 = pl.code67;
-        if (model_) line.code210 = pl.code210;
+        CopyCommonAttributes(pl, line, extrusion_);
         line.st = st;
         line.ed = ed;
     }
 
     bool model_;
+    Extrusion extrusion_;
     Mode mode_;
     std::vector<TAcadLineBlk>& lines_;
     std::vector<TArcBlk>& arcs_;
