@@ -1,5 +1,6 @@
 #include "load/load_drawing.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -17,6 +18,9 @@ namespace selvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+// From this size on, a drawing's tables are tens of megabytes each.
+constexpr std::uintmax_t kLargeDrawingBytes = std::uintmax_t{16} << 20;
 
 std::string UpperExtension(const std::string& fileName) {
     const std::size_t dot = fileName.find_last_of('.');
@@ -197,7 +201,12 @@ LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const Loa
 }
 
 LoadResult LoadDrawing(const std::string& fileName, DrawingSlot& slot, const LoadOptions& options) {
-    ReturnLargeBlocksToTheSystem();
+    // Tables of a big drawing must go back to the system when freed, or the
+    // next load cannot reuse their memory. Smaller ones are better served by
+    // the heap, which keeps freed blocks at hand instead of mapping new ones.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(fileName, ec);
+    if (!ec && size >= kLargeDrawingBytes) ReturnLargeBlocksToTheSystem();
     try {
         DrawingModel model;
         LoadResult result = LoadModel(fileName, model, options);

@@ -43,7 +43,7 @@ void ReleasePages(void* begin, void* end);
 // freed so far, and after the first load the tables of the next one are
 // carved from its heap, which keeps them after they are freed: a second
 // drawing then costs far more memory than the first. Called once per process
-// before a load; later calls change nothing.
+// before the load of a large drawing; later calls change nothing.
 void ReturnLargeBlocksToTheSystem();
 
 // `bytes` rounded up to whole huge pages.
