@@ -185,13 +185,23 @@ void DrawArcRow(Canvas& canvas, TPixel centrePixel, const TArcRow& row, const TA
 // does not follow. Asking for rows a little ahead keeps it from waiting.
 constexpr std::size_t kPrefetchRows = 8;
 
+// GCC drops a __builtin_prefetch under this early return as dead code (the
+// branch has no other effect); an asm statement cannot be dropped.
+inline void PrefetchLine(const char* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 template <class Row>
 void Prefetch(const std::vector<Row>& table, std::size_t i) {
     if (i >= table.size()) return;
     // Every cache line the row touches: a row rarely starts on a line's edge.
-    const auto row = reinterpret_cast<std::uintptr_t>(&table[i]);
-    for (std::uintptr_t line = row & ~std::uintptr_t{63}; line < row + sizeof(Row); line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    const char* row = reinterpret_cast<const char*>(table.data() + i);
+    for (std::size_t at = 0; at < sizeof(Row); at += 64) PrefetchLine(row + at);
+    PrefetchLine(row + sizeof(Row) - 1);
 }
 
 struct Frame {
