@@ -54,9 +54,16 @@ inline constexpr int kPixelLimit = 1 << 30;
 inline int RoundPixel(long double v) {
     if (!(v > -kPixelLimit)) return v < 0 ? -kPixelLimit : kPixelLimit;  // NaN goes far off
     if (v > kPixelLimit) return kPixelLimit;
-    // llrint rounds in the current mode, nearest with halves to even, and is
-    // much cheaper than nearbyint, which saves and restores the FPU state.
+        // Rounding in the current mode, nearest with halves to even: llrint,
+        // which on x87 is one fistp. Written out here it saves a library call
+        // and a round trip of the 80-bit value through memory for every pixel.
+#if defined(__x86_64__) || defined(__i386__)
+    long long rounded;
+    asm("fistpll %0" : "=m"(rounded) : "t"(v) : "st");
+    return static_cast<int>(rounded);
+#else
     return static_cast<int>(std::llrint(v));
+#endif
 }
 
 // Pixel of a centre-relative point q; the y axis is flipped.
