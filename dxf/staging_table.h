@@ -9,8 +9,6 @@
 // table; big ones are whole 2 MiB pages, advised for huge pages.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,19 +23,6 @@
 #include "model/growth.h"
 
 namespace selvane {
-
-// Maps the pages of [begin, begin + bytes) in one call instead of one fault
-// per 4 KiB page: on these virtual machines each fault costs far more than
-// its share of the call. Where the kernel cannot, the pages fault in as usual.
-inline void PrefaultForWriting(void* begin, std::size_t bytes) {
-    constexpr std::size_t kPage = 4096;
-    const auto first = reinterpret_cast<std::uintptr_t>(begin) / kPage * kPage;
-    const auto last = reinterpret_cast<std::uintptr_t>(begin) + bytes;
-    if (bytes == 0) return;
-#ifdef MADV_POPULATE_WRITE
-    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
-}
 
 template <class T>
 class StagingTable {

@@ -22,6 +22,19 @@ void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest) {
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+void PrefaultForWriting(void* begin, std::size_t bytes) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes == 0) return;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / kPage * kPage;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)first;
+    (void)last;
+#endif
+}
+
 void ReleasePages(void* begin, void* end) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);

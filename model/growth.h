@@ -34,6 +34,11 @@ enum class Pages { Plain, Huge };
 // advice: where the kernel cannot follow it nothing changes.
 void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest = 2 * kHugePageBytes);
 
+// Maps the pages of [begin, begin + bytes) in one call instead of one fault
+// per 4 KiB page: on these virtual machines each fault costs far more than
+// its share of the call. Where the kernel cannot, the pages fault in as usual.
+void PrefaultForWriting(void* begin, std::size_t bytes);
+
 // Hands the whole pages inside [begin, end) back to the kernel; their bytes
 // read as zero afterwards. For memory a table still owns but no longer uses.
 void ReleasePages(void* begin, void* end);
@@ -145,7 +150,17 @@ void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
     // kernel a split, and advice over pages already given back is walked
     // again for nothing.
     std::uintptr_t givenBack = base + records.capacity() * sizeof(Record);
+    // The rows' pages are mapped a batch at a time as the rows reach them:
+    // one call instead of a fault per page, and no more ahead of the rows
+    // than a batch, so the records' pages go back before the rows' arrive.
+    constexpr std::size_t kBatchRows = std::max<std::size_t>(1, (256 << 10) / sizeof(Row));
+    std::size_t mapped = 0;
     while (!records.empty()) {
+        if (rows.size() == mapped) {
+            const std::size_t more = std::min(rows.capacity() - mapped, kBatchRows);
+            PrefaultForWriting(rows.data() + mapped, more * sizeof(Row));
+            mapped += more;
+        }
         rows.emplace_back(std::move(records.back()));
         records.pop_back();
         const std::uintptr_t inUse = base + records.size() * sizeof(Record);
