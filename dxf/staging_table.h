@@ -77,14 +77,13 @@ class StagingTable {
 
   private:
     static constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
-    static constexpr std::size_t kPrefaultRows = std::max<std::size_t>(1, (256 << 10) / sizeof(T));
 
     struct Chunk {
         T* rows = nullptr;
         std::size_t size = 0;
         std::size_t capacity = 0;
-        std::size_t prefaulted = 0;  // rows whose pages are mapped
-        bool aligned = false;        // from AllocateHugePages (else operator new)
+        PagesMappedAhead<T> ahead;
+        bool aligned = false;  // from AllocateHugePages (else operator new)
 
         Chunk(std::size_t wanted) {
             const std::size_t bytes = wanted * sizeof(T);
@@ -103,7 +102,7 @@ class StagingTable {
             : rows(std::exchange(other.rows, nullptr)),
               size(std::exchange(other.size, 0)),
               capacity(std::exchange(other.capacity, 0)),
-              prefaulted(std::exchange(other.prefaulted, 0)),
+              ahead(std::exchange(other.ahead, {})),
               aligned(other.aligned) {}
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;
@@ -112,13 +111,7 @@ class StagingTable {
 
         bool full() const { return size == capacity; }
         T& Add() {
-            if (size == prefaulted) {
-                // The next rows' pages in one call, a few at a time: the
-                // chunk's unused tail stays unmapped.
-                const std::size_t more = std::min(capacity - size, kPrefaultRows);
-                PrefaultForWriting(rows + size, more * sizeof(T));
-                prefaulted += more;
-            }
+            ahead.Before(rows, size, capacity);
             T* row = ::new (static_cast<void*>(rows + size)) T();
             ++size;
             return *row;
@@ -133,7 +126,8 @@ class StagingTable {
                 ::operator delete(rows);
             }
             rows = nullptr;
-            size = capacity = prefaulted = 0;
+            size = capacity = 0;
+            ahead = {};
         }
     };
 

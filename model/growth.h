@@ -39,6 +39,25 @@ void AdviseHugePages(void* data, std::size_t bytes, std::size_t smallest = 2 * k
 // its share of the call. Where the kernel cannot, the pages fault in as usual.
 void PrefaultForWriting(void* begin, std::size_t bytes);
 
+// Maps the pages of a block of rows a batch (256 KiB) at a time, just ahead
+// of the rows being written: one call per batch instead of a fault per page,
+// and the block's unused tail stays unmapped.
+template <class T>
+class PagesMappedAhead {
+  public:
+    // Before row `size` of the block of `capacity` rows at `rows` is written.
+    void Before(T* rows, std::size_t size, std::size_t capacity) {
+        if (size < mapped_) return;
+        const std::size_t more = std::min(capacity - size, kBatchRows);
+        PrefaultForWriting(rows + size, more * sizeof(T));
+        mapped_ = size + more;
+    }
+
+  private:
+    static constexpr std::size_t kBatchRows = std::max<std::size_t>(1, (256 << 10) / sizeof(T));
+    std::size_t mapped_ = 0;  // rows whose pages are mapped
+};
+
 // Hands the whole pages inside [begin, end) back to the kernel; their bytes
 // read as zero afterwards. For memory a table still owns but no longer uses.
 void ReleasePages(void* begin, void* end);
@@ -150,17 +169,11 @@ void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
     // kernel a split, and advice over pages already given back is walked
     // again for nothing.
     std::uintptr_t givenBack = base + records.capacity() * sizeof(Record);
-    // The rows' pages are mapped a batch at a time as the rows reach them:
-    // one call instead of a fault per page, and no more ahead of the rows
-    // than a batch, so the records' pages go back before the rows' arrive.
-    constexpr std::size_t kBatchRows = std::max<std::size_t>(1, (256 << 10) / sizeof(Row));
-    std::size_t mapped = 0;
+    // No more of the rows' pages are mapped ahead than a batch, so the
+    // records' pages go back before the rows' arrive.
+    PagesMappedAhead<Row> ahead;
     while (!records.empty()) {
-        if (rows.size() == mapped) {
-            const std::size_t more = std::min(rows.capacity() - mapped, kBatchRows);
-            PrefaultForWriting(rows.data() + mapped, more * sizeof(Row));
-            mapped += more;
-        }
+        ahead.Before(rows.data(), rows.size(), rows.capacity());
         rows.emplace_back(std::move(records.back()));
         records.pop_back();
         const std::uintptr_t inUse = base + records.size() * sizeof(Record);
