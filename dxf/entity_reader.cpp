@@ -549,6 +549,16 @@ constexpr bool kModelLines<&DrawingModel::ModelLines> = true;
 
 }  // namespace
 
+void StagedTables::WriteInPlace(DrawingModel& m, std::uint64_t fileBytes) {
+    ForEachTable(m, [this, fileBytes](auto& table, const auto& entry) {
+        using Entry = std::remove_cvref_t<decltype(entry)>;
+        if constexpr (IsStaged(Entry::role)) {
+            using Row = typename Entry::Row;
+            Of<Entry::member>().WriteInPlace(table, AddressSpaceRows(fileBytes, sizeof(Row)));
+        }
+    });
+}
+
 void StagedTables::MoveInto(DrawingModel& m, const LineRoom& lineRoom) {
     constexpr auto kLines = &DrawingModel::ModelLines;
     ForEachTable(m, [this](auto& table, const auto& entry) {

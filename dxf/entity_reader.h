@@ -31,6 +31,10 @@ class StagedTables {
         return std::get<Staged<kTable>>(tables_);
     }
 
+    // Rows go straight into the model's tables from now on, as far as a file
+    // of `fileBytes` bytes calls for it (AddressSpaceRows).
+    void WriteInPlace(DrawingModel& model, std::uint64_t fileBytes);
+
     // Every staged table of the model gets exactly its rows; ModelLines,
     // the last, gets the room `lineRoom` asks for on top.
     void MoveInto(DrawingModel& model, const LineRoom& lineRoom);
@@ -72,6 +76,9 @@ class EntityReader final : public RuleContext {
     // keeps an empty text; anything else open stays as it was read. Then the
     // rows go to the model's tables (ModelLines with `lineRoom`'s room).
     void Finish(const LineRoom& lineRoom = {});
+
+    // Before the first pair: the size of the file being read.
+    void FileSize(std::uint64_t bytes) { staged_.WriteInPlace(model_, bytes); }
 
     // The header's $DIMTXT: the height of TOLERANCE texts.
     void SetToleranceHeight(double height) { toleranceHeight_ = height; }

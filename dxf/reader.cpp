@@ -157,6 +157,7 @@ std::string LoadDxf(DrawingModel& model, const std::string& fileName, ProgressSi
                     progress->SetPosition(0);
                     progress->SetMax(kProgressMax);
                 }
+                frame.FileSize(source.Size());
                 PairLoop(fileName, source, frame, text, progress, owner, outcome).Run();
                 break;
         }

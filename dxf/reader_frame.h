@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ class ReaderFrame {
     // One trimmed pair; the code is -999 for a code line that is not an
     // integer. Throws BadValue for a value its group cannot take.
     void TakePair(int code, std::string_view value);
+
+    // Before the first pair: the size of the file being read.
+    void FileSize(std::uint64_t bytes) { entities_.FileSize(bytes); }
 
     // End of reading (also after a failure).
     void Finish(const LineRoom& lineRoom) { entities_.Finish(lineRoom); }

@@ -7,6 +7,11 @@
 // memory, and fresh pages are what a large load mostly pays for here.
 // Chunks start at 1000 rows (the growth step of every table) and grow with the
 // table; big ones are whole 2 MiB pages, advised for huge pages.
+//
+// For a large file the rows go straight into the model's table instead, which
+// reserves room for more rows than the file can hold as address space only:
+// its pages are taken as rows are written, nothing moves at the end, and each
+// row is written once. Rows beyond the reserve go to chunks.
 #pragma once
 
 #include <algorithm>
@@ -31,8 +36,35 @@ class StagingTable {
     StagingTable(const StagingTable&) = delete;
     StagingTable& operator=(const StagingTable&) = delete;
 
+    // Rows from now on go straight into `table` (its rows are dropped), which
+    // reserves room for `rows` rows as address space. Nothing changes for no
+    // rows, after the first Append, or when the reserve is refused.
+    void WriteInPlace(std::vector<T>& table, std::size_t rows) {
+        if (rows == 0 || size_ != 0 || inPlace_ != nullptr) return;
+        std::vector<T> reserved;
+        try {
+            reserved.reserve(rows);
+        } catch (const std::exception&) {
+            return;
+        }
+        // Huge pages only past the first few megabytes: a small table would
+        // otherwise take 2 MiB for its first row.
+        constexpr std::size_t kSmallBytes = 2 * kHugePageBytes;
+        if (rows * sizeof(T) > 2 * kSmallBytes) {
+            AdviseHugePages(reinterpret_cast<char*>(reserved.data()) + kSmallBytes,
+                            rows * sizeof(T) - kSmallBytes);
+        }
+        table.swap(reserved);
+        inPlace_ = &table;
+    }
+
     // A zeroed (default) row whose address stays valid until MoveInto.
     T& Append() {
+        if (inPlace_ != nullptr && chunks_.empty() && inPlace_->size() < inPlace_->capacity()) {
+            inPlaceAhead_.Before(inPlace_->data(), inPlace_->size(), inPlace_->capacity());
+            ++size_;
+            return inPlace_->emplace_back();
+        }
         if (chunks_.empty() || chunks_.back().full()) NewChunk();
         ++size_;
         return chunks_.back().Add();
@@ -41,9 +73,13 @@ class StagingTable {
     // Gives the last row back (a dropped entity).
     void DropLast() {
         if (size_ == 0) return;
-        while (chunks_.back().size == 0) chunks_.pop_back();
-        chunks_.back().RemoveLast();
         --size_;
+        while (!chunks_.empty() && chunks_.back().size == 0) chunks_.pop_back();
+        if (!chunks_.empty()) {
+            chunks_.back().RemoveLast();
+        } else {
+            inPlace_->pop_back();
+        }
     }
 
     std::size_t size() const { return size_; }
@@ -52,6 +88,16 @@ class StagingTable {
     // `room` more rows (none by default); the staging table ends empty.
     // Room that cannot be had is left out: it is only there to spare a move.
     void MoveInto(std::vector<T>& table, std::size_t room = 0) {
+        if (inPlace_ != nullptr) {
+            AppendChunksInPlace(room);
+            if (&table != inPlace_) {
+                table.swap(*inPlace_);
+                EmptyTable(*inPlace_);
+            }
+            inPlace_ = nullptr;
+            inPlaceAhead_ = {};
+            return;
+        }
         std::vector<T> rows;
         if (room > rows.max_size() - size_) room = 0;
         if (size_ > 0 || room > 0) {
@@ -77,6 +123,30 @@ class StagingTable {
 
   private:
     static constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
+
+    // The rows beyond the reserve join the table written in place, which
+    // grows only if they and the room do not fit.
+    void AppendChunksInPlace(std::size_t room) {
+        std::vector<T>& rows = *inPlace_;
+        const std::size_t staged = size_ - rows.size();
+        if (room > rows.max_size() - size_) room = 0;
+        if (rows.capacity() - rows.size() < staged + room) {
+            try {
+                MoveToCapacity(rows, size_ + room);
+            } catch (const std::exception&) {
+                if (room == 0) throw;
+                MoveToCapacity(rows, size_);
+            }
+        }
+        for (Chunk& chunk : chunks_) {
+            PrefaultForWriting(rows.data() + rows.size(), chunk.size * sizeof(T));
+            rows.insert(rows.end(), std::make_move_iterator(chunk.rows),
+                        std::make_move_iterator(chunk.rows + chunk.size));
+            chunk.Release();
+        }
+        chunks_.clear();
+        size_ = 0;
+    }
 
     struct Chunk {
         T* rows = nullptr;
@@ -138,6 +208,8 @@ class StagingTable {
 
     std::vector<Chunk> chunks_;
     std::size_t size_ = 0;
+    std::vector<T>* inPlace_ = nullptr;  // the table written in place, if any
+    PagesMappedAhead<T> inPlaceAhead_;
 };
 
 }  // namespace selvane

@@ -19,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// From this size on, a drawing's tables are tens of megabytes each.
-constexpr std::uintmax_t kLargeDrawingBytes = std::uintmax_t{16} << 20;
-
 std::string UpperExtension(const std::string& fileName) {
     const std::size_t dot = fileName.find_last_of('.');
     const std::size_t slash = fileName.find_last_of('/');

@@ -4,8 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 
 namespace selvane {
@@ -42,6 +44,32 @@ void ReleasePages(void* begin, void* end) {
     if (last <= first) return;
     // Only advice: where the kernel refuses, the memory stays until the table is freed.
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+namespace {
+
+// Under strict overcommit (mode 2) every reserved byte counts against the
+// system's commit limit, touched or not.
+bool ReservedAddressSpaceIsFree() {
+    static const bool free = [] {
+        std::ifstream mode("/proc/sys/vm/overcommit_memory");
+        int value = 0;
+        return !(mode >> value) || value != 2;
+    }();
+    return free;
+}
+
+}  // namespace
+
+std::size_t AddressSpaceRows(std::uint64_t fileBytes, std::size_t rowBytes) {
+    // No row takes fewer than 8 bytes of a real file (two short pairs); rows
+    // beyond the reserve still fit, they only cost a move.
+    constexpr std::uint64_t kFileBytesPerRow = 8;
+    if (fileBytes < kLargeDrawingBytes || rowBytes == 0 || !ReservedAddressSpaceIsFree()) return 0;
+    const auto memory = static_cast<std::uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+                        static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t rows = std::min(fileBytes / kFileBytesPerRow, memory / 8 / rowBytes);
+    return static_cast<std::size_t>(rows);
 }
 
 void ReturnLargeBlocksToTheSystem() {

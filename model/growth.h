@@ -25,6 +25,8 @@ namespace selvane {
 
 inline constexpr std::size_t kTableStep = 1000;
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+// From this file size on, a drawing's tables are tens of megabytes each.
+inline constexpr std::uint64_t kLargeDrawingBytes = std::uint64_t{16} << 20;
 
 // Whether a table's new memory is advised for huge pages.
 enum class Pages { Plain, Huge };
@@ -168,7 +170,9 @@ void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
     // Whole huge pages at a time, each once: a page cut in two costs the
     // kernel a split, and advice over pages already given back is walked
     // again for nothing.
-    std::uintptr_t givenBack = base + records.capacity() * sizeof(Record);
+    // Rows never written were never mapped.
+    std::uintptr_t givenBack = std::min(base + records.capacity() * sizeof(Record),
+                                        WholeHugePages(base + records.size() * sizeof(Record)));
     // No more of the rows' pages are mapped ahead than a batch, so the
     // records' pages go back before the rows' arrive.
     PagesMappedAhead<Row> ahead;
@@ -187,10 +191,32 @@ void MoveRowParts(std::vector<Record>& records, std::vector<Row>& rows) {
     EmptyTable(records);
 }
 
-// Cuts the table to exactly its rows (no spare capacity).
+// Rows of `rowBytes` bytes that a table may reserve as address space for the
+// entities of a file of `fileBytes` bytes: more than such a file can hold,
+// within an eighth of the memory. Zero where reserved address space is
+// charged as memory (strict overcommit), or the file is small enough for
+// moving its rows to cost little.
+std::size_t AddressSpaceRows(std::uint64_t fileBytes, std::size_t rowBytes);
+
+// Whether the spare rows of a table are too many to cut by moving it: they
+// span more memory than its rows and several huge pages. Such spare rows are
+// address space the table reserved, untouched save a page at the edge.
+template <class T>
+bool SpareIsAddressSpace(const std::vector<T>& table) {
+    const std::size_t spare = (table.capacity() - table.size()) * sizeof(T);
+    return spare >= 2 * kHugePageBytes && spare > table.size() * sizeof(T);
+}
+
+// Cuts the table to exactly its rows (no spare capacity). Spare rows that
+// are address space stay reserved, with their pages handed back: moving the
+// rows would touch them all again for nothing.
 template <class T>
 void TrimTable(std::vector<T>& table, Pages pages = Pages::Plain) {
     if (table.capacity() == table.size()) return;
+    if (SpareIsAddressSpace(table)) {
+        ReleasePages(table.data() + table.size(), table.data() + table.capacity());
+        return;
+    }
     if (pages == Pages::Plain) {
         table.shrink_to_fit();
     } else if (table.empty()) {

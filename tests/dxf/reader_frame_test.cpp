@@ -5,8 +5,10 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "dxf/reader.h"
+#include "model/growth.h"
 #include "reader_fixture.h"
 
 namespace selvane {
@@ -411,6 +413,67 @@ TEST(ReaderFrame, LinesKeepTheRoomAskedForAndNothingElseChanges) {
         EXPECT_EQ(model.ModelCircles[0].hankei, 2);
     }
     EXPECT_EQ(circlesSeen, 1u);  // asked after the circles were in
+}
+
+// The rows of every kind, block and model, with what tells them apart.
+std::vector<std::string> RowDump(const DrawingModel& m) {
+    std::vector<std::string> rows;
+    const auto point = [](const TAcadPoint& p) {
+        return std::to_string(static_cast<double>(p.x)) + "," +
+               std::to_string(static_cast<double>(p.y));
+    };
+    for (const auto* lines : {&m.BlockLines, &m.ModelLines}) {
+        for (const TAcadLineBlk& r : *lines) {
+            rows.push_back("line " + r.bname + " " + r.layer + " " + point(r.st) + " " +
+                           point(r.ed) + " " + std::to_string(r.color));
+        }
+    }
+    for (const TCircleBlk& r : m.ModelCircles) {
+        rows.push_back("circle " + point(r.center) + " " + std::to_string(r.hankei));
+    }
+    for (const TLwpBlk& r : m.ModelLwPolylines) {
+        rows.push_back("polyline " + r.layer + " " + std::to_string(r.ihand));
+    }
+    for (const TLwpVer& r : m.ModelLwVertices) {
+        rows.push_back("vertex " + std::to_string(r.ihand) + " " + point(r.code10) + " " +
+                       std::to_string(r.code42));
+    }
+    for (const TTextBlk& r : m.ModelTexts) rows.push_back("text " + r.str);
+    return rows;
+}
+
+// A file large enough to be read straight into the model's tables gives the
+// rows the small one does, in the same order: an empty text dropped between
+// kept ones, vertices after their polyline, block rows apart from model rows.
+TEST(ReaderFrame, ALargeFileIsReadInPlaceWithTheSameRows) {
+    const std::string entities =
+        "0\nLINE\n8\nA\n10\n1\n20\n2\n11\n3\n21\n4\n"
+        "0\nTEXT\n1\nfirst\n"
+        "0\nTEXT\n10\n5\n"  // no content: dropped
+        "0\nLWPOLYLINE\n8\nB\n90\n2\n10\n0\n20\n0\n42\n0.5\n10\n6\n20\n0\n"
+        "0\nCIRCLE\n10\n7\n20\n8\n40\n9\n"
+        "0\nTEXT\n1\nlast\n"
+        "0\nLINE\n62\n3\n10\n-1\n20\n-2\n";
+    const std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB1\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n10\n20\n20\n0\nENDBLK\n0\nENDSEC\n";
+    std::string padding = "0\nSECTION\n2\nHEADER\n";
+    const std::string pad = "9\n$PADDING\n1\n" + std::string(1000, 'x') + "\n";
+    while (padding.size() < kLargeDrawingBytes) padding += pad;
+    padding += "0\nENDSEC\n";
+
+    Loaded small;
+    LoadText(small, blocks + InEntities(entities));
+    ASSERT_EQ(small.status, "");
+    Loaded large;
+    LoadText(large, padding + blocks + InEntities(entities));
+    ASSERT_EQ(large.status, "");
+
+    const std::vector<std::string> rows = RowDump(small.model);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(RowDump(large.model), rows);
+    EXPECT_EQ(small.model.ModelLines.capacity(), 2u);
+    EXPECT_GT(large.model.ModelLines.capacity(), 1000u);  // read in place
 }
 
 }  // namespace

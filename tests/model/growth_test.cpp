@@ -28,6 +28,38 @@ TEST(TableGrowth, AppendedRowsAreZeroedAndTrimmingLeavesNoSpare) {
     EXPECT_EQ(lines[2499].st.x, 2499);
 }
 
+// Spare rows reserved as address space are not cut by moving the table: its
+// rows stay where they are. Spare rows of an ordinary table are cut.
+TEST(TableGrowth, TrimmingLeavesAReserveOfAddressSpaceInPlace) {
+    std::vector<TAcadLineBlk> reserved;
+    reserved.reserve(100000);
+    reserved.resize(10);
+    reserved[9].st.x = 9;
+    const TAcadLineBlk* rows = reserved.data();
+    TrimTable(reserved);
+    EXPECT_EQ(reserved.data(), rows);
+    EXPECT_EQ(reserved.capacity(), 100000u);
+    EXPECT_EQ(reserved[9].st.x, 9);
+
+    std::vector<TAcadLineBlk> ordinary;
+    ordinary.reserve(100);
+    ordinary.resize(10);
+    TrimTable(ordinary);
+    EXPECT_EQ(ordinary.capacity(), 10u);
+}
+
+// A reserve is only taken for a large file, and then holds more rows than
+// the file can, within an eighth of the memory.
+TEST(TableGrowth, AddressSpaceRowsOnlyForLargeFiles) {
+    EXPECT_EQ(AddressSpaceRows(kLargeDrawingBytes - 1, 300), 0u);
+    EXPECT_EQ(AddressSpaceRows(kLargeDrawingBytes, 0), 0u);
+    EXPECT_EQ(AddressSpaceRows(kLargeDrawingBytes, 100), kLargeDrawingBytes / 8);
+    const std::uint64_t huge = std::uint64_t{1} << 50;  // a petabyte
+    const std::size_t rows = AddressSpaceRows(huge, 1000);
+    EXPECT_GT(rows, 0u);
+    EXPECT_LT(rows, huge / 8);  // bounded by memory, not by the file
+}
+
 TEST(TableGrowth, ReserveKeepsExistingRows) {
     std::vector<TTextBlk> texts(3);
     texts[2].str = "kept";
