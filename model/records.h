@@ -49,19 +49,19 @@ struct TAcadLineBlk {
     std::string bname;
     std::string layer;  // 8
     std::string ltype;  // 6, upper-cased
-    int16 color = 0;    // 62
     TAcadPoint st;      // 10/20/30
     TAcadPoint ed;      // 11/21/31
-    TColor PenColor = 0;
-    TPenStyle PenStyle = TPenStyle::Solid;
-    int16 code67 = 0;
     TAcadPoint code210;
-    int16 layindex = 0;
     double atsumi = 0;
+    TColor PenColor = 0;
+    int16 color = 0;  // 62
+    int16 code67 = 0;
+    int16 layindex = 0;
     int16 convtype = 0;
+    int16 code60 = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
     bool lwpflag = false;
     bool checked = false;
-    int16 code60 = 0;
     TLineShape shape = TLineShape::Segment;
 };
 
@@ -69,54 +69,54 @@ struct TCircleBlk {
     std::string bname;
     std::string layer;
     std::string ltype;
-    int16 color = 0;
     TAcadPoint center;  // 10/20/30
     double hankei = 0;  // 40, radius
-    TColor PenColor = 0;
-    TPenStyle PenStyle = TPenStyle::Solid;
-    int16 code67 = 0;
     TAcadPoint code210;
+    TColor PenColor = 0;
+    int16 color = 0;
+    int16 code67 = 0;
     int16 layindex = 0;
-    bool checked = false;
     int16 code60 = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
+    bool checked = false;
 };
 
 struct TArcBlk {
     std::string bname;
     std::string layer;
     std::string ltype;
-    int16 color = 0;
     TAcadPoint center;  // 10/20/30
     double hankei = 0;  // 40, radius
     double st = 0;      // 50, degrees
     double ed = 0;      // 51, degrees, counter-clockwise from st
-    TColor PenColor = 0;
-    TPenStyle PenStyle = TPenStyle::Solid;
-    int16 code67 = 0;
     TAcadPoint code210;
-    int16 layindex = 0;
     double atsumi = 0;
+    TColor PenColor = 0;
+    int16 color = 0;
+    int16 code67 = 0;
+    int16 layindex = 0;
+    int16 code60 = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
     bool lwpflag = false;
     bool checked = false;
-    int16 code60 = 0;
 };
 
 struct TInsertBlk {
     std::string name;  // 2
     std::string layer;
     std::string ltype;
-    TAcadPoint base;   // 10/20/30
-    TAcadPoint scale;  // 41/42/43
-    int16 color = 0;
+    TAcadPoint base;    // 10/20/30
+    TAcadPoint scale;   // 41/42/43
     double rotate = 0;  // 50, degrees
-    int16 code66 = 0;
-    TColor PenColor = 0;
-    TPenStyle PenStyle = TPenStyle::Solid;
-    int16 code67 = 0;
     TAcadPoint code210;
-    int16 layindex = 0;
     std::string dimBlkName;  // block definition the reference was read in
+    TColor PenColor = 0;
+    int16 color = 0;
+    int16 code66 = 0;
+    int16 code67 = 0;
+    int16 layindex = 0;
     int16 code60 = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
 };
 
 struct TBlockBlk {
@@ -130,55 +130,55 @@ struct TBlockBlk {
 };
 
 struct TLwpVer {
-    int32 ihand = 0;  // row of the owning polyline
     TAcadPoint code10;
     double code42 = 0;  // bulge of the segment starting here
+    int32 ihand = 0;    // row of the owning polyline
 };
 
 struct TLwpBlk {
     std::string bname;
     std::string layer;
     std::string ltype;
-    int32 ihand = 0;
-    int16 color = 0;
     double code38 = 0;
+    TAcadPoint code210;
+    std::vector<TLwpVer> verAry;
+    int32 ihand = 0;
+    TColor PenColor = 0;
+    int16 color = 0;
     int16 code67 = 0;
     int16 code70 = 0;
     int16 code71 = 0;
     int16 code72 = 0;
     int16 code73 = 0;
     int16 code74 = 0;
-    TAcadPoint code210;
-    TColor PenColor = 0;
-    TPenStyle PenStyle = TPenStyle::Solid;
     int16 layindex = 0;
-    std::vector<TLwpVer> verAry;
     int16 code60 = 0;
+    TPenStyle PenStyle = TPenStyle::Solid;
 };
 
 struct TTextBlk {
     std::string bname;
     std::string layer;
-    int16 color = 0;
     TAcadPoint pt10;
     TAcadPoint pt11;
     double code40 = 0;
     double code41 = 0;
     double code44 = 0;
     double code50 = 0;
+    std::string str;  // UTF-8; groups 1 and 3 in file order
+    TAcadPoint code210;
+    TColor PenColor = 0;
+    int16 color = 0;
     int16 code72 = 0;
     int16 code73 = 0;  // 73, or 74 for ATTRIB
     int16 code70 = 0;
     int16 code71 = 0;
-    std::string str;  // UTF-8; groups 1 and 3 in file order
+    int16 code67 = 0;
+    int16 layindex = 0;
+    int16 code60 = 0;
     bool mtflag = false;
     bool atflag = false;
-    TColor PenColor = 0;
-    int16 code67 = 0;
-    TAcadPoint code210;
-    int16 layindex = 0;
     bool checked = false;
-    int16 code60 = 0;
 };
 
 struct TFaceBlk {
@@ -200,13 +200,13 @@ struct TEllipseBlk {
     std::string bname;
     std::string layer;
     std::string ltype;
-    int16 color = 0;
     TAcadPoint center;
     TAcadPoint endpoint;  // 11/21/31, major axis end relative to center
     double henpei = 0;    // 40, minor/major ratio
     double kaisi = 0;     // 41, start parameter (radians)
     double owari = 0;     // 42, end parameter (radians)
     TAcadPoint code210;
+    int16 color = 0;
     int16 layindex = 0;
     int16 code60 = 0;
 };
@@ -215,8 +215,8 @@ struct TSolidBlk {
     std::string bname;
     std::string layer;
     std::string ltype;
-    int16 color = 0;
     TAcadPoint p1, p2, p3, p4;
+    int16 color = 0;
     int16 code60 = 0;
 };
 

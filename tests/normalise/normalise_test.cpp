@@ -32,14 +32,14 @@ DrawingModel Mixed() {
     pl.color = 3;
     pl.code210 = P(0, 0, -1);
     m.ModelLwPolylines = {pl};
-    m.ModelLwVertices = {{0, P(1, 0), 0}, {0, P(2, 0), 0}};
+    m.ModelLwVertices = {{.code10 = P(1, 0), .ihand = 0}, {.code10 = P(2, 0), .ihand = 0}};
 
     // A block polyline: its line reaches the model through the reference.
     TLwpBlk bpl = pl;
     bpl.bname = "B";
     bpl.code210 = kDefaultExtrusion;
     m.BlockLwPolylines = {bpl};
-    m.BlockLwVertices = {{0, P(0, 0), 0}, {0, P(0, 1), 0}};
+    m.BlockLwVertices = {{.code10 = P(0, 0), .ihand = 0}, {.code10 = P(0, 1), .ihand = 0}};
 
     // An extruded arc: chained and mapped, the row retired.
     TArcBlk arc = testing::Arc("", P(10, 0), 1, 0, 90);
@@ -160,8 +160,8 @@ TEST(NormaliseDrawing, RowsAreCountedExactlyBeforehand) {
     TLwpBlk bulged = m.ModelLwPolylines[0];
     bulged.ihand = 1;
     m.ModelLwPolylines.push_back(bulged);
-    m.ModelLwVertices.push_back({1, P(0, 0), 0.5});
-    m.ModelLwVertices.push_back({1, P(3, 0), 0});
+    m.ModelLwVertices.push_back({.code10 = P(0, 0), .code42 = 0.5, .ihand = 1});
+    m.ModelLwVertices.push_back({.code10 = P(3, 0), .ihand = 1});
 
     ExplodeBlockPolylines(m);
     EmptyTable(m.BlockLwPolylines);

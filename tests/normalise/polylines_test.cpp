@@ -37,7 +37,8 @@ TLwpBlk& AddPolyline(DrawingModel& m, Set set, const std::vector<V>& vertices, i
     pl.code70 = code70;
     pl.code210 = extrusion;
     pl.ihand = static_cast<int32>(polylines.size() - 1);
-    for (const V& v : vertices) table.push_back({pl.ihand, P(v.x, v.y), v.bulge});
+    for (const V& v : vertices)
+        table.push_back({.code10 = P(v.x, v.y), .code42 = v.bulge, .ihand = pl.ihand});
     return pl;
 }
 
