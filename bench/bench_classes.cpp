@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/support/measure.h"
 #include "compare/diff_classes.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
@@ -26,12 +27,6 @@ namespace {
 
 using namespace selvane;
 using Clock = std::chrono::steady_clock;
-
-double CpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A plate: its outline (four lines), two holes, a rounded corner and a label.
 void AddPart(DrawingSlot& s, long double x, long double y, int size, const std::string& label) {
@@ -106,11 +101,11 @@ int main(int argc, char** argv) {
     double cpu = 0;
     DiffClasses classes;
     for (int r = 0; r < runs; ++r) {
-        const double cpu0 = CpuNow();
+        const double cpu0 = bench::ThreadCpuSeconds();
         const auto start = Clock::now();
         classes = ClassifyDiffs(slots);
         wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        cpu += CpuNow() - cpu0;
+        cpu += bench::ThreadCpuSeconds() - cpu0;
     }
     std::sort(wall.begin(), wall.end());
     const ClassCounts c1 = CountClasses(classes.drawing1), c2 = CountClasses(classes.drawing2);

@@ -34,13 +34,6 @@ namespace fs = std::filesystem;
 using namespace selvane;
 using Clock = std::chrono::steady_clock;
 
-// CPU time of this thread: on a shared machine the steadier figure.
-double CpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 std::vector<int> Marks(const DrawingSlot& s) {
     std::vector<int> m;
     for (auto& r : s.Lines) m.push_back(r.checked);
@@ -101,9 +94,9 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             slots.CompareRunning = true;
             start = Clock::now();
-            const double cpu0 = CpuNow();
+            const double cpu0 = bench::ThreadCpuSeconds();
             CompareDrawings(slots, 0.1);
-            cpu.push_back(CpuNow() - cpu0);
+            cpu.push_back(bench::ThreadCpuSeconds() - cpu0);
             times.push_back(bench::Since(start));
         }
         std::sort(times.begin(), times.end());
@@ -115,9 +108,9 @@ int main(int argc, char** argv) {
             CompareSlots plain = slots;
             plain.CompareRunning = true;
             start = Clock::now();
-            const double cpu0 = CpuNow();
+            const double cpu0 = bench::ThreadCpuSeconds();
             ReferenceMatch(plain, 0.1, nullptr);
-            const double referenceCpu = CpuNow() - cpu0;
+            const double referenceCpu = bench::ThreadCpuSeconds() - cpu0;
             std::snprintf(reference, sizeof reference, "%.3f/%.3f", bench::Since(start),
                           referenceCpu);
             if (Marks(plain.Drawing1) != Marks(slots.Drawing1) ||

@@ -567,8 +567,9 @@ void StagedTables::MoveInto(DrawingModel& m, const LineRoom& lineRoom) {
             Of<Entry::member>().MoveInto(table);
         }
     });
+    // Lines written in place have their reserve of address space for room.
     std::size_t room = 0;
-    if (lineRoom) {
+    if (lineRoom && !Of<kLines>().InPlace()) {
         try {
             room = lineRoom(m);
         } catch (const std::exception&) {

@@ -36,7 +36,8 @@ class StagedTables {
     void WriteInPlace(DrawingModel& model, std::uint64_t fileBytes);
 
     // Every staged table of the model gets exactly its rows; ModelLines,
-    // the last, gets the room `lineRoom` asks for on top.
+    // the last, gets the room `lineRoom` asks for on top (unless written in
+    // place).
     void MoveInto(DrawingModel& model, const LineRoom& lineRoom);
 
   private:

@@ -83,6 +83,8 @@ class StagingTable {
     }
 
     std::size_t size() const { return size_; }
+    // Whether the rows are written straight into the model's table.
+    bool InPlace() const { return inPlace_ != nullptr; }
 
     // Replaces the contents of `table` by the rows, in order, with room for
     // `room` more rows (none by default); the staging table ends empty.

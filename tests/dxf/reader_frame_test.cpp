@@ -465,15 +465,23 @@ TEST(ReaderFrame, ALargeFileIsReadInPlaceWithTheSameRows) {
     Loaded small;
     LoadText(small, blocks + InEntities(entities));
     ASSERT_EQ(small.status, "");
+    TempFile largeFile(padding + blocks + InEntities(entities));
     Loaded large;
-    LoadText(large, padding + blocks + InEntities(entities));
-    ASSERT_EQ(large.status, "");
+    int roomAsked = 0;
+    const LineRoom room = [&](const DrawingModel&) {
+        ++roomAsked;
+        return std::size_t{5};
+    };
+    LoadDxf(large.model, largeFile.path(), nullptr, nullptr, large.outcome, TextEncoding::Utf8(),
+            KindScope::Compared, room);
+    ASSERT_EQ(OutcomeWord(large.outcome), "");
 
     const std::vector<std::string> rows = RowDump(small.model);
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(RowDump(large.model), rows);
     EXPECT_EQ(small.model.ModelLines.capacity(), 2u);
     EXPECT_GT(large.model.ModelLines.capacity(), 1000u);  // read in place
+    EXPECT_EQ(roomAsked, 0);                              // the reserve is the room
 }
 
 }  // namespace
