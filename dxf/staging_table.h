@@ -90,46 +90,24 @@ class StagingTable {
     // `room` more rows (none by default); the staging table ends empty.
     // Room that cannot be had is left out: it is only there to spare a move.
     void MoveInto(std::vector<T>& table, std::size_t room = 0) {
-        if (inPlace_ != nullptr) {
-            AppendChunksInPlace(room);
-            if (&table != inPlace_) {
-                table.swap(*inPlace_);
-                EmptyTable(*inPlace_);
-            }
-            inPlace_ = nullptr;
-            inPlaceAhead_ = {};
-            return;
+        std::vector<T> fresh;
+        std::vector<T>& rows = inPlace_ != nullptr ? *inPlace_ : fresh;
+        AppendChunks(rows, room);
+        if (&rows != &table) {
+            table.swap(rows);
+            EmptyTable(rows);
         }
-        std::vector<T> rows;
-        if (room > rows.max_size() - size_) room = 0;
-        if (size_ > 0 || room > 0) {
-            try {
-                ReserveAdvised(rows, size_ + room);
-            } catch (const std::exception&) {
-                if (room == 0) throw;
-                ReserveAdvised(rows, size_);
-            }
-            for (Chunk& chunk : chunks_) {
-                // Only this chunk's share: each chunk is given back before
-                // the next one's pages are taken.
-                PrefaultForWriting(rows.data() + rows.size(), chunk.size * sizeof(T));
-                rows.insert(rows.end(), std::make_move_iterator(chunk.rows),
-                            std::make_move_iterator(chunk.rows + chunk.size));
-                chunk.Release();
-            }
-        }
-        table.swap(rows);
-        chunks_.clear();
-        size_ = 0;
+        inPlace_ = nullptr;
+        inPlaceAhead_ = {};
     }
 
   private:
     static constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
 
-    // The rows beyond the reserve join the table written in place, which
-    // grows only if they and the room do not fit.
-    void AppendChunksInPlace(std::size_t room) {
-        std::vector<T>& rows = *inPlace_;
+    // The chunks' rows join `rows` (the table written in place, or a new
+    // one), which grows once, only if they and the room do not fit. Each
+    // chunk is given back before the next one's pages are taken.
+    void AppendChunks(std::vector<T>& rows, std::size_t room) {
         const std::size_t staged = size_ - rows.size();
         if (room > rows.max_size() - size_) room = 0;
         if (rows.capacity() - rows.size() < staged + room) {
