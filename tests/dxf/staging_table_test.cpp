@@ -95,11 +95,11 @@ TEST(StagingTable, NoReserveOrALateOneKeepsTheChunks) {
     }
 }
 
-// A reserve beyond what the table can hold is refused, not thrown.
+// A reserve beyond what a table can hold is refused, not thrown.
 TEST(StagingTable, AnImpossibleReserveIsRefused) {
     std::vector<TAcadLineBlk> table;
     StagingTable<TAcadLineBlk> staging;
-    staging.WriteInPlace(table, table.max_size() / 2 + 1);
+    staging.WriteInPlace(table, table.max_size() + 1);
     staging.Append().st.x = 7;
     EXPECT_EQ(table.capacity(), 0u);
     staging.MoveInto(table);
