@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,14 +50,21 @@ void ReleasePages(void* begin, void* end) {
 namespace {
 
 // Under strict overcommit (mode 2) every reserved byte counts against the
-// system's commit limit, touched or not.
+// system's commit limit, touched or not; under a limit of the process's
+// address space or data (ulimit -v, -d) it counts against that limit, and a
+// reserve could leave too little for the rest of the load.
 bool ReservedAddressSpaceIsFree() {
-    static const bool free = [] {
+    static const bool overcommits = [] {
         std::ifstream mode("/proc/sys/vm/overcommit_memory");
         int value = 0;
         return !(mode >> value) || value != 2;
     }();
-    return free;
+    if (!overcommits) return false;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "model/growth.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -58,6 +60,23 @@ TEST(TableGrowth, AddressSpaceRowsOnlyForLargeFiles) {
     const std::size_t rows = AddressSpaceRows(huge, 1000);
     EXPECT_GT(rows, 0u);
     EXPECT_LT(rows, huge / 8);  // bounded by memory, not by the file
+}
+
+// Under a limit of the address space or the data of the process, a reserve
+// would eat into what the rest of the load needs: none is taken.
+TEST(TableGrowthDeathTest, NoAddressSpaceRowsUnderALimit) {
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        EXPECT_EXIT(
+            {
+                rlimit limit{};
+                ::getrlimit(resource, &limit);
+                // Far more than is used, within what the process may set.
+                limit.rlim_cur = std::min<rlim_t>(rlim_t{1} << 44, limit.rlim_max);
+                if (::setrlimit(resource, &limit) != 0) std::_Exit(2);
+                std::_Exit(AddressSpaceRows(kLargeDrawingBytes, 100) == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(TableGrowth, ReserveKeepsExistingRows) {
