@@ -3,6 +3,9 @@
 // (hankei = radius, atsumi = thickness, henpei = axis ratio, kaisi/owari =
 // start/end parameter). Records never point at each other: they refer by
 // name (bname, name, layer, dimblkName) or by row index (ihand, layindex).
+// In the records of the big tables the fields run from large to small, so
+// that no padding sits between short fields and points: a drawing holds
+// millions of these rows.
 #pragma once
 
 #include <cstdint>
