@@ -54,10 +54,10 @@ inline constexpr int kPixelLimit = 1 << 30;
 inline int RoundPixel(long double v) {
     if (!(v > -kPixelLimit)) return v < 0 ? -kPixelLimit : kPixelLimit;  // NaN goes far off
     if (v > kPixelLimit) return kPixelLimit;
-        // Rounding in the current mode, nearest with halves to even: llrint,
-        // which on x87 is one fistp. Written out here it saves a library call
-        // and a round trip of the 80-bit value through memory for every pixel.
 #if defined(__x86_64__) || defined(__i386__)
+    // Rounding in the current mode, nearest with halves to even: llrint,
+    // which on x87 is one fistp. Written out here it saves a library call
+    // and a round trip of the 80-bit value through memory for every pixel.
     long long rounded;
     asm("fistpll %0" : "=m"(rounded) : "t"(v) : "st");
     return static_cast<int>(rounded);
