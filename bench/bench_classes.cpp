@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         const double cpu0 = bench::ThreadCpuSeconds();
         const auto start = Clock::now();
         classes = ClassifyDiffs(slots);
-        wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        wall.push_back(bench::Since(start));
         cpu += bench::ThreadCpuSeconds() - cpu0;
     }
     std::sort(wall.begin(), wall.end());
