@@ -377,25 +377,35 @@ void EntityReader::CloseKind(K kind, std::string_view groupZero) {
     VisitKind(kind, [&](auto k) { Close<decltype(k)::value>(groupZero); });
 }
 
-void EntityReader::TakePair(int code, std::string_view value, const EntitySet& set) {
+void EntityReader::TakeField(int code, std::string_view value) {
     // Newer MTEXT carries an embedded object after group 101 that repeats
     // groups 10, 11, 40 ... with other meanings; they must not overwrite the
-    // entity's own insertion point, height or content.
+    // entity's own insertion point, height or content. Group 0 ends it.
     if (code == 101) embeddedObject_ = true;
-    if (code == 0) embeddedObject_ = false;
     if (embeddedObject_) return;
     if (leftOut_.open) TakeLeftOut(code, value);
     if (openMask_ != 0) {
         TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
     }
     if (vertexMode_) TakeVertexMode(code, value);
-    if (code == 0) {
-        if (const auto kind = FindEntityKind(value, scope_)) {
-            StartKind(*kind, set, value);
-        } else if (!vertexMode_ && (IsGraphicKind(value) || (value == "ATTDEF" && !set.inBlock))) {
-            // Outside blocks an attribute definition shows its tag.
-            StartLeftOut(value, set);
-        }
+}
+
+void EntityReader::TakePair(int code, std::string_view value, const EntitySet& set) {
+    if (code != 0) {
+        TakeField(code, value);
+        return;
+    }
+    embeddedObject_ = false;
+    if (leftOut_.open) TakeLeftOut(code, value);
+    if (openMask_ != 0) {
+        TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
+    }
+    if (vertexMode_) TakeVertexMode(code, value);
+    if (const auto kind = FindEntityKind(value, scope_)) {
+        StartKind(*kind, set, value);
+    } else if (!vertexMode_ && (IsGraphicKind(value) || (value == "ATTDEF" && !set.inBlock))) {
+        // Outside blocks an attribute definition shows its tag.
+        StartLeftOut(value, set);
     }
 }
 

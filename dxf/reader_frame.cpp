@@ -6,14 +6,7 @@
 
 namespace selvane {
 
-void ReaderFrame::TakePair(int code, std::string_view value) {
-    // Nearly every pair is a field of an entity: none of the frame's own
-    // groups (0, 1, 2, 9, $DIMTXT's 40) and no table row or block header open.
-    if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) && !layerTable_ && !viewTable_ &&
-        !blockHeader_) {
-        if (inBlock_ || entitiesSection_) entities_.TakePair(code, value, EntitiesSet());
-        return;
-    }
+void ReaderFrame::TakeFramePair(int code, std::string_view value) {
     // The version: the first group 1 after $ACADVER in the header.
     if (code == 2 && value == "HEADER") header_ = true;
     if (header_ && code == 9 && value == "$ACADVER") versionVariable_ = true;

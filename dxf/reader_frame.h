@@ -20,7 +20,17 @@ class ReaderFrame {
 
     // One trimmed pair; the code is -999 for a code line that is not an
     // integer. Throws BadValue for a value its group cannot take.
-    void TakePair(int code, std::string_view value);
+    void TakePair(int code, std::string_view value) {
+        // Nearly every pair is a field of an entity: none of the frame's own
+        // groups (0, 1, 2, 9, $DIMTXT's 40) and no table row or block header
+        // open. Kept inline, so that they skip the frame's own work.
+        if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) && !layerTable_ &&
+            !viewTable_ && !blockHeader_) {
+            if (inBlock_ || entitiesSection_) entities_.TakeField(code, value);
+            return;
+        }
+        TakeFramePair(code, value);
+    }
 
     // Before the first pair: the size of the file being read.
     void FileSize(std::uint64_t bytes) { entities_.FileSize(bytes); }
@@ -39,6 +49,9 @@ class ReaderFrame {
   private:
     // Where the entity pairs go now: the block being read or ENTITIES.
     EntitySet EntitiesSet() const;
+    // A pair of the frame's own groups, or one while a table or block header
+    // is open.
+    void TakeFramePair(int code, std::string_view value);
     void TrackSection(std::string_view value);
     void TakeLayerRow(int code, std::string_view value);
     void TakeViewRow(int code, std::string_view value);
