@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
         const LoadResult r2 = LoadDrawing(b.string(), slots.Drawing2);
         const double load2 = bench::Since(start);
         if (r1.status != LoadStatus::Ok || r2.status != LoadStatus::Ok) {
-            std::fprintf(stderr, "bench_compare: %s%s\n", r1.message.c_str(), r2.message.c_str());
+            const bool first = r1.status != LoadStatus::Ok;
+            std::fprintf(stderr, "bench_compare: %s: %s %s\n", (first ? a : b).c_str(),
+                         LoadProblemName((first ? r1 : r2).problem),
+                         (first ? r1 : r2).message.c_str());
             return 1;
         }
 

@@ -60,7 +60,8 @@ const CompareSlots& Slots() {
         auto* s = new CompareSlots;
         const LoadResult r = LoadDrawing(path.string(), s->Drawing2);
         if (r.status != LoadStatus::Ok) {
-            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), r.message.c_str());
+            std::fprintf(stderr, "cannot load %s: %s %s\n", path.c_str(),
+                         LoadProblemName(r.problem), r.message.c_str());
             std::exit(2);
         }
         std::size_t i = 0;

@@ -216,7 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LoadResult first = LoadModel(path, model, LoadOptions{});
     if (first.status != LoadStatus::Ok) {
         FUZZ_CHECK(first.status == LoadStatus::NeedsConverter,
-                   "a file on disk failed to load: " + first.message);
+                   std::string("a file on disk failed to load: ") +
+                       LoadProblemName(first.problem) + " " + first.message);
         return 0;
     }
     {
@@ -231,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LoadResult second = LoadDrawing(path, slots.Drawing2);
     FUZZ_CHECK(
         second.status == LoadStatus::Ok && OutcomeWord(second.read) == OutcomeWord(first.read),
-        "the second load differs: " + second.message);
+        std::string("the second load differs: ") + LoadProblemName(second.problem) + " " +
+            second.message);
     CheckSameSlots(slots.Drawing1, slots.Drawing2);
 
     slots.CompareRunning = true;

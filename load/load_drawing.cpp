@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -33,10 +34,49 @@ bool IsFile(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-LoadResult Fail(LoadStatus status, std::string message) {
+// One row per problem, in the enum's order.
+struct ProblemRow {
+    LoadProblem problem;
+    LoadStatus status;
+    const char* name;
+};
+constexpr ProblemRow kProblems[] = {
+    {LoadProblem::None, LoadStatus::Ok, "None"},
+    {LoadProblem::NoSuchFile, LoadStatus::Missing, "NoSuchFile"},
+    {LoadProblem::IsAFolder, LoadStatus::Unreadable, "IsAFolder"},
+    {LoadProblem::CannotRead, LoadStatus::Unreadable, "CannotRead"},
+    {LoadProblem::CannotOpen, LoadStatus::Unreadable, "CannotOpen"},
+    {LoadProblem::NotReadableAsDxf, LoadStatus::Unreadable, "NotReadableAsDxf"},
+    {LoadProblem::NotADrawing, LoadStatus::NotADrawing, "NotADrawing"},
+    {LoadProblem::DwgWithoutConverter, LoadStatus::NeedsConverter, "DwgWithoutConverter"},
+    {LoadProblem::DwgConverterNotSetUp, LoadStatus::NeedsConverter, "DwgConverterNotSetUp"},
+    {LoadProblem::DwgDataWithoutConverter, LoadStatus::NeedsConverter,
+     "DwgDataWithoutConverter"},
+    {LoadProblem::BinaryDxfWithoutConverter, LoadStatus::NeedsConverter,
+     "BinaryDxfWithoutConverter"},
+    {LoadProblem::ConverterMadeNoCopy, LoadStatus::ConverterFailed, "ConverterMadeNoCopy"},
+    {LoadProblem::NoDxfDrawing, LoadStatus::NoDxfContent, "NoDxfDrawing"},
+    {LoadProblem::OutOfMemory, LoadStatus::Failed, "OutOfMemory"},
+    {LoadProblem::TooLarge, LoadStatus::Failed, "TooLarge"},
+    {LoadProblem::Unexpected, LoadStatus::Failed, "Unexpected"},
+    {LoadProblem::Unknown, LoadStatus::Failed, "Unknown"},
+};
+constexpr bool RowsInEnumOrder() {
+    for (std::size_t i = 0; i < std::size(kProblems); ++i)
+        if (static_cast<std::size_t>(kProblems[i].problem) != i) return false;
+    return static_cast<std::size_t>(LoadProblem::Unknown) + 1 == std::size(kProblems);
+}
+static_assert(RowsInEnumOrder());
+
+const ProblemRow& ProblemRowOf(LoadProblem problem) {
+    return kProblems[static_cast<std::size_t>(problem)];
+}
+
+LoadResult Fail(LoadProblem problem, std::string exceptionText = {}) {
     LoadResult r;
-    r.status = status;
-    r.message = std::move(message);
+    r.status = StatusOf(problem);
+    r.problem = problem;
+    r.message = std::move(exceptionText);
     return r;
 }
 
@@ -54,41 +94,37 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     std::string loadPath = fileName;
     LoadResult result;
     std::error_code ec;
-    if (!IsFile(fileName)) return Fail(LoadStatus::Missing, fileName + ": no such file");
+    if (!IsFile(fileName)) return Fail(LoadProblem::NoSuchFile);
     if (fs::is_directory(fileName, ec))
-        return Fail(LoadStatus::Unreadable, fileName + ": is a folder");
+        return Fail(LoadProblem::IsAFolder);
 
     if (kind == ".DWG") {
         std::string head;
         if (!ProbeFileHead(fileName, head))
-            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+            return Fail(LoadProblem::CannotRead);
         if (!options.converter)
-            return Fail(LoadStatus::NeedsConverter,
-                        fileName + ": a DWG file; a converter to text DXF is needed to read it");
+            return Fail(LoadProblem::DwgWithoutConverter);
         std::string converted;
         const ConvertAnswer answer = options.converter(fileName, true, converted);
         if (answer == ConvertAnswer::NotAvailable)
-            return Fail(LoadStatus::NeedsConverter,
-                        fileName + ": a DWG file; no converter is set up to read it");
+            return Fail(LoadProblem::DwgConverterNotSetUp);
         if (answer == ConvertAnswer::Failed || !IsFile(converted))
-            return Fail(LoadStatus::ConverterFailed, fileName + ": the converter made no DXF copy");
+            return Fail(LoadProblem::ConverterMadeNoCopy);
         loadPath = converted;
         kind = ".DXF";
         result.converted = true;
     }
     if (kind != ".DXF")
-        return Fail(LoadStatus::NotADrawing, fileName + ": not a .dxf or .dwg file");
+        return Fail(LoadProblem::NotADrawing);
 
     if (!result.converted) {
         std::string head;
         if (!ProbeFileHead(loadPath, head))
-            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+            return Fail(LoadProblem::CannotRead);
         if (HeadNeedsConverter(head)) {
-            const char* what = head.rfind("AC1", 0) == 0 ? "holds DWG data" : "is a binary DXF";
             if (!options.converter)
-                return Fail(
-                    LoadStatus::NeedsConverter,
-                    fileName + ": " + what + "; a converter to text DXF is needed to read it");
+                return Fail(head.rfind("AC1", 0) == 0 ? LoadProblem::DwgDataWithoutConverter
+                                                      : LoadProblem::BinaryDxfWithoutConverter);
             std::string converted;
             const ConvertAnswer answer = options.converter(fileName, false, converted);
             if (answer == ConvertAnswer::Converted && IsFile(converted)) {
@@ -97,8 +133,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
             } else if (answer != ConvertAnswer::NotAvailable) {
                 // Reading the missing copy would show an empty drawing as if
                 // it had loaded.
-                return Fail(LoadStatus::ConverterFailed,
-                            fileName + ": the converter made no DXF copy");
+                return Fail(LoadProblem::ConverterMadeNoCopy);
             }
             // Not available: read as it is, whatever the reader makes of it.
         }
@@ -107,7 +142,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     const std::uint32_t start = options.ticks ? options.ticks() : 0;
     std::string version, codePage;
     if (!ProbeDxfVersion(loadPath, version, codePage))
-        return Fail(LoadStatus::Unreadable, fileName + ": cannot be opened");
+        return Fail(LoadProblem::CannotOpen);
     const TextEncoding encoding = NeedsUtf8(version)
                                       ? TextEncoding::Utf8()
                                       : TextEncoding::Ansi(IconvNameForCodePage(codePage));
@@ -119,12 +154,11 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
             lineRoom);
     switch (read.end) {
         case ReadEnd::Busy:
-            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read");
+            return Fail(LoadProblem::CannotRead);
         case ReadEnd::Error:
-            return Fail(LoadStatus::Unreadable, fileName + ": cannot be read as a DXF file");
+            return Fail(LoadProblem::NotReadableAsDxf);
         case ReadEnd::NoDrawing:
-            return Fail(LoadStatus::NoDxfContent,
-                        fileName + ": holds no DXF drawing (no section and no end marker in it)");
+            return Fail(LoadProblem::NoDxfDrawing);
         case ReadEnd::Complete:
         case ReadEnd::CutShort:
         case ReadEnd::BadPair:
@@ -138,6 +172,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
 
     const std::uint32_t end = options.ticks ? options.ticks() : 0;
     result.status = LoadStatus::Ok;
+    result.problem = LoadProblem::None;
     result.version = version;
     result.read = std::move(read);
     result.blocks = normalised.blocks;
@@ -151,6 +186,14 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
 }
 
 }  // namespace
+
+LoadStatus StatusOf(LoadProblem problem) {
+    return ProblemRowOf(problem).status;
+}
+
+const char* LoadProblemName(LoadProblem problem) {
+    return ProblemRowOf(problem).name;
+}
 
 bool HeadNeedsConverter(const std::string& head) {
     return (head.size() == 6 && head.rfind("AC1", 0) == 0) ||
@@ -186,14 +229,14 @@ LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const Loa
     try {
         return LoadModelUnguarded(fileName, model, options);
     } catch (const std::bad_alloc&) {
-        return Fail(LoadStatus::Failed, fileName + ": not enough memory to load it");
+        return Fail(LoadProblem::OutOfMemory);
     } catch (const std::length_error&) {
         // A table asked for more rows than memory can address.
-        return Fail(LoadStatus::Failed, fileName + ": the drawing is too large to load");
+        return Fail(LoadProblem::TooLarge);
     } catch (const std::exception& e) {
-        return Fail(LoadStatus::Failed, fileName + ": " + e.what());
+        return Fail(LoadProblem::Unexpected, e.what());
     } catch (...) {
-        return Fail(LoadStatus::Failed, fileName + ": loading failed");
+        return Fail(LoadProblem::Unknown);
     }
 }
 
@@ -213,9 +256,9 @@ LoadResult LoadDrawing(const std::string& fileName, DrawingSlot& slot, const Loa
         slot.version = result.version;
         return result;
     } catch (const std::bad_alloc&) {
-        return Fail(LoadStatus::Failed, fileName + ": not enough memory to load it");
+        return Fail(LoadProblem::OutOfMemory);
     } catch (...) {
-        return Fail(LoadStatus::Failed, fileName + ": loading failed");
+        return Fail(LoadProblem::Unknown);
     }
 }
 

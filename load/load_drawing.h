@@ -27,6 +27,35 @@ enum class LoadStatus {
     Failed,           // anything else that went wrong (out of memory ...)
 };
 
+// Which failure happened, one value for each thing the user is to be told; the
+// front ends word it (selvane-diff in the chosen language) or go by the status
+// alone (the window). Each value has one status, given in its comment.
+enum class LoadProblem {
+    None,                       // Ok
+    NoSuchFile,                 // Missing
+    IsAFolder,                  // Unreadable
+    CannotRead,                 // Unreadable: the head cannot be read, or the file is in use
+    CannotOpen,                 // Unreadable: the file cannot be opened to find its version
+    NotReadableAsDxf,           // Unreadable: the reader could not read it
+    NotADrawing,                // NotADrawing
+    DwgWithoutConverter,        // NeedsConverter: a .dwg, and no converter step was given
+    DwgConverterNotSetUp,       // NeedsConverter: a .dwg, and the step answered NotAvailable
+    DwgDataWithoutConverter,    // NeedsConverter: a DXF-named file holding DWG data, no step
+    BinaryDxfWithoutConverter,  // NeedsConverter: a binary DXF, no step
+    ConverterMadeNoCopy,        // ConverterFailed
+    NoDxfDrawing,               // NoDxfContent
+    OutOfMemory,                // Failed
+    TooLarge,                   // Failed: a table would need more rows than memory can address
+    Unexpected,                 // Failed: an exception, whose what() is in LoadResult::message
+    Unknown,                    // Failed: something that is not an exception was thrown
+};
+
+// The status a problem belongs to.
+LoadStatus StatusOf(LoadProblem problem);
+// The problem's name as spelled above ("NoSuchFile"), for logs of tools and
+// tests; never shown to the user.
+const char* LoadProblemName(LoadProblem problem);
+
 // What the converter step reports; `convertedPath` is where the text DXF copy
 // lies when it says Converted.
 enum class ConvertAnswer { NotAvailable, Converted, Failed };
@@ -50,7 +79,10 @@ struct LoadOptions {
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Failed;
-    std::string message;  // for the user when status is not Ok
+    LoadProblem problem = LoadProblem::Unknown;  // None exactly when status is Ok
+    // With problem Unexpected: what the exception said (the library's own
+    // English, not a sentence for the user); empty otherwise.
+    std::string message;
     std::string version;  // $ACADVER (empty when absent)
     // With status Ok: whether the reader got to the end of the file, or
     // where it stopped (a bad pair, or the file cut short).

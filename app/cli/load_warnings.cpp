@@ -1,5 +1,6 @@
 #include "app/cli/load_warnings.h"
 
+#include "app/cli/cli_text.h"
 #include "dxf/reader_report.h"
 
 namespace selvane {
@@ -8,26 +9,33 @@ std::vector<std::string> LoadWarnings(const std::string& fileName, const LoadRes
     std::vector<std::string> lines;
     if (result.status != LoadStatus::Ok) return lines;
     if (result.read.end == ReadEnd::CutShort)
-        lines.push_back(fileName +
-                        ": the file ends inside a section (no ENDSEC); only what it holds is "
-                        "compared");
+        lines.push_back(FillIn(SelvaneDiff::tr("%1: ファイルがセクションの途中で終わっています"
+                                               "（ENDSEC がありません）．読めた分だけを比較します"),
+                               {fileName}));
     else if (result.read.end == ReadEnd::BadPair)
-        lines.push_back(fileName + ": reading stopped at a bad value (lines " +
-                        PairLinesText(result.read) + "); only what came before it is compared");
+        lines.push_back(FillIn(SelvaneDiff::tr("%1: 不正な値で読み込みを止めました（行 %2）．"
+                                               "その前までを比較します"),
+                               {fileName, PairLinesText(result.read)}));
     if (result.blocksTooLarge)
-        lines.push_back(fileName +
-                        ": the block references nested in block definitions would make more "
-                        "lines than a drawing may hold; the nesting beyond two references is "
-                        "left out");
+        lines.push_back(
+            FillIn(SelvaneDiff::tr("%1: ブロック定義の中で入れ子になったブロック参照を展開すると，"
+                                   "図面が持てる線の数を超えます．参照 2 段より深い入れ子は省きます"),
+                   {fileName}));
     else if (result.blocks == BlockExpansion::Partial)
-        lines.push_back(fileName +
-                        ": the block references could not all be expanded; only what was "
-                        "expanded is compared");
-    if (result.blockCyclesCut > 0)
-        lines.push_back(fileName + ": block \"" + result.firstCycleBlock +
-                        "\" places itself (directly or through other blocks); it is placed " +
-                        "once and the cycle is cut (" + std::to_string(result.blockCyclesCut) +
-                        (result.blockCyclesCut == 1 ? " reference)" : " references)"));
+        lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック参照を展開しきれませんでした．"
+                                               "展開できた分だけを比較します"),
+                               {fileName}));
+    if (result.blockCyclesCut == 1)
+        lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック「%2」は（直接または他のブロックを通して）"
+                                               "自分自身を配置しています．1 回だけ配置し，循環を断ちます"
+                                               "（参照 1 個）"),
+                               {fileName, result.firstCycleBlock}));
+    else if (result.blockCyclesCut > 1)
+        lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック「%2」は（直接または他のブロックを通して）"
+                                               "自分自身を配置しています．1 回だけ配置し，循環を断ちます"
+                                               "（参照 %3 個）"),
+                               {fileName, result.firstCycleBlock,
+                                std::to_string(result.blockCyclesCut)}));
     return lines;
 }
 

@@ -1,5 +1,6 @@
 // What selvane-diff writes to stderr about a drawing that loaded only in
-// part: a line for each fault, each naming the file.
+// part: a line for each fault, each naming the file, in the language of its
+// texts.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "app/cli/cli_text.h"
 #include "app/cli/json_text.h"
+#include "app/cli/load_problem_text.h"
 #include "app/cli/load_warnings.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
@@ -126,6 +127,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
             // An added or deleted drawing: compared with nothing.
             targets[i]->fileName = kNoDrawing;
             loads[i].status = LoadStatus::Ok;
+            loads[i].problem = LoadProblem::None;
             continue;
         }
         progress.Begin(FillIn(SelvaneDiff::tr("図面 %1 を読み込み中:"), {std::to_string(i + 1)}));
@@ -134,7 +136,7 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
         if (loads[i].status != LoadStatus::Ok) {
             // Called by git, the file is a temporary copy: say which drawing it is.
             err << "selvane-diff: " << (labels[i]->empty() ? "" : *labels[i] + ": ")
-                << loads[i].message << "\n";
+                << LoadProblemText(*files[i], loads[i]) << "\n";
             trouble = true;
             continue;
         }
