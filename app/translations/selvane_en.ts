@@ -352,6 +352,94 @@ exit with 0, as git needs.
         <source>--overlay は --png と一緒に使います</source>
         <translation>--overlay goes with --png</translation>
     </message>
+    <message>
+        <source>%1: ファイルがありません</source>
+        <translation>%1: no such file</translation>
+    </message>
+    <message>
+        <source>%1: フォルダーです</source>
+        <translation>%1: is a folder</translation>
+    </message>
+    <message>
+        <source>%1: 読み込めません</source>
+        <translation>%1: cannot be read</translation>
+    </message>
+    <message>
+        <source>%1: 開けません</source>
+        <translation>%1: cannot be opened</translation>
+    </message>
+    <message>
+        <source>%1: DXF ファイルとして読み込めません</source>
+        <translation>%1: cannot be read as a DXF file</translation>
+    </message>
+    <message>
+        <source>%1: .dxf でも .dwg でもないファイルです</source>
+        <translation>%1: not a .dxf or .dwg file</translation>
+    </message>
+    <message>
+        <source>%1: DWG ファイルです．読み込むにはテキスト DXF への変換プログラムが必要です</source>
+        <translation>%1: a DWG file; a converter to text DXF is needed to read it</translation>
+    </message>
+    <message>
+        <source>%1: DWG ファイルです．読み込むための変換プログラムが設定されていません</source>
+        <translation>%1: a DWG file; no converter is set up to read it</translation>
+    </message>
+    <message>
+        <source>%1: DWG のデータを含んでいます．読み込むにはテキスト DXF への変換プログラムが必要です</source>
+        <translation>%1: holds DWG data; a converter to text DXF is needed to read it</translation>
+    </message>
+    <message>
+        <source>%1: バイナリ DXF です．読み込むにはテキスト DXF への変換プログラムが必要です</source>
+        <translation>%1: is a binary DXF; a converter to text DXF is needed to read it</translation>
+    </message>
+    <message>
+        <source>%1: 変換プログラムは DXF のコピーを作りませんでした</source>
+        <translation>%1: the converter made no DXF copy</translation>
+    </message>
+    <message>
+        <source>%1: DXF の図面がありません（セクションも終わりの印もありません）</source>
+        <translation>%1: holds no DXF drawing (no section and no end marker in it)</translation>
+    </message>
+    <message>
+        <source>%1: 読み込むためのメモリーが足りません</source>
+        <translation>%1: not enough memory to load it</translation>
+    </message>
+    <message>
+        <source>%1: 図面が大きすぎて読み込めません</source>
+        <translation>%1: the drawing is too large to load</translation>
+    </message>
+    <message>
+        <source>%1: 読み込みに失敗しました（%2）</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: 読み込みに失敗しました</source>
+        <translation>%1: loading failed</translation>
+    </message>
+    <message>
+        <source>%1: ファイルがセクションの途中で終わっています（ENDSEC がありません）．読めた分だけを比較します</source>
+        <translation>%1: the file ends inside a section (no ENDSEC); only what it holds is compared</translation>
+    </message>
+    <message>
+        <source>%1: 不正な値で読み込みを止めました（行 %2）．その前までを比較します</source>
+        <translation>%1: reading stopped at a bad value (lines %2); only what came before it is compared</translation>
+    </message>
+    <message>
+        <source>%1: ブロック定義の中で入れ子になったブロック参照を展開すると，図面が持てる線の数を超えます．参照 2 段より深い入れ子は省きます</source>
+        <translation>%1: the block references nested in block definitions would make more lines than a drawing may hold; the nesting beyond two references is left out</translation>
+    </message>
+    <message>
+        <source>%1: ブロック参照を展開しきれませんでした．展開できた分だけを比較します</source>
+        <translation>%1: the block references could not all be expanded; only what was expanded is compared</translation>
+    </message>
+    <message>
+        <source>%1: ブロック「%2」は（直接または他のブロックを通して）自分自身を配置しています．1 回だけ配置し，循環を断ちます（参照 1 個）</source>
+        <translation>%1: block &quot;%2&quot; places itself (directly or through other blocks); it is placed once and the cycle is cut (1 reference)</translation>
+    </message>
+    <message>
+        <source>%1: ブロック「%2」は（直接または他のブロックを通して）自分自身を配置しています．1 回だけ配置し，循環を断ちます（参照 %3 個）</source>
+        <translation>%1: block &quot;%2&quot; places itself (directly or through other blocks); it is placed once and the cycle is cut (%3 references)</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
