@@ -216,8 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LoadResult first = LoadModel(path, model, LoadOptions{});
     if (first.status != LoadStatus::Ok) {
         FUZZ_CHECK(first.status == LoadStatus::NeedsConverter,
-                   std::string("a file on disk failed to load: ") +
-                       LoadProblemName(first.problem) + " " + first.message);
+                   std::string("a file on disk failed to load: ") + LoadProblemName(first.problem) +
+                       " " + first.message);
         return 0;
     }
     {

@@ -50,8 +50,7 @@ constexpr ProblemRow kProblems[] = {
     {LoadProblem::NotADrawing, LoadStatus::NotADrawing, "NotADrawing"},
     {LoadProblem::DwgWithoutConverter, LoadStatus::NeedsConverter, "DwgWithoutConverter"},
     {LoadProblem::DwgConverterNotSetUp, LoadStatus::NeedsConverter, "DwgConverterNotSetUp"},
-    {LoadProblem::DwgDataWithoutConverter, LoadStatus::NeedsConverter,
-     "DwgDataWithoutConverter"},
+    {LoadProblem::DwgDataWithoutConverter, LoadStatus::NeedsConverter, "DwgDataWithoutConverter"},
     {LoadProblem::BinaryDxfWithoutConverter, LoadStatus::NeedsConverter,
      "BinaryDxfWithoutConverter"},
     {LoadProblem::ConverterMadeNoCopy, LoadStatus::ConverterFailed, "ConverterMadeNoCopy"},
@@ -95,32 +94,26 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     LoadResult result;
     std::error_code ec;
     if (!IsFile(fileName)) return Fail(LoadProblem::NoSuchFile);
-    if (fs::is_directory(fileName, ec))
-        return Fail(LoadProblem::IsAFolder);
+    if (fs::is_directory(fileName, ec)) return Fail(LoadProblem::IsAFolder);
 
     if (kind == ".DWG") {
         std::string head;
-        if (!ProbeFileHead(fileName, head))
-            return Fail(LoadProblem::CannotRead);
-        if (!options.converter)
-            return Fail(LoadProblem::DwgWithoutConverter);
+        if (!ProbeFileHead(fileName, head)) return Fail(LoadProblem::CannotRead);
+        if (!options.converter) return Fail(LoadProblem::DwgWithoutConverter);
         std::string converted;
         const ConvertAnswer answer = options.converter(fileName, true, converted);
-        if (answer == ConvertAnswer::NotAvailable)
-            return Fail(LoadProblem::DwgConverterNotSetUp);
+        if (answer == ConvertAnswer::NotAvailable) return Fail(LoadProblem::DwgConverterNotSetUp);
         if (answer == ConvertAnswer::Failed || !IsFile(converted))
             return Fail(LoadProblem::ConverterMadeNoCopy);
         loadPath = converted;
         kind = ".DXF";
         result.converted = true;
     }
-    if (kind != ".DXF")
-        return Fail(LoadProblem::NotADrawing);
+    if (kind != ".DXF") return Fail(LoadProblem::NotADrawing);
 
     if (!result.converted) {
         std::string head;
-        if (!ProbeFileHead(loadPath, head))
-            return Fail(LoadProblem::CannotRead);
+        if (!ProbeFileHead(loadPath, head)) return Fail(LoadProblem::CannotRead);
         if (HeadNeedsConverter(head)) {
             if (!options.converter)
                 return Fail(head.rfind("AC1", 0) == 0 ? LoadProblem::DwgDataWithoutConverter
@@ -141,8 +134,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
 
     const std::uint32_t start = options.ticks ? options.ticks() : 0;
     std::string version, codePage;
-    if (!ProbeDxfVersion(loadPath, version, codePage))
-        return Fail(LoadProblem::CannotOpen);
+    if (!ProbeDxfVersion(loadPath, version, codePage)) return Fail(LoadProblem::CannotOpen);
     const TextEncoding encoding = NeedsUtf8(version)
                                       ? TextEncoding::Utf8()
                                       : TextEncoding::Ansi(IconvNameForCodePage(codePage));

@@ -23,17 +23,20 @@ constexpr ProblemText kTexts[] = {
     {LoadProblem::NotADrawing,
      QT_TRANSLATE_NOOP("SelvaneDiff", "%1: .dxf でも .dwg でもないファイルです")},
     {LoadProblem::DwgWithoutConverter,
-     QT_TRANSLATE_NOOP("SelvaneDiff", "%1: DWG ファイルです．読み込むにはテキスト DXF "
-                                      "への変換プログラムが必要です")},
+     QT_TRANSLATE_NOOP("SelvaneDiff",
+                       "%1: DWG ファイルです．読み込むにはテキスト DXF "
+                       "への変換プログラムが必要です")},
     {LoadProblem::DwgConverterNotSetUp,
      QT_TRANSLATE_NOOP("SelvaneDiff",
                        "%1: DWG ファイルです．読み込むための変換プログラムが設定されていません")},
     {LoadProblem::DwgDataWithoutConverter,
-     QT_TRANSLATE_NOOP("SelvaneDiff", "%1: DWG のデータを含んでいます．読み込むにはテキスト DXF "
-                                      "への変換プログラムが必要です")},
+     QT_TRANSLATE_NOOP("SelvaneDiff",
+                       "%1: DWG のデータを含んでいます．読み込むにはテキスト DXF "
+                       "への変換プログラムが必要です")},
     {LoadProblem::BinaryDxfWithoutConverter,
-     QT_TRANSLATE_NOOP("SelvaneDiff", "%1: バイナリ DXF です．読み込むにはテキスト DXF "
-                                      "への変換プログラムが必要です")},
+     QT_TRANSLATE_NOOP("SelvaneDiff",
+                       "%1: バイナリ DXF です．読み込むにはテキスト DXF "
+                       "への変換プログラムが必要です")},
     {LoadProblem::ConverterMadeNoCopy,
      QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 変換プログラムは DXF のコピーを作りませんでした")},
     {LoadProblem::NoDxfDrawing,
@@ -41,8 +44,7 @@ constexpr ProblemText kTexts[] = {
                        "%1: DXF の図面がありません（セクションも終わりの印もありません）")},
     {LoadProblem::OutOfMemory,
      QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 読み込むためのメモリーが足りません")},
-    {LoadProblem::TooLarge,
-     QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 図面が大きすぎて読み込めません")},
+    {LoadProblem::TooLarge, QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 図面が大きすぎて読み込めません")},
     // %2 is what the exception said, in the library's English.
     {LoadProblem::Unexpected, QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 読み込みに失敗しました（%2）")},
     {LoadProblem::Unknown, QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 読み込みに失敗しました")},

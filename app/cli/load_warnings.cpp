@@ -17,25 +17,26 @@ std::vector<std::string> LoadWarnings(const std::string& fileName, const LoadRes
                                                "その前までを比較します"),
                                {fileName, PairLinesText(result.read)}));
     if (result.blocksTooLarge)
-        lines.push_back(
-            FillIn(SelvaneDiff::tr("%1: ブロック定義の中で入れ子になったブロック参照を展開すると，"
-                                   "図面が持てる線の数を超えます．参照 2 段より深い入れ子は省きます"),
-                   {fileName}));
+        lines.push_back(FillIn(
+            SelvaneDiff::tr("%1: ブロック定義の中で入れ子になったブロック参照を展開すると，"
+                            "図面が持てる線の数を超えます．参照 2 段より深い入れ子は省きます"),
+            {fileName}));
     else if (result.blocks == BlockExpansion::Partial)
         lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック参照を展開しきれませんでした．"
                                                "展開できた分だけを比較します"),
                                {fileName}));
     if (result.blockCyclesCut == 1)
-        lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック「%2」は（直接または他のブロックを通して）"
-                                               "自分自身を配置しています．1 回だけ配置し，循環を断ちます"
-                                               "（参照 1 個）"),
-                               {fileName, result.firstCycleBlock}));
+        lines.push_back(
+            FillIn(SelvaneDiff::tr("%1: ブロック「%2」は（直接または他のブロックを通して）"
+                                   "自分自身を配置しています．1 回だけ配置し，循環を断ちます"
+                                   "（参照 1 個）"),
+                   {fileName, result.firstCycleBlock}));
     else if (result.blockCyclesCut > 1)
-        lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック「%2」は（直接または他のブロックを通して）"
-                                               "自分自身を配置しています．1 回だけ配置し，循環を断ちます"
-                                               "（参照 %3 個）"),
-                               {fileName, result.firstCycleBlock,
-                                std::to_string(result.blockCyclesCut)}));
+        lines.push_back(
+            FillIn(SelvaneDiff::tr("%1: ブロック「%2」は（直接または他のブロックを通して）"
+                                   "自分自身を配置しています．1 回だけ配置し，循環を断ちます"
+                                   "（参照 %3 個）"),
+                   {fileName, result.firstCycleBlock, std::to_string(result.blockCyclesCut)}));
     return lines;
 }
 

@@ -203,23 +203,28 @@ TEST(LoadDrawing, FilesThatCannotBeReadAsTheyAre) {
         const char* name;
         std::string file;
         LoadStatus status;
+        LoadProblem problem;  // what the front ends word
     };
     const Case cases[] = {
-        {"Missing", dir.Path("nothing.dxf"), LoadStatus::Missing},
-        {"DwgByName", dwg, LoadStatus::NeedsConverter},
-        {"DwgUnderDxfName", dwgAsDxf, LoadStatus::NeedsConverter},
-        {"BinaryDxf", binary, LoadStatus::NeedsConverter},
-        {"OtherExtension", text, LoadStatus::NotADrawing},
-        {"Folder", dir.Path(""), LoadStatus::Unreadable},
-        {"PictureUnderDxfName", picture, LoadStatus::NoDxfContent},
-        {"RandomBytes", random, LoadStatus::NoDxfContent},
+        {"Missing", dir.Path("nothing.dxf"), LoadStatus::Missing, LoadProblem::NoSuchFile},
+        {"DwgByName", dwg, LoadStatus::NeedsConverter, LoadProblem::DwgWithoutConverter},
+        {"DwgUnderDxfName", dwgAsDxf, LoadStatus::NeedsConverter,
+         LoadProblem::DwgDataWithoutConverter},
+        {"BinaryDxf", binary, LoadStatus::NeedsConverter, LoadProblem::BinaryDxfWithoutConverter},
+        {"OtherExtension", text, LoadStatus::NotADrawing, LoadProblem::NotADrawing},
+        {"Folder", dir.Path(""), LoadStatus::Unreadable, LoadProblem::IsAFolder},
+        {"PictureUnderDxfName", picture, LoadStatus::NoDxfContent, LoadProblem::NoDxfDrawing},
+        {"RandomBytes", random, LoadStatus::NoDxfContent, LoadProblem::NoDxfDrawing},
     };
     for (const Case& c : cases) {
         DrawingSlot slot;
         slot.Lines.resize(2);  // kept on failure
         const LoadResult r = LoadDrawing(c.file, slot);
-        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.message;
-        EXPECT_EQ(r.message.rfind(c.file + ": ", 0), 0u) << c.name << ": " << r.message;
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_STREQ(LoadProblemName(r.problem), LoadProblemName(c.problem)) << c.name;
+        EXPECT_EQ(StatusOf(r.problem), r.status) << c.name;
+        // The library words nothing for the user: only an exception's text is passed on.
+        EXPECT_EQ(r.message, "") << c.name;
         EXPECT_EQ(slot.Lines.size(), 2u) << c.name;
     }
 }
@@ -254,13 +259,16 @@ TEST(LoadDrawing, ConverterStepIsPluggedIn) {
     };
     r = LoadDrawing(dwgAsDxf, slot, options);
     EXPECT_EQ(r.status, LoadStatus::ConverterFailed);
+    EXPECT_STREQ(LoadProblemName(r.problem), "ConverterMadeNoCopy");
     EXPECT_EQ(slot.Lines.size(), 1u);
 
     // No converter set up: a .dwg is not read ...
     options.converter = [](const std::string&, bool, std::string&) {
         return ConvertAnswer::NotAvailable;
     };
-    EXPECT_EQ(LoadDrawing(dwg, slot, options).status, LoadStatus::NeedsConverter);
+    r = LoadDrawing(dwg, slot, options);
+    EXPECT_EQ(r.status, LoadStatus::NeedsConverter);
+    EXPECT_STREQ(LoadProblemName(r.problem), "DwgConverterNotSetUp");
     // ... a DXF-named file is read as it is: here its first bytes look like
     // DWG data, and the DXF pairs after them give their lines.
     const std::string dxfAfterDwgHead =
@@ -268,6 +276,7 @@ TEST(LoadDrawing, ConverterStepIsPluggedIn) {
                   "AC1027\nx\n" + Dxf("AC1027", LineEntity(0, 0, 1, 0) + LineEntity(5, 5, 5, 9)));
     r = LoadDrawing(dxfAfterDwgHead, slot, options);
     ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    EXPECT_STREQ(LoadProblemName(r.problem), "None");
     EXPECT_FALSE(r.converted);
     EXPECT_EQ(r.loadPath, dxfAfterDwgHead);
     EXPECT_EQ(slot.Lines.size(), 2u);

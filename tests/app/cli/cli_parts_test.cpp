@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/json_report.h"
 #include "app/cli/json_text.h"
+#include "app/cli/load_problem_text.h"
 #include "app/cli/load_warnings.h"
 #include "app/common/settings_file.h"
 #include "tests/app/cli/english_messages.h"
@@ -78,7 +81,7 @@ TEST(CliOptions, CommandLines) {
 }
 
 // The stderr lines of a partial load: the words for the loader's typed
-// outcome, a line for each fault, each naming the file.
+// outcome, a line for each fault, each naming the file, in either language.
 TEST(LoadWarnings, ALineForEachFault) {
     ReadOutcome badPair;
     badPair.end = ReadEnd::BadPair;
@@ -87,40 +90,145 @@ TEST(LoadWarnings, ALineForEachFault) {
     badPair.valueLine = "1,5";
     ReadOutcome cutShort;
     cutShort.end = ReadEnd::CutShort;
-    const std::string cutText =
-        "a.dxf: the file ends inside a section (no ENDSEC); only what it holds is compared";
-    const std::string pairText =
+    struct Text {
+        std::string ja, en;
+    };
+    const Text cutText{
+        "a.dxf: ファイルがセクションの途中で終わっています（ENDSEC がありません）．読めた分だけを"
+        "比較します",
+        "a.dxf: the file ends inside a section (no ENDSEC); only what it holds is compared"};
+    const Text pairText{
+        "a.dxf: 不正な値で読み込みを止めました（行 7:10/8:1,5）．その前までを比較します",
         "a.dxf: reading stopped at a bad value (lines 7:10/8:1,5); only what came before it is "
-        "compared";
-    const std::string blocksText =
+        "compared"};
+    const Text blocksText{
+        "a.dxf: ブロック参照を展開しきれませんでした．展開できた分だけを比較します",
         "a.dxf: the block references could not all be expanded; only what was expanded is "
-        "compared";
+        "compared"};
+    const Text tooLargeText{
+        "a.dxf: ブロック定義の中で入れ子になったブロック参照を展開すると，図面が持てる線の数を"
+        "超えます．参照 2 段より深い入れ子は省きます",
+        "a.dxf: the block references nested in block definitions would make more lines than a "
+        "drawing may hold; the nesting beyond two references is left out"};
+    const Text oneCycleText{
+        "a.dxf: ブロック「A」は（直接または他のブロックを通して）自分自身を配置しています．"
+        "1 回だけ配置し，循環を断ちます（参照 1 個）",
+        "a.dxf: block \"A\" places itself (directly or through other blocks); it is placed once "
+        "and the cycle is cut (1 reference)"};
+    const Text threeCyclesText{
+        "a.dxf: ブロック「A」は（直接または他のブロックを通して）自分自身を配置しています．"
+        "1 回だけ配置し，循環を断ちます（参照 3 個）",
+        "a.dxf: block \"A\" places itself (directly or through other blocks); it is placed once "
+        "and the cycle is cut (3 references)"};
     struct Case {
         const char* name;
         LoadStatus status;
         ReadOutcome read;
         BlockExpansion blocks;
-        std::vector<std::string> lines;
+        bool blocksTooLarge;
+        std::int64_t cyclesCut;
+        std::vector<Text> lines;
     };
     const Case cases[] = {
-        {"complete", LoadStatus::Ok, {}, BlockExpansion::Complete, {}},
-        {"cut short", LoadStatus::Ok, cutShort, BlockExpansion::Complete, {cutText}},
-        {"bad pair", LoadStatus::Ok, badPair, BlockExpansion::Complete, {pairText}},
-        {"blocks", LoadStatus::Ok, {}, BlockExpansion::Partial, {blocksText}},
+        {"complete", LoadStatus::Ok, {}, BlockExpansion::Complete, false, 0, {}},
+        {"cut short", LoadStatus::Ok, cutShort, BlockExpansion::Complete, false, 0, {cutText}},
+        {"bad pair", LoadStatus::Ok, badPair, BlockExpansion::Complete, false, 0, {pairText}},
+        {"blocks", LoadStatus::Ok, {}, BlockExpansion::Partial, false, 0, {blocksText}},
         {"bad pair and blocks",
          LoadStatus::Ok,
          badPair,
          BlockExpansion::Partial,
+         false,
+         0,
          {pairText, blocksText}},
+        {"nesting too large", LoadStatus::Ok, {}, BlockExpansion::Partial, true, 0, {tooLargeText}},
+        {"one cycle", LoadStatus::Ok, {}, BlockExpansion::Complete, false, 1, {oneCycleText}},
+        {"three cycles",
+         LoadStatus::Ok,
+         cutShort,
+         BlockExpansion::Complete,
+         false,
+         3,
+         {cutText, threeCyclesText}},
         // A failed load has its message instead.
-        {"failed", LoadStatus::Unreadable, badPair, BlockExpansion::Partial, {}},
+        {"failed", LoadStatus::Unreadable, badPair, BlockExpansion::Partial, false, 1, {}},
     };
-    for (const Case& c : cases) {
-        LoadResult result;
-        result.status = c.status;
-        result.read = c.read;
-        result.blocks = c.blocks;
-        EXPECT_EQ(LoadWarnings("a.dxf", result), c.lines) << c.name;
+    for (const UiLanguage language : {UiLanguage::Japanese, UiLanguage::English}) {
+        const test::MessagesIn messages(language);
+        ASSERT_TRUE(messages.ok);
+        for (const Case& c : cases) {
+            LoadResult result;
+            result.status = c.status;
+            result.read = c.read;
+            result.blocks = c.blocks;
+            result.blocksTooLarge = c.blocksTooLarge;
+            result.blockCyclesCut = c.cyclesCut;
+            result.firstCycleBlock = "A";
+            std::vector<std::string> expected;
+            for (const Text& t : c.lines)
+                expected.push_back(language == UiLanguage::English ? t.en : t.ja);
+            EXPECT_EQ(LoadWarnings("a.dxf", result), expected)
+                << c.name << (language == UiLanguage::English ? " (en)" : " (ja)");
+        }
+    }
+}
+
+// The line for a drawing that did not load: one per problem the loader
+// names, the English as scripts have matched it all along.
+TEST(LoadProblemText, ALineForEachProblem) {
+    struct Case {
+        LoadProblem problem;
+        const char* ja;
+        const char* en;
+    };
+    const Case cases[] = {
+        {LoadProblem::NoSuchFile, "p.dxf: ファイルがありません", "p.dxf: no such file"},
+        {LoadProblem::IsAFolder, "p.dxf: フォルダーです", "p.dxf: is a folder"},
+        {LoadProblem::CannotRead, "p.dxf: 読み込めません", "p.dxf: cannot be read"},
+        {LoadProblem::CannotOpen, "p.dxf: 開けません", "p.dxf: cannot be opened"},
+        {LoadProblem::NotReadableAsDxf, "p.dxf: DXF ファイルとして読み込めません",
+         "p.dxf: cannot be read as a DXF file"},
+        {LoadProblem::NotADrawing, "p.dxf: .dxf でも .dwg でもないファイルです",
+         "p.dxf: not a .dxf or .dwg file"},
+        {LoadProblem::DwgWithoutConverter,
+         "p.dxf: DWG ファイルです．読み込むにはテキスト DXF への変換プログラムが必要です",
+         "p.dxf: a DWG file; a converter to text DXF is needed to read it"},
+        {LoadProblem::DwgConverterNotSetUp,
+         "p.dxf: DWG ファイルです．読み込むための変換プログラムが設定されていません",
+         "p.dxf: a DWG file; no converter is set up to read it"},
+        {LoadProblem::DwgDataWithoutConverter,
+         "p.dxf: DWG のデータを含んでいます．読み込むにはテキスト DXF への変換プログラムが必要です",
+         "p.dxf: holds DWG data; a converter to text DXF is needed to read it"},
+        {LoadProblem::BinaryDxfWithoutConverter,
+         "p.dxf: バイナリ DXF です．読み込むにはテキスト DXF への変換プログラムが必要です",
+         "p.dxf: is a binary DXF; a converter to text DXF is needed to read it"},
+        {LoadProblem::ConverterMadeNoCopy, "p.dxf: 変換プログラムは DXF のコピーを作りませんでした",
+         "p.dxf: the converter made no DXF copy"},
+        {LoadProblem::NoDxfDrawing,
+         "p.dxf: DXF の図面がありません（セクションも終わりの印もありません）",
+         "p.dxf: holds no DXF drawing (no section and no end marker in it)"},
+        {LoadProblem::OutOfMemory, "p.dxf: 読み込むためのメモリーが足りません",
+         "p.dxf: not enough memory to load it"},
+        {LoadProblem::TooLarge, "p.dxf: 図面が大きすぎて読み込めません",
+         "p.dxf: the drawing is too large to load"},
+        {LoadProblem::Unexpected, "p.dxf: 読み込みに失敗しました（vector::reserve）",
+         "p.dxf: vector::reserve"},
+        {LoadProblem::Unknown, "p.dxf: 読み込みに失敗しました", "p.dxf: loading failed"},
+    };
+    // Every problem but None has its row.
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(LoadProblem::Unknown));
+    for (const UiLanguage language : {UiLanguage::Japanese, UiLanguage::English}) {
+        const test::MessagesIn messages(language);
+        ASSERT_TRUE(messages.ok);
+        for (const Case& c : cases) {
+            LoadResult result;
+            result.status = StatusOf(c.problem);
+            result.problem = c.problem;
+            if (c.problem == LoadProblem::Unexpected) result.message = "vector::reserve";
+            EXPECT_EQ(LoadProblemText("p.dxf", result),
+                      language == UiLanguage::English ? c.en : c.ja)
+                << LoadProblemName(c.problem);
+        }
     }
 }
 

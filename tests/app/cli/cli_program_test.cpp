@@ -301,6 +301,78 @@ TEST_F(Program, PartlyReadDrawingStillReportsButIsTrouble) {
     EXPECT_TRUE(r.out.contains("drawing 1:")) << r.out.toStdString();
 }
 
+// What is said about a drawing that does not load, or loads in part, is in
+// the chosen language, frame and sentence alike; the file name is kept as
+// given. Run in-process, with no converter at all; %1 is the file.
+TEST_F(Program, LoadMessagesFollowTheLanguage) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.dxf"));
+    const struct {
+        const char* name;
+        QString file;
+        const char* ja;
+        const char* en;
+    } cases[] = {
+        {"MissingFile", QDir(dir_.path()).filePath("missing.dxf"),
+         "selvane-diff: %1: ファイルがありません", "selvane-diff: %1: no such file"},
+        {"Folder", QDir(dir_.path()).filePath("folder.dxf"), "selvane-diff: %1: フォルダーです",
+         "selvane-diff: %1: is a folder"},
+        {"NotADrawing", Write("notes.txt", Dxf("AC1015", Line(0, 0, 1, 0))),
+         "selvane-diff: %1: .dxf でも .dwg でもないファイルです",
+         "selvane-diff: %1: not a .dxf or .dwg file"},
+        {"NoDxfContent",
+         Write("picture.dxf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)),
+         "selvane-diff: %1: DXF の図面がありません（セクションも終わりの印もありません）",
+         "selvane-diff: %1: holds no DXF drawing (no section and no end marker in it)"},
+        {"DwgWithoutConverter", Write("plan.dwg", QByteArray("AC1032\0\0\0\0", 10)),
+         "selvane-diff: %1: DWG ファイルです．読み込むにはテキスト DXF "
+         "への変換プログラムが必要です",
+         "selvane-diff: %1: a DWG file; a converter to text DXF is needed to read it"},
+        {"CutShort", Write("cut.dxf", "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 100, 0)),
+         "selvane-diff: 警告: %1: ファイルがセクションの途中で終わっています（ENDSEC "
+         "がありません）．読めた分だけを比較します",
+         "selvane-diff: warning: %1: the file ends inside a section (no ENDSEC); only what it "
+         "holds is compared"},
+        {"BadValue", Write("bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n0\nEOF\n"),
+         "selvane-diff: 警告: %1: 不正な値で読み込みを止めました（行 7:10/8:abc）．"
+         "その前までを比較します",
+         "selvane-diff: warning: %1: reading stopped at a bad value (lines 7:10/8:abc); only "
+         "what came before it is compared"},
+    };
+    for (const selvane::UiLanguage language :
+         {selvane::UiLanguage::Japanese, selvane::UiLanguage::English}) {
+        const bool english = language == selvane::UiLanguage::English;
+        const selvane::test::MessagesIn messages(language);
+        ASSERT_TRUE(messages.ok);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (english ? " (en)" : " (ja)"));
+            selvane::CliOptions options;
+            options.drawing1 = c.file.toStdString();
+            options.drawing2 = a_.toStdString();
+            std::ostringstream out, err;
+            EXPECT_EQ(selvane::RunDiff(options, 0.1, out, err, false, {}, {}, {}), 2);
+            EXPECT_EQ(err.str(),
+                      QString::fromUtf8(english ? c.en : c.ja).arg(c.file).toStdString() + "\n");
+        }
+    }
+}
+
+// The fault as a user met it: the built program, --lang choosing.
+TEST_F(Program, LangOptionReachesTheLoadMessages) {
+    const QString missing = QDir(dir_.path()).filePath("missing.dxf");
+    const struct {
+        const char* lang;
+        const char* line;
+    } cases[] = {
+        {"ja", "selvane-diff: %1: ファイルがありません\n"},
+        {"en", "selvane-diff: %1: no such file\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Diff({"--lang", c.lang, missing, a_});
+        EXPECT_EQ(r.exitCode, 2) << c.lang;
+        EXPECT_EQ(QString::fromUtf8(r.err), QString::fromUtf8(c.line).arg(missing)) << c.lang;
+    }
+}
+
 // Run in-process: the nested expansion's limit makes it fail part-way.
 TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
     QByteArray insertsOfB;

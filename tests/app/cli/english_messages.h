@@ -1,6 +1,6 @@
-// For tests that run selvane-diff's parts in-process and read their English
-// messages: an application object with the English catalogue installed, for
-// the scope of one test, whatever the machine's locale.
+// For tests that run selvane-diff's parts in-process and read their
+// messages: an application object speaking one language, for the scope of
+// one test, whatever the machine's locale.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,12 +9,12 @@
 
 namespace selvane::test {
 
-class EnglishMessages {
+class MessagesIn {
   public:
-    EnglishMessages() : app_(argc_, argv_) { ok = UseLanguage(UiLanguage::English); }
-    ~EnglishMessages() { UseLanguage(UiLanguage::Japanese); }
-    EnglishMessages(const EnglishMessages&) = delete;
-    EnglishMessages& operator=(const EnglishMessages&) = delete;
+    explicit MessagesIn(UiLanguage language) : app_(argc_, argv_) { ok = UseLanguage(language); }
+    ~MessagesIn() { UseLanguage(UiLanguage::Japanese); }
+    MessagesIn(const MessagesIn&) = delete;
+    MessagesIn& operator=(const MessagesIn&) = delete;
     bool ok = false;
 
   private:
@@ -22,6 +22,12 @@ class EnglishMessages {
     char name_[5] = "test";
     char* argv_[2] = {name_, nullptr};
     QCoreApplication app_;
+};
+
+// The English catalogue installed.
+class EnglishMessages : public MessagesIn {
+  public:
+    EnglishMessages() : MessagesIn(UiLanguage::English) {}
 };
 
 }  // namespace selvane::test
