@@ -60,7 +60,11 @@ static_assert(RowsInEnumOrder(), "a text for each problem, in the enum's order")
 
 std::string LoadProblemText(const std::string& fileName, const LoadResult& result) {
     if (result.status == LoadStatus::Ok) return {};
-    const char* text = kTexts[static_cast<std::size_t>(result.problem)].text;
+    // A failed status always has its problem; should one come without, it
+    // still gets a line that says the load failed.
+    const LoadProblem problem =
+        result.problem == LoadProblem::None ? LoadProblem::Unknown : result.problem;
+    const char* text = kTexts[static_cast<std::size_t>(problem)].text;
     return FillIn(SelvaneDiff::tr(text), {fileName, result.message});
 }
 
