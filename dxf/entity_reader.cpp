@@ -70,11 +70,11 @@ SELVANE_KIND(K::Table, TInsertBlk, &DrawingModel::ModelInserts, nullptr, TableRu
 #undef SELVANE_KIND
 
 // IMAGE, WIPEOUT and the underlays are read into one row of the reader and
-// leave it as the lines of their frame (model or block lines).
+// leave it as the lines of their frame (model or block lines): no table of
+// their own, so no kModel; kBlock says they are read inside blocks too.
 template <>
 struct Traits<K::Frame> {
     using Record = TFrameBlk;
-    static constexpr std::vector<TAcadLineBlk> DrawingModel::*kModel = &DrawingModel::ModelLines;
     static constexpr std::vector<TAcadLineBlk> DrawingModel::*kBlock = &DrawingModel::BlockLines;
     static const KindRules<TFrameBlk>& Rules(const TFrameBlk& row) {
         static const KindRules<TFrameBlk> image = ImageRules();

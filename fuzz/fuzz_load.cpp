@@ -203,9 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static InputFile file(".dxf");
     const std::string& path = file.Write(data, size);
 
+    ReadOutcome outcome;
     {
         DrawingModel read;
-        ReadOutcome outcome;
         LoadDxf(read, path, nullptr, nullptr, outcome, TextEncoding::Utf8());
         if (ExpandedRows(read) > kMostRows) return -1;
     }
@@ -214,12 +214,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CompareSlots slots;
     DrawingModel model;
     const LoadResult first = LoadModel(path, model, LoadOptions{});
-    if (first.status != LoadStatus::Ok) {
-        FUZZ_CHECK(first.status == LoadStatus::NeedsConverter,
-                   std::string("a file on disk failed to load: ") + LoadProblemName(first.problem) +
-                       " " + first.message);
-        return 0;
-    }
+    // A file on disk asks for the converter (DWG, binary DXF), or is refused
+    // as no drawing exactly when the reader found nothing of DXF in it, or
+    // loads.
+    if (first.status == LoadStatus::NeedsConverter) return 0;
+    const bool noDrawing = outcome.end == ReadEnd::NoDrawing;
+    FUZZ_CHECK((first.status == LoadStatus::NoDxfContent) == noDrawing,
+               std::string("the load and the reader disagree on whether the file is a drawing: ") +
+                   LoadProblemName(first.problem));
+    if (noDrawing) return 0;
+    FUZZ_CHECK(first.status == LoadStatus::Ok, std::string("a file on disk failed to load: ") +
+                                                   LoadProblemName(first.problem) + " " +
+                                                   first.message);
     {
         const ViewState view = ViewOfExtents(model.ModelExtents.min, model.ModelExtents.max);
         NullCanvas canvas;
