@@ -113,7 +113,9 @@ void CheckSelfMatch(const std::vector<Row>& rows1, const std::vector<Row>& rows2
                     const char* kind) {
     for (std::size_t i = 0; i < rows1.size(); ++i) {
         bool expected = fits(rows1[i], rows1[i], kTolerance);
-        if constexpr (std::is_same_v<Row, TTextBlk>) {
+        // The slot's own text row type, so that a change of the row type
+        // cannot turn the skip off unseen.
+        if constexpr (std::is_same_v<Row, decltype(DrawingSlot::Texts)::value_type>) {
             if (IsInvisibleText(rows1[i])) continue;
         }
         FUZZ_CHECK(rows1[i].checked == expected && rows2[i].checked == expected,
