@@ -4,7 +4,8 @@
 //
 // Beyond "no crash, no hang, no leak" it checks what the reader promises for
 // any file: a failure is reported once, under "DxfReport", with the line
-// numbers of a pair that exists; the tables are cut to their rows and hold
+// numbers of a pair that exists (a file cut inside a section with its name, a
+// file with nothing of DXF in it without a word); the tables are cut to their rows and hold
 // well-formed UTF-8; and the encoding changes text, never structure.
 #include <array>
 #include <cstddef>
@@ -57,13 +58,15 @@ std::uint64_t CountLines(const std::uint8_t* data, std::size_t size) {
 }
 
 struct Shape {
+    ReadEnd end = ReadEnd::Complete;
     std::uint64_t failedLine = 0;  // 2n - 1 of the failing pair, 0 when none
     std::array<std::size_t, 22> rows{};
     bool operator==(const Shape&) const = default;
 };
 
-Shape ShapeOf(const DrawingModel& m, std::uint64_t failedLine) {
+Shape ShapeOf(const DrawingModel& m, ReadEnd end, std::uint64_t failedLine) {
     Shape s;
+    s.end = end;
     s.failedLine = failedLine;
     s.rows = {m.ViewTable.size(),        m.BlockTable.size(),
               m.BlockLines.size(),       m.BlockCircles.size(),
@@ -88,6 +91,20 @@ std::uint64_t CheckFailure(const ReadOutcome& outcome, const Messages& messages,
         return 0;
     }
     const std::string status = OutcomeWord(outcome);
+    // Nothing of DXF in the file: no message, the load says it in its words.
+    if (outcome.end == ReadEnd::NoDrawing) {
+        FUZZ_CHECK(messages.shown == 0, "a message for no drawing: " + messages.text);
+        FUZZ_CHECK(outcome.pair == 0, "status " + status);
+        return 0;
+    }
+    // Ends inside a section: kept what was read, one message naming the file.
+    if (outcome.end == ReadEnd::CutShort) {
+        FUZZ_CHECK(outcome.pair == 0, "status " + status);
+        FUZZ_CHECK(messages.shown == 1, "shown " + std::to_string(messages.shown) + " times");
+        FUZZ_CHECK(messages.title == "DxfReport", "title " + messages.title);
+        FUZZ_CHECK(messages.text == CutShortMessage(fileName), "message " + messages.text);
+        return 0;
+    }
     FUZZ_CHECK(outcome.end == ReadEnd::BadPair, "a readable file reported as " + status);
     FUZZ_CHECK(outcome.pair > 0, "status " + status);
     const std::uint64_t line = outcome.CodeLineNumber();
@@ -114,7 +131,7 @@ Shape ReadOnce(const std::string& path, const TextEncoding& encoding, std::uint6
     FUZZ_CHECK(progress.position_ == 0, "progress left at " + std::to_string(progress.position_));
     const std::uint64_t failed = CheckFailure(outcome, messages, lines, path);
     CheckReadModel(model);
-    return ShapeOf(model, failed);
+    return ShapeOf(model, outcome.end, failed);
 }
 
 }  // namespace
