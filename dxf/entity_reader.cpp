@@ -391,16 +391,9 @@ void EntityReader::TakeField(int code, std::string_view value) {
 }
 
 void EntityReader::TakePair(int code, std::string_view value, const EntitySet& set) {
-    if (code != 0) {
-        TakeField(code, value);
-        return;
-    }
-    embeddedObject_ = false;
-    if (leftOut_.open) TakeLeftOut(code, value);
-    if (openMask_ != 0) {
-        TakeByKind(static_cast<K>(std::countr_zero(openMask_)), code, value);
-    }
-    if (vertexMode_) TakeVertexMode(code, value);
+    if (code == 0) embeddedObject_ = false;
+    TakeField(code, value);
+    if (code != 0) return;
     if (const auto kind = FindEntityKind(value, scope_)) {
         StartKind(*kind, set, value);
     } else if (!vertexMode_ && (IsGraphicKind(value) || (value == "ATTDEF" && !set.inBlock))) {

@@ -68,8 +68,10 @@ class EntityReader final : public RuleContext {
     // it, then vertex mode, then a group-0 pair may start an entity.
     // Throws BadValue.
     void TakePair(int code, std::string_view value, const EntitySet& set);
-    // The same for a pair that cannot start an entity (any code but 0): most
-    // of a drawing's pairs, which need not say where they go.
+    // The open entity, then vertex mode, take the pair; TakePair adds the
+    // start of an entity at group 0. The frame calls this alone for a pair
+    // that cannot start one (any code but 0): most of a drawing's pairs,
+    // which need not say where they go.
     void TakeField(int code, std::string_view value);
 
     // The block definition or section ends: every open entity closes as at a
