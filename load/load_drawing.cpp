@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -60,12 +59,7 @@ constexpr ProblemRow kProblems[] = {
     {LoadProblem::Unexpected, LoadStatus::Failed, "Unexpected"},
     {LoadProblem::Unknown, LoadStatus::Failed, "Unknown"},
 };
-constexpr bool RowsInEnumOrder() {
-    for (std::size_t i = 0; i < std::size(kProblems); ++i)
-        if (static_cast<std::size_t>(kProblems[i].problem) != i) return false;
-    return static_cast<std::size_t>(LoadProblem::Unknown) + 1 == std::size(kProblems);
-}
-static_assert(RowsInEnumOrder());
+static_assert(OneRowPerProblem(kProblems));
 
 const ProblemRow& ProblemRowOf(LoadProblem problem) {
     return kProblems[static_cast<std::size_t>(problem)];

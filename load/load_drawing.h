@@ -4,6 +4,7 @@
 // window adds its picture around this; the command-line tool uses it as is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +56,16 @@ LoadStatus StatusOf(LoadProblem problem);
 // The problem's name as spelled above ("NoSuchFile"), for logs of tools and
 // tests; never shown to the user.
 const char* LoadProblemName(LoadProblem problem);
+
+// Whether a table indexed by problem has exactly one row per problem, in the
+// enum's order (each row's `problem` is its index): for a static_assert
+// beside each such table.
+template <class Row, std::size_t N>
+constexpr bool OneRowPerProblem(const Row (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<std::size_t>(rows[i].problem) != i) return false;
+    return static_cast<std::size_t>(LoadProblem::Unknown) + 1 == N;
+}
 
 // What the converter step reports; `convertedPath` is where the text DXF copy
 // lies when it says Converted.

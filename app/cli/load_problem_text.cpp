@@ -1,7 +1,5 @@
 #include "app/cli/load_problem_text.h"
 
-#include <iterator>
-
 #include "app/cli/cli_text.h"
 
 namespace selvane {
@@ -49,12 +47,7 @@ constexpr ProblemText kTexts[] = {
     {LoadProblem::Unexpected, QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 読み込みに失敗しました（%2）")},
     {LoadProblem::Unknown, QT_TRANSLATE_NOOP("SelvaneDiff", "%1: 読み込みに失敗しました")},
 };
-constexpr bool RowsInEnumOrder() {
-    for (std::size_t i = 0; i < std::size(kTexts); ++i)
-        if (static_cast<std::size_t>(kTexts[i].problem) != i) return false;
-    return static_cast<std::size_t>(LoadProblem::Unknown) + 1 == std::size(kTexts);
-}
-static_assert(RowsInEnumOrder(), "a text for each problem, in the enum's order");
+static_assert(OneRowPerProblem(kTexts), "a text for each problem, in the enum's order");
 
 }  // namespace
 
