@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
         const double load2 = bench::Since(start);
         if (r1.status != LoadStatus::Ok || r2.status != LoadStatus::Ok) {
             const bool first = r1.status != LoadStatus::Ok;
+            const LoadResult& failed = first ? r1 : r2;
             std::fprintf(stderr, "bench_compare: %s: %s %s\n", (first ? a : b).c_str(),
-                         LoadProblemName((first ? r1 : r2).problem),
-                         (first ? r1 : r2).message.c_str());
+                         LoadProblemName(failed.problem), failed.message.c_str());
             return 1;
         }
 
