@@ -62,7 +62,12 @@ TEST(Corpus, EveryDrawingComparedWithItselfHasNoDifferences) {
 // removed from the flange (its changed texts lie in paper space, which is not
 // compared); the cut-out of the deck panel moved (4 lines and 4 arcs) and one
 // line lengthened; nothing in the control pair or in the plate whose lines
-// moved less than the tolerance.
+// moved less than the tolerance. The key holes of the second keyboard case
+// were resized and its outlines redrawn; the tent of the event plan only
+// changed layer and the A3 template only its colours and lineweights, so
+// neither has a geometric difference; the event plan of 2022 changed its site
+// and the legends of its print layouts; the flange with border lost six
+// dimensions that have no geometry block and changed its colours.
 struct PairCounts {
     const char* pair;
     std::size_t rows1, rows2;
@@ -73,12 +78,17 @@ constexpr PairCounts kPairCounts[] = {
     {"acadsharp_sample_AC1015", 322, 331, {0, 0, 0, 0}, {4, 4, 0, 1}},
     {"azmacro_bottom_kicad", 457, 457, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"crkbd_case_ja", 1209, 1209, {44, 1, 40, 0}, {45, 0, 40, 0}},
+    {"crkbd_case_resize_hole", 1209, 681, {786, 14, 240, 0}, {236, 36, 240, 0}},
     {"crkbd_tent_plate_illustrator", 385, 179, {210, 0, 0, 0}, {4, 0, 0, 0}},
+    {"emf2014_retro_tent_layer", 1473, 1473, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"emf2022_further_updates_layouts", 2829, 2892, {11, 0, 0, 2}, {70, 0, 0, 5}},
     {"ezdxf_text_alignments", 58, 58, {0, 1, 0, 3}, {0, 1, 0, 3}},
     {"libredwg_example_2000_nochange", 3874, 3874, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"puzzlebox_box_shell_inkscape", 837, 831, {30, 0, 0, 0}, {24, 0, 0, 0}},
     {"puzzlebox_drawer_base_inkscape", 1405, 1401, {374, 0, 0, 0}, {370, 0, 0, 0}},
     {"qcad_flange", 911, 899, {11, 0, 0, 0}, {0, 0, 0, 0}},
+    {"qcad_flange_border_2013", 616, 616, {11, 0, 0, 1}, {11, 0, 0, 1}},
+    {"qcad_iso_a3_bylayer", 118, 118, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"voron_deck_panel_250", 72, 72, {5, 0, 4, 0}, {5, 0, 4, 0}},
 };
 

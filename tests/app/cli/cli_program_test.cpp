@@ -503,12 +503,17 @@ const std::map<QString, int> kPairTotals = {
     {"acadsharp_sample_AC1015", 9},
     {"azmacro_bottom_kicad", 0},
     {"crkbd_case_ja", 170},
+    {"crkbd_case_resize_hole", 1552},
     {"crkbd_tent_plate_illustrator", 214},
+    {"emf2014_retro_tent_layer", 0},
+    {"emf2022_further_updates_layouts", 88},
     {"ezdxf_text_alignments", 8},
     {"libredwg_example_2000_nochange", 0},
     {"puzzlebox_box_shell_inkscape", 54},
     {"puzzlebox_drawer_base_inkscape", 744},
     {"qcad_flange", 11},
+    {"qcad_flange_border_2013", 24},
+    {"qcad_iso_a3_bylayer", 0},
     {"voron_deck_panel_250", 18},
 };
 
