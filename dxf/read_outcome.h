@@ -12,7 +12,7 @@ enum class ReadEnd {
     Busy,       // the file cannot be opened or read
     Error,      // anything else: not a regular file, a code page iconv does not know
     NoDrawing,  // no pair was DXF structure, no section and no end marker
-    CutShort,   // the file ends inside a section
+    CutShort,   // the file ends inside a section, or after one without the end marker
     BadPair,    // reading stopped at a pair that failed
 };
 
@@ -23,6 +23,9 @@ struct ReadOutcome {
     std::uint64_t pair = 0;
     std::string codeLine;
     std::string valueLine;
+    // CutShort: the file ends after a section's ENDSEC, with no EOF (the
+    // next sections are missing); false when it ends inside a section.
+    bool betweenSections = false;
 
     std::uint64_t CodeLineNumber() const { return 2 * pair - 1; }
     std::uint64_t ValueLineNumber() const { return 2 * pair; }

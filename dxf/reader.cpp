@@ -94,12 +94,16 @@ class PairLoop {
 
   private:
     void AtEnd() {
-        if (frame_.InSection()) {
-            outcome_.end = ReadEnd::CutShort;
-            if (owner_ != nullptr) owner_->Show(kReportTitle, CutShortMessage(fileName_));
-        } else if (!frame_.SawStructure()) {
+        if (!frame_.SawStructure()) {
             outcome_.end = ReadEnd::NoDrawing;
+            return;
         }
+        // Without the end marker the sections after the last one read may
+        // be missing: all the entities, say, of a file cut after its BLOCKS.
+        if (!frame_.InSection() && frame_.Ended()) return;
+        outcome_.end = ReadEnd::CutShort;
+        outcome_.betweenSections = !frame_.InSection();
+        if (owner_ != nullptr) owner_->Show(kReportTitle, CutShortMessage(fileName_, outcome_));
     }
 
     void Fail(std::uint64_t n, std::string_view codeLine, std::string_view valueLine) {

@@ -85,9 +85,11 @@ void ReaderFrame::TakeFramePair(int code, std::string_view value) {
             blocks_ = true;
             blockHeader_ = false;
             sawStructure_ = inSection_ = true;
+            ended_ = false;
         } else if (!entitiesSection_ && value == "ENTITIES") {
             entitiesSection_ = true;
             sawStructure_ = inSection_ = true;
+            ended_ = false;
         }
     }
 }
@@ -103,9 +105,11 @@ EntitySet ReaderFrame::EntitiesSet() const {
 void ReaderFrame::TrackSection(std::string_view value) {
     if (value == "SECTION") {
         sawStructure_ = inSection_ = true;
+        ended_ = false;
     } else if (value == "EOF") {
         sawStructure_ = true;  // a lone end marker is a whole, empty drawing
         inSection_ = false;
+        ended_ = true;
     } else if (value == "ENDSEC") {
         inSection_ = false;
     }

@@ -45,6 +45,8 @@ class ReaderFrame {
     bool SawStructure() const { return sawStructure_; }
     // Whether a section is open: the file ended here, it was cut short.
     bool InSection() const { return inSection_; }
+    // Whether the end marker came after the last section opened.
+    bool Ended() const { return ended_; }
 
   private:
     // Where the entity pairs go now: the block being read or ENTITIES.
@@ -76,6 +78,7 @@ class ReaderFrame {
 
     bool sawStructure_ = false;
     bool inSection_ = false;
+    bool ended_ = false;
 
     bool blocks_ = false;
     bool blockHeader_ = false;

@@ -32,10 +32,10 @@ std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,
     return text;
 }
 
-std::string CutShortMessage(std::string_view fileName) {
+std::string CutShortMessage(std::string_view fileName, const ReadOutcome& outcome) {
     std::string text(FileNameOnly(fileName));
     text += "\n";
-    text += kCutShortText;
+    text += outcome.betweenSections ? kNoEndMarkerText : kCutShortText;
     return text;
 }
 

@@ -13,6 +13,7 @@ inline constexpr char kReportTitle[] = "DxfReport";
 inline constexpr char kFileBusyText[] = "DXFファイルは使用中です．";
 inline constexpr char kReadFailedText[] = "DXFファイル読み込み失敗．";
 inline constexpr char kCutShortText[] = "ファイルが途中で終わっています（ENDSEC がありません）．";
+inline constexpr char kNoEndMarkerText[] = "ファイルが途中で終わっています（EOF がありません）．";
 
 // A line longer than this is cut (at a character boundary) and marked with
 // "…" in the report: a failing multi-megabyte line must not become a
@@ -30,7 +31,8 @@ std::string PairLinesText(const ReadOutcome& outcome);
 std::string PairFailureMessage(std::string_view fileName, std::uint64_t pair,
                                std::string_view codeLine, std::string_view valueLine);
 
-// "file\n" and kCutShortText
-std::string CutShortMessage(std::string_view fileName);
+// "file\n" and kCutShortText, or kNoEndMarkerText for a file that ends
+// between sections
+std::string CutShortMessage(std::string_view fileName, const ReadOutcome& outcome);
 
 }  // namespace selvane

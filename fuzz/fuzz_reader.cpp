@@ -97,12 +97,13 @@ std::uint64_t CheckFailure(const ReadOutcome& outcome, const Messages& messages,
         FUZZ_CHECK(outcome.pair == 0, "status " + status);
         return 0;
     }
-    // Ends inside a section: kept what was read, one message naming the file.
+    // Ends inside a section or without the end marker: kept what was read,
+    // one message naming the file.
     if (outcome.end == ReadEnd::CutShort) {
         FUZZ_CHECK(outcome.pair == 0, "status " + status);
         FUZZ_CHECK(messages.shown == 1, "shown " + std::to_string(messages.shown) + " times");
         FUZZ_CHECK(messages.title == "DxfReport", "title " + messages.title);
-        FUZZ_CHECK(messages.text == CutShortMessage(fileName), "message " + messages.text);
+        FUZZ_CHECK(messages.text == CutShortMessage(fileName, outcome), "message " + messages.text);
         return 0;
     }
     FUZZ_CHECK(outcome.end == ReadEnd::BadPair, "a readable file reported as " + status);

@@ -8,7 +8,12 @@ namespace selvane {
 std::vector<std::string> LoadWarnings(const std::string& fileName, const LoadResult& result) {
     std::vector<std::string> lines;
     if (result.status != LoadStatus::Ok) return lines;
-    if (result.read.end == ReadEnd::CutShort)
+    if (result.read.end == ReadEnd::CutShort && result.read.betweenSections)
+        lines.push_back(FillIn(SelvaneDiff::tr("%1: ファイルがセクションの後で終わっています"
+                                               "（EOF がありません）．後のセクションが欠けて"
+                                               "いるかもしれません．読めた分だけを比較します"),
+                               {fileName}));
+    else if (result.read.end == ReadEnd::CutShort)
         lines.push_back(FillIn(SelvaneDiff::tr("%1: ファイルがセクションの途中で終わっています"
                                                "（ENDSEC がありません）．読めた分だけを比較します"),
                                {fileName}));

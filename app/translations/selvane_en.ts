@@ -92,6 +92,10 @@
         <source>%1 行=%2</source>
         <translation>line %1: %2</translation>
     </message>
+    <message>
+        <source>ファイルが途中で終わっています（EOF がありません）．</source>
+        <translation>The file ends early (EOF is missing).</translation>
+    </message>
 </context>
 <context>
     <name>Pickers</name>
@@ -439,6 +443,10 @@ exit with 0, as git needs.
     <message>
         <source>%1: ブロック「%2」は（直接または他のブロックを通して）自分自身を配置しています．1 回だけ配置し，循環を断ちます（参照 %3 個）</source>
         <translation>%1: block &quot;%2&quot; places itself (directly or through other blocks); it is placed once and the cycle is cut (%3 references)</translation>
+    </message>
+    <message>
+        <source>%1: ファイルがセクションの後で終わっています（EOF がありません）．後のセクションが欠けているかもしれません．読めた分だけを比較します</source>
+        <translation>%1: the file ends after a section (no EOF); sections after it may be missing; only what it holds is compared</translation>
     </message>
 </context>
 <context>

@@ -22,10 +22,12 @@ constexpr const char* kReaderTexts[] = {
     QT_TRANSLATE_NOOP("DxfReport", "DXFファイルは使用中です．"),
     QT_TRANSLATE_NOOP("DxfReport", "DXFファイル読み込み失敗．"),
     QT_TRANSLATE_NOOP("DxfReport", "ファイルが途中で終わっています（ENDSEC がありません）．"),
+    QT_TRANSLATE_NOOP("DxfReport", "ファイルが途中で終わっています（EOF がありません）．"),
 };
 static_assert(std::string_view(kReaderTexts[0]) == kFileBusyText &&
                   std::string_view(kReaderTexts[1]) == kReadFailedText &&
-                  std::string_view(kReaderTexts[2]) == kCutShortText,
+                  std::string_view(kReaderTexts[2]) == kCutShortText &&
+                  std::string_view(kReaderTexts[3]) == kNoEndMarkerText,
               "the reader's texts changed: change them here and in the translations");
 // A failing pair's line as the reader writes it: "<line> 行=<text>".
 constexpr char kPairLine[] = QT_TRANSLATE_NOOP("DxfReport", "%1 行=%2");

@@ -96,28 +96,41 @@ TEST(ReaderFailures, BinaryGarbageIsSkippedPairByPair) {
     }
 }
 
-// Whether a file holds any DXF at all, and whether it ends where a DXF may end.
-TEST(ReaderFailures, FilesWithoutStructureOrCutShortInsideASection) {
+// Whether a file holds any DXF at all, and whether it ends where a DXF may end:
+// inside a section, or after one without the end marker (the sections after
+// it may be lost, all the entities of a file cut after its BLOCKS).
+TEST(ReaderFailures, FilesWithoutStructureOrCutShort) {
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);
     const std::string line = "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n";
+    const std::string header = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
+    const std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n" + line + "0\nENDBLK\n0\nENDSEC\n";
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n";
+    const char* inside = "plan.dxf\nファイルが途中で終わっています（ENDSEC がありません）．";
+    const char* noEnd = "plan.dxf\nファイルが途中で終わっています（EOF がありません）．";
     struct Case {
         const char* name;
         std::string dxf;
         const char* status;
         std::size_t lines;
-        bool box;  // the cut-short "DxfReport" box
+        const char* box;  // the cut-short "DxfReport" box, or none
     };
     const Case cases[] = {
-        {"end marker alone", "0\nEOF\n", "", 0, false},
-        {"one section, no end marker", "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n", "", 1,
-         false},
-        {"section known by its name", "2\nENTITIES\n" + line + "0\nENDSEC\n", "", 1, false},
-        {"picture renamed", png, "no drawing", 0, false},
-        {"numbers only", "10\n1\n20\n2\n", "no drawing", 0, false},
-        {"ends inside ENTITIES", "0\nSECTION\n2\nENTITIES\n" + line + line, "cut short", 2, true},
+        {"end marker alone", "0\nEOF\n", "", 0, nullptr},
+        {"whole file", header + blocks + entities + "0\nEOF\n", "", 1, nullptr},
+        {"end marker without its line end", header + entities + "0\nEOF", "", 1, nullptr},
+        {"picture renamed", png, "no drawing", 0, nullptr},
+        {"numbers only", "10\n1\n20\n2\n", "no drawing", 0, nullptr},
+        {"ends inside ENTITIES", "0\nSECTION\n2\nENTITIES\n" + line + line, "cut short", 2, inside},
         {"ends inside HEADER", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n", "cut short", 0,
-         true},
-        {"ends after a section name", "2\nENTITIES\n" + line, "cut short", 1, true},
+         inside},
+        {"ends after a section name", "2\nENTITIES\n" + line, "cut short", 1, inside},
+        {"cut after BLOCKS", header + blocks, "cut short", 0, noEnd},
+        {"cut after HEADER", header, "cut short", 0, noEnd},
+        {"one section, no end marker", entities, "cut short", 1, noEnd},
+        {"section known by its name", "2\nENTITIES\n" + line + "0\nENDSEC\n", "cut short", 1,
+         noEnd},
+        {"a section after the end marker", "0\nEOF\n" + entities, "cut short", 1, noEnd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,12 +138,12 @@ TEST(ReaderFailures, FilesWithoutStructureOrCutShortInsideASection) {
         TempFile file(c.dxf, "plan.dxf");
         LoadFile(r, file.path());
         EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.outcome.betweenSections, c.box == noEnd);
         EXPECT_EQ(r.model.ModelLines.size(), c.lines);
-        if (c.box) {
+        if (c.box != nullptr) {
             ASSERT_EQ(r.messages.shown.size(), 1u);
             EXPECT_EQ(r.messages.shown[0].first, "DxfReport");
-            EXPECT_EQ(r.messages.shown[0].second,
-                      "plan.dxf\nファイルが途中で終わっています（ENDSEC がありません）．");
+            EXPECT_EQ(r.messages.shown[0].second, c.box);
         } else {
             EXPECT_TRUE(r.messages.shown.empty());
         }

@@ -78,6 +78,11 @@ TEST_F(Program, ExitStatusesAsDiff) {
     const QString picture =
         Write("picture.dxf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
     const QString cut = Write("cut.dxf", "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 100, 0));
+    // HEADER and BLOCKS, then the file ends: its entities are lost, not removed.
+    const QString cutAfterBlocks = Write("blocks_only.dxf",
+                                         "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+                                         "0\nBLOCK\n2\nB\n" +
+                                             Line(0, 0, 1, 0) + "0\nENDBLK\n0\nENDSEC\n");
     struct Case {
         const char* name;
         QStringList args;
@@ -96,6 +101,10 @@ TEST_F(Program, ExitStatusesAsDiff) {
         {"NotADrawing", {a_, QDir(dir_.path()).filePath("")}, 2, "folder"},
         {"PictureUnderDxfName", {picture, a_}, 2, "picture.dxf: holds no DXF drawing"},
         {"CutShort", {a_, cut}, 2, "cut.dxf: the file ends inside a section"},
+        {"CutAfterASection",
+         {a_, cutAfterBlocks},
+         2,
+         "blocks_only.dxf: the file ends after a section (no EOF)"},
         {"UnknownOption", {"--fast", a_, b_}, 2, "unknown option --fast"},
         {"BadTolerance", {"--tolerance", "x", a_, b_}, 2, "--tolerance"},
         {"OneDrawing", {a_}, 2, "two drawings"},
@@ -332,6 +341,12 @@ TEST_F(Program, LoadMessagesFollowTheLanguage) {
          "がありません）．読めた分だけを比較します",
          "selvane-diff: warning: %1: the file ends inside a section (no ENDSEC); only what it "
          "holds is compared"},
+        {"CutAfterASection",
+         Write("cut_after.dxf", "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 100, 0) + "0\nENDSEC\n"),
+         "selvane-diff: 警告: %1: ファイルがセクションの後で終わっています（EOF "
+         "がありません）．後のセクションが欠けているかもしれません．読めた分だけを比較します",
+         "selvane-diff: warning: %1: the file ends after a section (no EOF); sections after it "
+         "may be missing; only what it holds is compared"},
         {"BadValue", Write("bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n0\nEOF\n"),
          "selvane-diff: 警告: %1: 不正な値で読み込みを止めました（行 7:10/8:abc）．"
          "その前までを比較します",
