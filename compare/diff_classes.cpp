@@ -356,10 +356,10 @@ void Pair(DiffClasses& out, const Item& a, const Item& b, DiffClass cls) {
     one.cls = two.cls = cls;
     one.partner = static_cast<std::int64_t>(b.list);
     two.partner = static_cast<std::int64_t>(a.list);
-    if (cls == DiffClass::Moved) {
-        one.dx = two.dx = b.at.x - a.at.x;
-        one.dy = two.dy = b.at.y - a.at.y;
-    }
+    // A changed text's displacement lies within the tolerance; the list
+    // shows it all the same.
+    one.dx = two.dx = b.at.x - a.at.x;
+    one.dy = two.dy = b.at.y - a.at.y;
 }
 
 // Texts still free in both drawings at the same point: nearest first, in

@@ -41,7 +41,7 @@ inline constexpr const char* kClassNames[] = {"moved", "changed", "removed", "ad
 struct DiffClassing {
     DiffClass cls = DiffClass::Removed;
     std::int64_t partner = -1;  // index in the other drawing's list: moved and changed
-    long double dx = 0;         // moved: drawing 2's place minus drawing 1's
+    long double dx = 0;         // moved and changed: drawing 2's place minus drawing 1's
     long double dy = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "compare/match_rules.h"
 #include "geometry/geometry.h"
 #include "model/growth.h"
+#include "text/mtext_codes.h"
 
 namespace selvane {
 
@@ -23,6 +24,10 @@ TAcadPoint ArcDiffPoint(const TArcRow& row) {
 
 TAcadPoint TextDiffPoint(const TTextRow& row) {
     return TextReferencePoint(row);
+}
+
+std::string DiffPlainText(const TDiffAry& d, std::string_view lineBreak) {
+    return d.mtext ? MTextPlainText(d.mes, lineBreak) : d.mes;
 }
 
 bool IsListedLine(const TLineRow& row) {
@@ -56,7 +61,10 @@ void AddKind(const std::vector<Row>& rows, int16 kind, std::vector<TDiffAry>& di
         d.typ = kind;
         d.idx = k++;
         d.pt = pointOf(row);
-        if constexpr (std::is_same_v<Row, TTextRow>) d.mes = row.str;
+        if constexpr (std::is_same_v<Row, TTextRow>) {
+            d.mes = row.str;
+            d.mtext = row.mtflag;
+        }
     }
 }
 

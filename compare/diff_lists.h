@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/slots.h"
@@ -14,6 +16,14 @@ namespace selvane {
 // The difference kinds by number (TDiffAry::typ), as the outputs, the report
 // and the window's list name them.
 inline constexpr const char* kKindNames[] = {"LINE", "CIRCLE", "ARC", "TEXT"};
+
+// Where a text is shown on one line (the list, the status bar, the view's
+// text box, selvane-diff's result lines), its line breaks read so.
+inline constexpr std::string_view kOneLineBreak = "\u23CE";
+
+// The text of a difference as a person reads it: an MTEXT's lines without
+// their formatting codes, joined by `lineBreak`; any other text as it stands.
+std::string DiffPlainText(const TDiffAry& d, std::string_view lineBreak = kOneLineBreak);
 
 // The point the views centre on for a difference of each kind.
 TAcadPoint LineDiffPoint(const TLineRow& row);      // midpoint, z of the start

@@ -35,15 +35,15 @@ void Describe(const CompareSlots& slots, int which, std::size_t position, bool s
     const TDiffAry& d = ListOf(slots, which)[position];
     u.showDifference = true;
     u.status0 = DiffStatusText(d, spaced);
-    u.status3 = d.mes;
+    u.status3 = DiffPlainText(d);
     u.panPt = d.pt;
     const long long at = static_cast<long long>(position);
     if (which == 1) {
-        u.msg1 = d.mes;
+        u.msg1 = DiffPlainText(d);
         u.msg2 = FindCounterpartText(slots, 1, at);
     } else {
         u.msg1 = FindCounterpartText(slots, 2, at);
-        u.msg2 = d.mes;
+        u.msg2 = DiffPlainText(d);
     }
 }
 
@@ -90,7 +90,7 @@ std::string FindCounterpartText(const CompareSlots& slots, int which, long long 
     if (index < 0 || index >= static_cast<long long>(own.size())) return {};
     const TAcadPoint& p = own[static_cast<std::size_t>(index)].pt;
     for (const TDiffAry& row : other)
-        if (row.typ == kTextKind && SamePoint2D(p, row.pt, 1.0)) return row.mes;
+        if (row.typ == kTextKind && SamePoint2D(p, row.pt, 1.0)) return DiffPlainText(row);
     return {};
 }
 

@@ -23,9 +23,9 @@ std::string DiffStatusText(const TDiffAry& d, bool spaced);
 // Status panel 2: "X= 12.3, Y= -6.8".
 std::string DiffPositionText(const TDiffAry& d);
 
-// The `mes` of the first TEXT difference of the other list that lies within
-// 1.0 drawing unit (strictly) of difference `index` of list `which` (1, or
-// anything else for 2); empty when there is none or the index is outside.
+// The text (as DiffPlainText shows it) of the first TEXT difference of the other list that lies
+// within 1.0 drawing unit (strictly) of difference `index` of list `which` (1, or anything else for
+// 2); empty when there is none or the index is outside.
 std::string FindCounterpartText(const CompareSlots& slots, int which, long long index);
 
 // What the window changes after a selector change or a button press. All

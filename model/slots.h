@@ -13,10 +13,11 @@ namespace selvane {
 
 // One difference of a drawing.
 struct TDiffAry {
-    int16 typ = 0;    // 0 LINE, 1 CIRCLE, 2 ARC, 3 TEXT
-    int32 idx = 0;    // number within its kind, from 0
-    TAcadPoint pt;    // where the views centre
-    std::string mes;  // TEXT: the text content
+    int16 typ = 0;       // 0 LINE, 1 CIRCLE, 2 ARC, 3 TEXT
+    int32 idx = 0;       // number within its kind, from 0
+    TAcadPoint pt;       // where the views centre
+    std::string mes;     // TEXT: the text content
+    bool mtext = false;  // TEXT: read from an MTEXT, so `mes` holds its codes
 };
 
 enum DiffKind : int16 { kLineKind = 0, kCircleKind = 1, kArcKind = 2, kTextKind = 3 };

@@ -107,4 +107,16 @@ std::string StripMTextCodes(std::string_view line) {
     return out;
 }
 
+std::string MTextPlainText(std::string_view content, std::string_view lineBreak) {
+    std::vector<std::string> lines;
+    SplitMTextLines(content, lines);
+    std::string out;
+    out.reserve(content.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += lineBreak;
+        out += StripMTextCodes(lines[i]);
+    }
+    return out;
+}
+
 }  // namespace selvane

@@ -556,6 +556,10 @@ exit with 0, as git needs.
         <source>追加</source>
         <translation>added</translation>
     </message>
+    <message>
+        <source>相手</source>
+        <translation>Partner</translation>
+    </message>
 </context>
 <context>
     <name>selvane::TForm1</name>

@@ -59,12 +59,15 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     // Columns as wide as their usual contents, so that the coordinates and
     // texts show in a narrow panel.
     const QFontMetrics metrics = table_->fontMetrics();
-    const std::array<std::pair<int, const char*>, 5> widths{
+    const std::array<std::pair<int, const char*>, 8> widths{
         {{DifferenceTableModel::Drawing, "0000"},
          {DifferenceTableModel::Kind, "CIRCLE0"},
          {DifferenceTableModel::Number, "00000"},
-         {DifferenceTableModel::X, "-00000.00"},
-         {DifferenceTableModel::Y, "-00000.00"}}};
+         {DifferenceTableModel::Partner, "CIRCLE 00000"},
+         {DifferenceTableModel::X, "-00000.000"},
+         {DifferenceTableModel::Y, "-00000.000"},
+         {DifferenceTableModel::DX, "-000.000"},
+         {DifferenceTableModel::DY, "-000.000"}}};
     for (const auto& [column, sample] : widths)
         table_->setColumnWidth(column, metrics.horizontalAdvance(QLatin1String(sample)) + 8);
     int classWidth = metrics.horizontalAdvance(

@@ -1,6 +1,8 @@
 #include "app/window/difference_table_model.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "compare/diff_lists.h"
 
@@ -14,8 +16,11 @@ const std::array<const char*, 4> kClassWords{
     QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "削除"),
     QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "追加")};
 
-QString CoordinateText(long double value) {
-    return QString::number(static_cast<double>(value), 'f', 1);
+// What a missing value sorts as: before every number.
+constexpr double kNoValue = -std::numeric_limits<double>::infinity();
+
+QString KindName(int typ) {
+    return typ >= 0 && typ < 4 ? QString::fromLatin1(kKindNames[typ]) : QString();
 }
 
 }  // namespace
@@ -27,16 +32,26 @@ QString DifferenceTableModel::ClassWord(int cls) {
                                                                   : QString();
 }
 
+int DifferenceTableModel::DecimalsFor(double tolerance) {
+    // The fewest decimals whose last place is no coarser than the tolerance.
+    int decimals = 1;
+    while (decimals < 10 && std::isfinite(tolerance) && tolerance > 0 &&
+           std::pow(10.0, -decimals) > tolerance * (1 + 1e-9))
+        ++decimals;
+    return decimals;
+}
+
 void DifferenceTableModel::SetDifferences(const CompareSlots& slots, const DiffClasses& classes) {
     beginResetModel();
     slots_ = &slots;
     count1_ = slots.Drawing1Diffs.size();
     count2_ = slots.Drawing2Diffs.size();
+    decimals_ = DecimalsFor(slots.CompareTolerance);
     classes_.clear();
     if (classes.drawing1.size() == count1_ && classes.drawing2.size() == count2_) {
         classes_.reserve(count1_ + count2_);
         for (const auto* side : {&classes.drawing1, &classes.drawing2})
-            for (const DiffClassing& c : *side) classes_.push_back(c.cls);
+            classes_.insert(classes_.end(), side->begin(), side->end());
     }
     endResetModel();
 }
@@ -60,7 +75,15 @@ const TDiffAry& DifferenceTableModel::Diff(int row) const {
 }
 
 int DifferenceTableModel::ClassOf(std::size_t row) const {
-    return row < classes_.size() ? static_cast<int>(classes_[row]) : -1;
+    return row < classes_.size() ? static_cast<int>(classes_[row].cls) : -1;
+}
+
+const TDiffAry* DifferenceTableModel::PartnerOf(std::size_t row) const {
+    if (row >= classes_.size() || classes_[row].partner < 0) return nullptr;
+    const auto at = static_cast<std::size_t>(classes_[row].partner);
+    const std::vector<TDiffAry>& other =
+        row < count1_ ? slots_->Drawing2Diffs : slots_->Drawing1Diffs;
+    return at < other.size() ? &other[at] : nullptr;
 }
 
 int DifferenceTableModel::rowCount(const QModelIndex& parent) const {
@@ -84,22 +107,39 @@ QVariant DifferenceTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != kSortRole) return {};
     const TDiffAry& d = Diff(index.row());
     const bool sorting = role == kSortRole;
+    const auto number = [&](long double value) {
+        return sorting ? QVariant(static_cast<double>(value))
+                       : QVariant(QString::number(static_cast<double>(value), 'f', decimals_));
+    };
+    const TDiffAry* partner = PartnerOf(row);
     switch (index.column()) {
         case Drawing:
             return which;
         case Kind:
             if (sorting) return static_cast<int>(d.typ);
-            return d.typ >= 0 && d.typ < 4 ? QString::fromLatin1(kKindNames[d.typ]) : QString();
+            return KindName(d.typ);
         case Number:
             return static_cast<qlonglong>(d.idx) + 1;
         case Class:
             return sorting ? QVariant(ClassOf(row)) : QVariant(ClassWord(ClassOf(row)));
+        case Partner:
+            if (sorting)
+                return partner ? (static_cast<qlonglong>(partner->typ) << 32) + partner->idx : -1;
+            return partner ? KindName(partner->typ) + QLatin1Char(' ') +
+                                 QString::number(static_cast<qlonglong>(partner->idx) + 1)
+                           : QString();
         case X:
-            return sorting ? QVariant(static_cast<double>(d.pt.x)) : CoordinateText(d.pt.x);
+            return number(d.pt.x);
         case Y:
-            return sorting ? QVariant(static_cast<double>(d.pt.y)) : CoordinateText(d.pt.y);
+            return number(d.pt.y);
+        case DX:
+            if (!partner) return sorting ? QVariant(kNoValue) : QVariant(QString());
+            return number(classes_[row].dx);
+        case DY:
+            if (!partner) return sorting ? QVariant(kNoValue) : QVariant(QString());
+            return number(classes_[row].dy);
         case Text:
-            return QString::fromStdString(d.mes);
+            return QString::fromStdString(DiffPlainText(d));
         default:
             return {};
     }
@@ -117,10 +157,16 @@ QVariant DifferenceTableModel::headerData(int section, Qt::Orientation orientati
             return tr("番号");
         case Class:
             return tr("分類");
+        case Partner:
+            return tr("相手");
         case X:
             return QStringLiteral("X");
         case Y:
             return QStringLiteral("Y");
+        case DX:
+            return QStringLiteral("dX");
+        case DY:
+            return QStringLiteral("dY");
         case Text:
             return tr("文字");
         default:

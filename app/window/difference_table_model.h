@@ -19,7 +19,11 @@ class DifferenceTableModel : public QAbstractTableModel {
   public:
     // The class column names each difference moved, changed, removed or
     // added, as ClassifyDiffs gave it; empty while no classes fit the lists.
-    enum Column { Drawing, Kind, Number, Class, X, Y, Text, ColumnCount };
+    // A moved or changed row names its partner in the other drawing by kind
+    // and number ("LINE 3") and gives the displacement to it. Coordinates
+    // show as many decimals as the tolerance needs (at least one), so that
+    // places further apart than the tolerance read differently.
+    enum Column { Drawing, Kind, Number, Class, Partner, X, Y, DX, DY, Text, ColumnCount };
     // The value a column sorts by: numbers as numbers, not as their texts.
     static constexpr int kSortRole = Qt::UserRole;
     // The row's place: drawing (1, 2) and position in that drawing's list.
@@ -39,6 +43,8 @@ class DifferenceTableModel : public QAbstractTableModel {
     // The list's word for a class (a DiffClass as a number), translated;
     // empty for -1.
     static QString ClassWord(int cls);
+    // The decimals coordinates show with at a tolerance.
+    static int DecimalsFor(double tolerance);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,10 +57,13 @@ class DifferenceTableModel : public QAbstractTableModel {
 
     // The class of a row, or -1 when none is known.
     int ClassOf(std::size_t row) const;
+    // The partner of a moved or changed row, or null.
+    const TDiffAry* PartnerOf(std::size_t row) const;
 
     const CompareSlots* slots_ = nullptr;
-    std::vector<DiffClass> classes_;  // by row, drawing 1's first; empty when unknown
-    std::size_t count1_ = 0;          // rows of drawing 1; drawing 2's follow
+    std::vector<DiffClassing> classes_;  // by row, drawing 1's first; empty when unknown
+    int decimals_ = 1;
+    std::size_t count1_ = 0;  // rows of drawing 1; drawing 2's follow
     std::size_t count2_ = 0;
 };
 

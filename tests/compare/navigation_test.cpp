@@ -140,5 +140,22 @@ TEST(Navigation, CounterpartTexts) {
     EXPECT_EQ(u.status3, "new");
 }
 
+// An MTEXT's codes are not shown: the status bar and both views' text boxes
+// get its text as read, line breaks as one sign; a TEXT's content stands as
+// it is, a backslash included.
+TEST(Navigation, MTextShowsAsRead) {
+    CompareSlots s;
+    s.Drawing1Diffs = {Diff(3, 0, 10, 10, R"({\fArial|b1;Room}\P\H2.5x;101)")};
+    s.Drawing1Diffs[0].mtext = true;
+    s.Drawing2Diffs = {Diff(3, 0, 10, 10, R"(C:\Plans)")};
+    for (const int which : {1, 2}) {
+        const NavigationUpdate u = SelectKind(s, which, kTextKind);
+        EXPECT_EQ(u.msg1, "Room\u23CE101") << which;
+        EXPECT_EQ(u.msg2, R"(C:\Plans)") << which;
+        EXPECT_EQ(u.status3, which == 1 ? "Room\u23CE101" : R"(C:\Plans)");
+    }
+    EXPECT_EQ(DiffPlainText(s.Drawing1Diffs[0], "\n"), "Room\n101");
+}
+
 }  // namespace
 }  // namespace selvane

@@ -127,6 +127,26 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{"PlainText", "Plain text", "Plain text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The text a person reads: lines as cut, codes gone, joined by the break given.
+TEST(MTextPlainText, JoinsTheStrippedLines) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string plain;
+    };
+    const Case cases[] = {
+        {"BreakAndFormats", R"({\fArial|b1;Room}\P\H2.5x;101)", "Room|101"},
+        {"CaretJAndTrailingBreak", R"(a^Jb\P)", "a|b"},
+        {"EmptyLineKept", R"(a\P\Pb)", "a||b"},
+        {"EscapedBackslashStays", R"(C:\\drawings)", R"(C:\drawings)"},
+        {"ParagraphFormatIsNoBreak", R"(\pxqc;Centred)", "Centred"},
+        {"Plain", "plain", "plain"},
+        {"Empty", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MTextPlainText(c.content, "|"), c.plain) << c.name;
+    EXPECT_EQ(MTextPlainText(R"(a\Pb)", "\u23CE"), "a\u23CEb");
+}
+
 TEST(Utf16Length, CountsCodeUnits) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "app/window/difference_panel.h"
@@ -129,6 +130,9 @@ class DifferenceListTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void modelListsBothDrawingsAsTheCountersNumberThem();
+    void partnerAndDisplacementAtTheTolerancesDecimals_data();
+    void partnerAndDisplacementAtTheTolerancesDecimals();
+    void mtextShowsAsReadInListAndStatusBar();
     void sortsEachColumnByItsValue_data();
     void sortsEachColumnByItsValue();
     void filtersByDrawingAndKind_data();
@@ -167,6 +171,90 @@ void DifferenceListTest::modelListsBothDrawingsAsTheCountersNumberThem() {
     QCOMPARE(m.RowOf(2, 2), -1);
     m.Clear();
     QCOMPARE(m.rowCount(), 0);
+}
+
+// Drawing 1: a line moved by 0.02 in drawing 2, a line removed, an MTEXT
+// edited in place (0.0004 away); each partner is named by kind and number.
+void FillPairedLists(CompareSlots& slots, DiffClasses& classes, double tolerance) {
+    slots.Drawing1Diffs = {Diff(0, 0, 10, 20), Diff(0, 1, 3.5, 0),
+                           Diff(3, 0, 7, 7, "{\\fArial;Floor}\\PPlan")};
+    slots.Drawing1Diffs[2].mtext = true;
+    slots.Drawing2Diffs = {Diff(0, 0, 10.02, 20), Diff(3, 0, 7.0004, 7, "A-102")};
+    slots.CompareTolerance = tolerance;
+    classes.drawing1 = {{DiffClass::Moved, 0, 0.02L, 0},
+                        {DiffClass::Removed, -1, 0, 0},
+                        {DiffClass::Changed, 1, 0.0004L, 0}};
+    classes.drawing2 = {{DiffClass::Moved, 0, 0.02L, 0}, {DiffClass::Changed, 2, 0.0004L, 0}};
+}
+
+void DifferenceListTest::partnerAndDisplacementAtTheTolerancesDecimals_data() {
+    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<QStringList>("xs");
+    QTest::addColumn<QStringList>("dxs");
+    QTest::newRow("0.1") << 0.1 << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
+                         << QStringList{"0.0", "", "0.0", "0.0", "0.0"};
+    QTest::newRow("0.02") << 0.02 << QStringList{"10.00", "3.50", "7.00", "10.02", "7.00"}
+                          << QStringList{"0.02", "", "0.00", "0.02", "0.00"};
+    QTest::newRow("0.001") << 0.001 << QStringList{"10.000", "3.500", "7.000", "10.020", "7.000"}
+                           << QStringList{"0.020", "", "0.000", "0.020", "0.000"};
+    QTest::newRow("0.0001") << 0.0001
+                            << QStringList{"10.0000", "3.5000", "7.0000", "10.0200", "7.0004"}
+                            << QStringList{"0.0200", "", "0.0004", "0.0200", "0.0004"};
+    QTest::newRow("5") << 5.0 << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
+                       << QStringList{"0.0", "", "0.0", "0.0", "0.0"};
+    QTest::newRow("not a number") << std::nan("")
+                                  << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
+                                  << QStringList{"0.0", "", "0.0", "0.0", "0.0"};
+}
+
+// Coordinates and displacements show as finely as the tolerance compares,
+// so a move just beyond it reads as one; moved and changed rows name their
+// partner as the list numbers it.
+void DifferenceListTest::partnerAndDisplacementAtTheTolerancesDecimals() {
+    QFETCH(double, tolerance);
+    QFETCH(QStringList, xs);
+    QFETCH(QStringList, dxs);
+    CompareSlots slots;
+    DiffClasses classes;
+    FillPairedLists(slots, classes, tolerance);
+    DifferenceTableModel m;
+    m.SetDifferences(slots, classes);
+    QCOMPARE(Column(m, DifferenceTableModel::X), xs);
+    QCOMPARE(Column(m, DifferenceTableModel::DX), dxs);
+    QCOMPARE(Column(m, DifferenceTableModel::DY).count(QString()), 1);
+    QCOMPARE(Column(m, DifferenceTableModel::Partner),
+             (QStringList{"LINE 1", "", "TEXT 1", "LINE 1", "TEXT 1"}));
+    QCOMPARE(Column(m, DifferenceTableModel::Text),
+             (QStringList{"", "", "Floor\u23CEPlan", "", "A-102"}));
+    QCOMPARE(m.headerData(DifferenceTableModel::Partner, Qt::Horizontal).toString(),
+             QString("相手"));
+    // Partners sort by kind, then number; rows without one first.
+    DifferenceFilterModel view;
+    view.setSourceModel(&m);
+    view.sort(DifferenceTableModel::Partner, Qt::DescendingOrder);
+    QCOMPARE(Column(view, DifferenceTableModel::Partner),
+             (QStringList{"TEXT 1", "TEXT 1", "LINE 1", "LINE 1", ""}));
+    view.sort(DifferenceTableModel::DX, Qt::AscendingOrder);
+    QCOMPARE(Column(view, DifferenceTableModel::DX).first(), QString());
+}
+
+// An MTEXT difference shows its text as read, not its codes: in the list,
+// and in the status bar when chosen.
+void DifferenceListTest::mtextShowsAsReadInListAndStatusBar() {
+    const auto drawing = [](const QByteArray& content) -> QByteArray {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n"
+               "0\nSECTION\n2\nENTITIES\n"
+               "0\nMTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n41\n40\n71\n1\n1\n" +
+               content + "\n0\nENDSEC\n0\nEOF\n";
+    };
+    Rig rig;
+    TForm1& f = rig.Compared(drawing("{\\fArial|b1;Room}\\P\\H2.5x;101"),
+                             drawing("{\\fArial|b1;Room}\\P\\H2.5x;102"));
+    const QAbstractItemModel& shown = *f.DifferenceList().Table().model();
+    QCOMPARE(Column(shown, DifferenceTableModel::Text),
+             (QStringList{"Room\u23CE101", "Room\u23CE102"}));
+    ChooseRow(f, 1);
+    QCOMPARE(f.PanelText(3), QString("Room\u23CE102"));
 }
 
 void DifferenceListTest::sortsEachColumnByItsValue_data() {
