@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "geometry/boxes.h"
 #include "geometry/geometry.h"
@@ -611,6 +613,116 @@ void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayer
     for (const Connector& c : connectors)
         DrawLine(frame.canvas, frame.CentrePixel(), RelativeToCentre(c.from, frame.centre),
                  RelativeToCentre(c.to, frame.centre), TPenStyle::Solid, 1, kConnectorColour, f.s);
+}
+
+namespace {
+
+// One pass of the highlight at one pen width and colour, solid.
+void DrawRowAs(const DrawingSlot& d, int kind, std::size_t i, Canvas& canvas, TPixel centrePixel,
+               const TAcadPoint& centre, const Frame& f, int width, TColor colour) {
+    if (kind == kLineKind) {
+        TLineRow row = d.Lines[i];
+        row.PenStyle = TPenStyle::Solid;
+        auto draw = [&](const TAcadPoint& a, const TAcadPoint& b) {
+            DrawLine(canvas, centrePixel, RelativeToCentre(a, centre), RelativeToCentre(b, centre),
+                     TPenStyle::Solid, width, colour, f.s);
+        };
+        if (row.shape != TLineShape::Segment)
+            DrawShapedLine(row, ViewBox(f.min, f.max), f.s, false, draw);
+        else
+            draw(row.st, row.ed);
+    } else if (kind == kCircleKind) {
+        const TCircleRow& row = d.Circles[i];
+        DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), TPenStyle::Solid, width,
+                colour, row.hankei, 0, 0, f.s);
+    } else if (kind == kArcKind) {
+        TArcRow row = d.Arcs[i];
+        row.PenStyle = TPenStyle::Solid;
+        DrawArcRow(canvas, centrePixel, row, centre, width, colour, f.s);
+    }
+}
+
+bool RowInTable(const DrawingSlot& d, int kind, std::size_t row) {
+    switch (kind) {
+        case kLineKind:
+            return row < d.Lines.size();
+        case kCircleKind:
+            return row < d.Circles.size();
+        case kArcKind:
+            return row < d.Arcs.size();
+        case kTextKind:
+            return row < d.Texts.size();
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void DrawHighlighted(const DrawingSlot& slot, int kind, std::size_t row, const ViewFrame& frame,
+                     TColor colour) {
+    if (!RowInTable(slot, kind, row)) return;
+    Frame f;
+    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    Canvas& canvas = frame.canvas;
+    const TPixel centrePixel = frame.CentrePixel();
+    const TAcadPoint& centre = frame.centre;
+    canvas.SetPenMode(TPenMode::Copy);
+    if (kind == kTextKind) {
+        // A text is not redrawn thicker: a frame around its box, the halo's colour
+        // outside, the text's inside.
+        const TBox box = TextBox(slot.Texts[row]);
+        const TPixel a = WorldToPixel(RelativeToCentre(box.min, centre), centrePixel, f.s);
+        const TPixel b = WorldToPixel(RelativeToCentre(box.max, centre), centrePixel, f.s);
+        // Far outside the image the frame is not drawn (pixels saturate there).
+        if (std::abs(a.X) > kPixelLimit / 2 || std::abs(a.Y) > kPixelLimit / 2 ||
+            std::abs(b.X) > kPixelLimit / 2 || std::abs(b.Y) > kPixelLimit / 2)
+            return;
+        canvas.SetBrushStyle(TBrushStyle::Clear);
+        canvas.SetPenStyle(TPenStyle::Solid);
+        for (const auto& [grow, width, ink] :
+             {std::tuple{5, kHighlightWidth, kHighlightHaloColour}, std::tuple{2, 1, colour}}) {
+            canvas.SetPenWidth(width);
+            canvas.SetPenColor(ink);
+            canvas.Rectangle(std::min(a.X, b.X) - grow, std::min(a.Y, b.Y) - grow,
+                             std::max(a.X, b.X) + grow + 1, std::max(a.Y, b.Y) + grow + 1);
+        }
+        canvas.SetPenWidth(1);
+        return;
+    }
+    DrawRowAs(slot, kind, row, canvas, centrePixel, centre, f, kHighlightHaloWidth,
+              kHighlightHaloColour);
+    DrawRowAs(slot, kind, row, canvas, centrePixel, centre, f, kHighlightGapWidth,
+              kBackgroundColour);
+    DrawRowAs(slot, kind, row, canvas, centrePixel, centre, f, kHighlightWidth, colour);
+    canvas.SetPenWidth(1);
+}
+
+bool RowBox(const DrawingSlot& slot, int kind, std::size_t row, TExtents& box) {
+    if (!RowInTable(slot, kind, row)) return false;
+    switch (kind) {
+        case kLineKind: {
+            const TLineRow& r = slot.Lines[row];
+            // A ray or an endless line is framed about its base point.
+            box = r.shape == TLineShape::Segment ? SegmentBox(r.st, r.ed) : SegmentBox(r.st, r.st);
+            break;
+        }
+        case kCircleKind:
+            box = CircleBox(slot.Circles[row].center, slot.Circles[row].hankei);
+            break;
+        case kArcKind: {
+            const TArcRow& r = slot.Arcs[row];
+            box = ArcBox(r.center, r.hankei, ArcRadians(r.st), ArcRadians(DrawnArcEnd(r)));
+            break;
+        }
+        default:
+            box = TextBox(slot.Texts[row]);
+    }
+    return std::isfinite(static_cast<double>(box.min.x)) &&
+           std::isfinite(static_cast<double>(box.min.y)) &&
+           std::isfinite(static_cast<double>(box.max.x)) &&
+           std::isfinite(static_cast<double>(box.max.y)) && box.min.x <= box.max.x &&
+           box.min.y <= box.max.y;
 }
 
 }  // namespace selvane

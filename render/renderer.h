@@ -2,6 +2,7 @@
 // colours, or one comparison slot in the comparison colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -103,6 +104,22 @@ void DrawCompared(const CompareSlots& slots, int slot, const ViewFrame& frame,
 // as DrawCompared. The views are redrawn with it until the loaded pair has
 // been compared, since before that no row is marked as matched.
 void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TColor background);
+
+// The difference the navigation shows, drawn over a view so that it stands
+// out from its neighbours at any zoom: a halo in a colour no drawing is
+// shown in (azure), a dark gap and the row itself in `colour`, several pixels
+// wide and solid; a text is framed.
+// `kind` is a DiffKind, `row` the row in that kind's slot table; a row
+// outside the table draws nothing.
+inline constexpr TColor kHighlightHaloColour = 0xFFA040;
+inline constexpr int kHighlightHaloWidth = 9;
+inline constexpr int kHighlightGapWidth = 5;
+inline constexpr int kHighlightWidth = 3;
+void DrawHighlighted(const DrawingSlot& slot, int kind, std::size_t row, const ViewFrame& frame,
+                     TColor colour);
+// The drawing box of that row (a text's as estimated for culling); false for
+// a row outside the table or a box that is not finite.
+bool RowBox(const DrawingSlot& slot, int kind, std::size_t row, TExtents& box);
 
 // Which drawings the overlay shows: both, or one of them (the blink's turns).
 enum class OverlayLayers : std::uint8_t { Both, Drawing1, Drawing2 };

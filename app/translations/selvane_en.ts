@@ -517,6 +517,18 @@ exit with 0, as git needs.
         <source>全分類</source>
         <translation>All classes</translation>
     </message>
+    <message>
+        <source>表示中の差分 / 全差分</source>
+        <translation>Differences shown / all differences</translation>
+    </message>
+    <message>
+        <source>差分に拡大</source>
+        <translation>Zoom to difference</translation>
+    </message>
+    <message>
+        <source>%1 / %2 件</source>
+        <translation>%1 / %2 shown</translation>
+    </message>
 </context>
 <context>
     <name>selvane::DifferenceTableModel</name>
@@ -658,6 +670,30 @@ exit with 0, as git needs.
     <message>
         <source>報告を書き出せません: %1</source>
         <translation>cannot write the report: %1</translation>
+    </message>
+    <message>
+        <source>差分に拡大</source>
+        <translation>Zoom to difference</translation>
+    </message>
+    <message>
+        <source>表示中の差分を周囲とともに両ビューに拡大</source>
+        <translation>Zoom both views to the difference shown, with its surroundings</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>全体表示</source>
+        <translation>Fit drawings</translation>
+    </message>
+    <message>
+        <source>前の表示に戻す</source>
+        <translation>Previous view</translation>
     </message>
 </context>
 </TS>

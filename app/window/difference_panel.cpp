@@ -1,5 +1,6 @@
 #include "app/window/difference_panel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +41,10 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     filters->addWidget(drawingFilter_);
     filters->addWidget(kindFilter_);
     filters->addWidget(classFilter_);
+    count_ = new QLabel(body);
+    count_->setObjectName(QStringLiteral("DifferenceCount"));
+    count_->setToolTip(tr("表示中の差分 / 全差分"));
+    filters->addWidget(count_);
     filters->addStretch(1);
     layout->addLayout(filters);
 
@@ -80,12 +85,27 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     layout->addWidget(table_, 1);
     setWidget(body);
 
+    zoomAction_ = new QAction(tr("差分に拡大"), table_);
+    zoomAction_->setObjectName(QStringLiteral("DifferenceZoomAction"));
+    table_->addAction(zoomAction_);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(zoomAction_, &QAction::triggered, this,
+            [this] { RequestZoom(table_->selectionModel()->currentIndex()); });
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& at) { RequestZoom(at); });
+
     connect(drawingFilter_, &QComboBox::currentIndexChanged, this,
             [this](int i) { filter_->SetDrawing(i); });
     connect(kindFilter_, &QComboBox::currentIndexChanged, this,
             [this](int i) { filter_->SetKind(i - 1); });
     connect(classFilter_, &QComboBox::currentIndexChanged, this,
             [this](int i) { filter_->SetClass(i - 1); });
+    // Filtering and listing both change what is shown.
+    connect(filter_, &QAbstractItemModel::modelReset, this, [this] { UpdateCount(); });
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, [this] { UpdateCount(); });
+    connect(filter_, &QAbstractItemModel::rowsInserted, this, [this] { UpdateCount(); });
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateCount(); });
+    UpdateCount();
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { CurrentRowChanged(current); });
     // A click on the row already current shows it again.
@@ -94,11 +114,35 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
 }
 
 void DifferencePanel::SetDifferences(const CompareSlots& slots, const DiffClasses& classes) {
+    for (QComboBox* box : {drawingFilter_, kindFilter_, classFilter_}) box->setCurrentIndex(0);
     model_->SetDifferences(slots, classes);
+    UpdateCount();
 }
 
 void DifferencePanel::Clear() {
     model_->Clear();
+    UpdateCount();
+}
+
+QString DifferencePanel::CountText() const {
+    return count_->text();
+}
+
+void DifferencePanel::UpdateCount() {
+    const int shown = filter_->rowCount();
+    const int total = model_->rowCount();
+    count_->setText(tr("%1 / %2 件").arg(shown).arg(total));
+    // A filter that hides rows is not to be missed.
+    QFont font = count_->font();
+    font.setBold(shown != total);
+    count_->setFont(font);
+}
+
+void DifferencePanel::RequestZoom(const QModelIndex& at) {
+    if (!at.isValid()) return;
+    Q_EMIT ZoomRequested(
+        at.data(DifferenceTableModel::kDrawingRole).toInt(),
+        static_cast<std::size_t>(at.data(DifferenceTableModel::kPositionRole).toULongLong()));
 }
 
 void DifferencePanel::CurrentRowChanged(const QModelIndex& current) {

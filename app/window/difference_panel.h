@@ -10,7 +10,9 @@
 #include "compare/diff_classes.h"
 #include "model/slots.h"
 
+class QAction;
 class QComboBox;
+class QLabel;
 class QTableView;
 
 namespace selvane {
@@ -24,7 +26,8 @@ class DifferencePanel : public QDockWidget {
     explicit DifferencePanel(QWidget* parent = nullptr);
 
     // Lists both drawings' differences (after a comparison) with their
-    // classes, or none.
+    // classes, or none. The filters go back to showing every row: a filter
+    // chosen for one pair must not hide the next pair's differences.
     void SetDifferences(const CompareSlots& slots, const DiffClasses& classes = {});
     void Clear();
     // Selects the row of a difference shown by other means, without
@@ -36,12 +39,21 @@ class DifferencePanel : public QDockWidget {
     DifferenceTableModel& Model() { return *model_; }
     DifferenceFilterModel& Filter() { return *filter_; }
     QTableView& Table() { return *table_; }
+    // The table's context menu item that frames the row under the pointer.
+    QAction& ZoomAction() { return *zoomAction_; }
+    // Beside the filters: how many rows they show of how many listed.
+    QString CountText() const;
 
   Q_SIGNALS:
     void DifferenceChosen(int which, std::size_t position);
+    // A row double-clicked, or "zoom to the difference" from its menu: the
+    // row is to be shown and framed.
+    void ZoomRequested(int which, std::size_t position);
 
   private:
     void CurrentRowChanged(const QModelIndex& current);
+    void UpdateCount();
+    void RequestZoom(const QModelIndex& at);
 
     DifferenceTableModel* model_;
     DifferenceFilterModel* filter_;
@@ -49,6 +61,8 @@ class DifferencePanel : public QDockWidget {
     QComboBox* drawingFilter_;
     QComboBox* kindFilter_;
     QComboBox* classFilter_;
+    QLabel* count_;
+    QAction* zoomAction_;
     bool quiet_ = false;  // selection changes made by ShowSelected
 };
 

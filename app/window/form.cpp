@@ -32,6 +32,7 @@
 #include "app/window/drawing_view.h"
 #include "app/window/pickers.h"
 #include "app/window/qt_view_image.h"
+#include "compare/diff_lists.h"
 #include "compare/navigation.h"
 
 namespace selvane {
@@ -220,6 +221,11 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
             [this](const QStringList& files) { DropFiles(2, files); });
 
     connect(DifferenceDock, &DifferencePanel::DifferenceChosen, this, &TForm1::DifferenceChosen);
+    connect(DifferenceDock, &DifferencePanel::ZoomRequested, this,
+            [this](int which, std::size_t position) {
+                DifferenceChosen(which, position);
+                ZoomToDifference();
+            });
     // One key pair steps through the differences of all kinds, as listed.
     for (const auto& [key, forward] : {std::pair{QKeySequence(Qt::Key_F8), true},
                                        std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F8), false}}) {
@@ -335,6 +341,31 @@ void TForm1::BuildViewMenu() {
     OverlayAction->setIconText(tr("重ね"));  // the button's short text
     connect(OverlayAction, &QAction::toggled, this, &TForm1::SetOverlay);
     connect(BlinkAction, &QAction::toggled, this, &TForm1::SetBlink);
+    ViewMenu->addSeparator();
+    // The zoom by keys; the actions live on the window too, so that their
+    // keys work wherever the focus is in it.
+    const auto zoomItem = [this](const QString& text, const char* name,
+                                 const QList<QKeySequence>& keys, auto&& run) {
+        QAction* action = ViewMenu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    ZoomShownAction = zoomItem(tr("差分に拡大"), "ZoomShownAction", {QKeySequence(Qt::Key_Z)},
+                               [this] { ZoomToDifference(); });
+    ZoomShownAction->setToolTip(tr("表示中の差分を周囲とともに両ビューに拡大"));
+    zoomItem(tr("拡大"), "ZoomInAction",
+             {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence::ZoomIn},
+             [this] { views_->ZoomCentre(0.5); });
+    zoomItem(tr("縮小"), "ZoomOutAction", {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut},
+             [this] { views_->ZoomCentre(2.0); });
+    zoomItem(tr("全体表示"), "FitAction", {QKeySequence(Qt::Key_Home)},
+             [this] { views_->FitBoth(); });
+    zoomItem(tr("前の表示に戻す"), "ZoomBackAction", {QKeySequence(Qt::Key_Backspace)},
+             [this] { views_->ZoomBack(); });
     ViewMenu->addSeparator();
     ReportAction = ViewMenu->addAction(tr("報告を書き出す..."));
     ReportAction->setObjectName(QStringLiteral("ReportAction"));
@@ -686,7 +717,28 @@ void TForm1::ApplyNavigation(int view, const NavigationUpdate& update) {
     SetPanelText(0, QString::fromStdString(update.status0));
     SetPanelText(3, QString::fromStdString(update.status3));
     if (update.setStatus2) SetPanelText(2, QString::fromStdString(update.status2));
+    const long long position = ShownPosition(view);
+    if (position >= 0) {
+        const std::vector<TDiffAry>& list =
+            view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
+        std::vector<std::size_t>& rows = diffRows_[view - 1];
+        if (rows.size() != list.size())
+            rows = DiffRows(view == 1 ? drawings.Drawing1 : drawings.Drawing2);
+        const auto at = static_cast<std::size_t>(position);
+        if (at < rows.size()) views_->ShowDifference({view, list[at].typ, rows[at], update.panPt});
+    }
     Pan(update.panPt, update.msg1, update.msg2);
+}
+
+long long TForm1::ShownPosition(int view) const {
+    const int kind = (view == 1 ? ComboBox1 : ComboBox2)->currentIndex();
+    const std::vector<TDiffAry>& list = view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
+    long long cur = 0, total = 0;
+    if (kind < 0 || kind > 3 ||
+        !ParseCounter((view == 1 ? StaticText1 : StaticText2)->text().toStdString(), cur, total))
+        return -1;
+    const long long position = static_cast<long long>(CountKinds(list).Base(kind)) + cur - 1;
+    return position >= 0 && position < static_cast<long long>(list.size()) ? position : -1;
 }
 
 void TForm1::SelectorChanged(int view) {
@@ -704,15 +756,8 @@ void TForm1::StepDifference(int view, bool forward) {
 }
 
 void TForm1::SelectListedRow(int view) {
-    const int kind = (view == 1 ? ComboBox1 : ComboBox2)->currentIndex();
-    const std::vector<TDiffAry>& list = view == 1 ? drawings.Drawing1Diffs : drawings.Drawing2Diffs;
-    long long cur = 0, total = 0;
-    if (kind < 0 || kind > 3 ||
-        !ParseCounter((view == 1 ? StaticText1 : StaticText2)->text().toStdString(), cur, total))
-        return;
-    const long long position = static_cast<long long>(CountKinds(list).Base(kind)) + cur - 1;
-    if (position >= 0 && position < static_cast<long long>(list.size()))
-        DifferenceDock->ShowSelected(view, static_cast<std::size_t>(position));
+    const long long position = ShownPosition(view);
+    if (position >= 0) DifferenceDock->ShowSelected(view, static_cast<std::size_t>(position));
 }
 
 void TForm1::DifferenceChosen(int view, std::size_t position) {
@@ -721,6 +766,11 @@ void TForm1::DifferenceChosen(int view, std::size_t position) {
     if (position >= list.size()) return;
     (view == 1 ? ComboBox1 : ComboBox2)->setCurrentIndex(list[position].typ);
     ApplyNavigation(view, SelectDifference(drawings, view, position));
+}
+
+bool TForm1::ZoomToDifference() {
+    if (drawings.CompareRunning) return false;
+    return views_->ZoomToShown();
 }
 
 void TForm1::DifferencesListed() {
@@ -734,6 +784,7 @@ void TForm1::DifferencesListed() {
 
 void TForm1::ForgetDifferences() {
     DifferenceDock->Clear();
+    for (std::vector<std::size_t>& rows : diffRows_) rows.clear();
     diffClasses = {};
     views_->connectors.clear();
     ReportAction->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "app/window/drawing_loader.h"
 #include "app/window/prompts.h"
@@ -110,6 +111,9 @@ class TForm1 : public QWidget {
     // A row of the difference list chosen: shown as "<" and ">" show it,
     // with that drawing's selector and counter set to it.
     void DifferenceChosen(int view, std::size_t position);
+    // Frames the difference shown last in both views, with a margin (the
+    // key Z, the list's menu); false when none is shown.
+    bool ZoomToDifference();
     // Both drawings in one view (Image1) instead of side by side.
     void SetOverlay(bool on);
     bool Overlay() const;
@@ -155,6 +159,9 @@ class TForm1 : public QWidget {
     void ApplyNavigation(int view, const NavigationUpdate& update);
     // The list row of the difference a selector or button just showed.
     void SelectListedRow(int view);
+    // That difference's position in its drawing's list, from the selector
+    // and the counter; -1 when the counter shows none.
+    long long ShownPosition(int view) const;
     void BuildViewMenu();
     // After a comparison: the differences classed once, listed, and the
     // overlay's connectors drawn from them.
@@ -192,6 +199,7 @@ class TForm1 : public QWidget {
     QAction* OverlayAction;
     QAction* BlinkAction;
     QAction* ReportAction;
+    QAction* ZoomShownAction;
     QMainWindow* ViewsArea;  // holds Panel1 and the dockable list beside it
     DifferencePanel* DifferenceDock;
     QLabel* StaticText1;
@@ -221,6 +229,9 @@ class TForm1 : public QWidget {
     QString bundledConverter_;
     QString pickerFolders_[kPickerCount];
     QList<DrawingPair> recentPairs_;
+    // Each listed difference's row in its kind's slot table, worked out when
+    // the first difference is shown.
+    std::array<std::vector<std::size_t>, 2> diffRows_;
     bool terminating_ = false;
     bool destroyed_ = false;
     int wheelRemainder_ = 0;

@@ -1,5 +1,7 @@
 #include "app/window/view_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace selvane {
@@ -9,6 +11,18 @@ std::string Format2(const char* format, double a, double b) {
     char text[128];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
+}
+
+// ZoomBack goes back this many zooms at most.
+constexpr std::size_t kZoomHistoryDepth = 64;
+// Zoom to the difference: the margin on each side, as a share of the
+// difference's larger side, and at least this share of its drawing's larger
+// side, so that a point or a short line is shown among its neighbours.
+constexpr double kFrameMargin = 0.25;
+constexpr double kLeastFrameMargin = 0.005;
+
+bool Empty(const ViewState& s) {
+    return s.width == 0 && s.height == 0;
 }
 
 }  // namespace
@@ -48,7 +62,122 @@ void ViewController::Redraw(int v, const ViewState& state, bool noCull, bool thi
     FillCanvas(canvas, img.Width(), img.Height(), kBackgroundColour);
     gesture_[v - 1].crosshairShown = false;
     DrawSlotInto(v, canvas, state, noCull, thin);
+    markerDrawn_[v - 1] = DrawShown(v, canvas, state);
     img.Changed();
+}
+
+bool ViewController::DrawShown(int v, Canvas& canvas, const ViewState& state) {
+    if (!shown_ || !comparisonShown_ || Empty(state)) return false;
+    const ShownDifference& d = *shown_;
+    ViewImage& img = Image(v);
+    const int w = img.Width();
+    const int h = img.Height();
+    const ViewFrame frame = ViewFrame::Of(canvas, w, h, state, dispScale);
+    const bool inOverlay = overlay && v == 1;
+    // The blink's turn of the other drawing shows nothing of this one.
+    const bool layerShown = overlayLayers == OverlayLayers::Both ||
+                            (overlayLayers == OverlayLayers::Drawing1) == (d.which == 1);
+    if ((v == d.which && !overlay) || (inOverlay && layerShown)) {
+        const TColor colour =
+            inOverlay && d.which == 2 ? kOverlayColour2 : ComparisonColoursOf(d.which).unmatched;
+        DrawHighlighted(d.which == 1 ? slots_.Drawing1 : slots_.Drawing2, d.kind, d.row, frame,
+                        colour);
+    }
+    const double s = ViewScale(state.width, state.height, w, h, dispScale);
+    if (!(s > 0) || !std::isfinite(s)) return false;
+    const TPixel tip = WorldToPixel(RelativeToCentre(d.pt, state.centre), CentrePixel(w, h), s);
+    if (tip.X < 0 || tip.X >= w || tip.Y < 0 || tip.Y >= h) return false;
+    DrawMarker(v, tip);
+    return true;
+}
+
+void ViewController::DrawMarker(int v, TPixel tip) {
+    ViewImage& img = Image(v);
+    Canvas& canvas = img.ImageCanvas();
+    const int k = img.Width() / 20;
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(TPenStyle::Solid);
+    canvas.SetPenColor(kMarkerColour);
+    canvas.SetPenMode(TPenMode::Xor);
+    canvas.MoveTo(tip.X, tip.Y);
+    canvas.LineTo(tip.X - 2 * k, tip.Y + k);
+    canvas.LineTo(tip.X - k, tip.Y + 2 * k);
+    canvas.LineTo(tip.X, tip.Y);
+    canvas.SetPenMode(TPenMode::Copy);
+}
+
+void ViewController::RememberZoom(const ViewState& before) {
+    if (Empty(before)) return;
+    if (zoomHistory_.size() == kZoomHistoryDepth) zoomHistory_.erase(zoomHistory_.begin());
+    zoomHistory_.push_back(before);
+}
+
+void ViewController::ShowBoth(const ViewState& state, bool noCull) {
+    views[0] = state;
+    views[1] = state;
+    Redraw(1, state, noCull);
+    Redraw(2, state, noCull);
+}
+
+bool ViewController::ZoomBack() {
+    if (zoomHistory_.empty()) return false;
+    const ViewState state = zoomHistory_.back();
+    zoomHistory_.pop_back();
+    ShowBoth(state, false);
+    return true;
+}
+
+void ViewController::ZoomCentre(double factor) {
+    ViewState& view = views[0];
+    if (Empty(view)) return;
+    RememberZoom(view);
+    ZoomAbout(view, saved[0], view.centre, factor);
+    saved[1] = saved[0];
+    ShowBoth(view, false);
+}
+
+void ViewController::FitBoth() {
+    bool any = false;
+    TExtents both{};
+    for (const DrawingSlot* slot : {&slots_.Drawing1, &slots_.Drawing2}) {
+        if (slot->RowCount() == 0) continue;
+        const TExtents& e = slot->Extents;
+        if (!any) {
+            both = e;
+        } else {
+            both.min.x = std::min(both.min.x, e.min.x);
+            both.min.y = std::min(both.min.y, e.min.y);
+            both.max.x = std::max(both.max.x, e.max.x);
+            both.max.y = std::max(both.max.y, e.max.y);
+        }
+        any = true;
+    }
+    if (!any) return;
+    RememberZoom(views[0]);
+    ZoomToExtents(views[0], saved[0], both.min, both.max);
+    saved[1] = saved[0];
+    ShowBoth(views[0], true);
+}
+
+bool ViewController::ZoomToShown() {
+    if (!shown_ || !comparisonShown_) return false;
+    const ShownDifference& d = *shown_;
+    const DrawingSlot& slot = d.which == 1 ? slots_.Drawing1 : slots_.Drawing2;
+    TExtents box;
+    if (!RowBox(slot, d.kind, d.row, box)) box = {d.pt, d.pt};
+    const double span = std::max(static_cast<double>(box.max.x - box.min.x),
+                                 static_cast<double>(box.max.y - box.min.y));
+    const double whole = std::max(static_cast<double>(slot.Extents.max.x - slot.Extents.min.x),
+                                  static_cast<double>(slot.Extents.max.y - slot.Extents.min.y));
+    double margin = std::max(span * kFrameMargin, whole * kLeastFrameMargin);
+    if (!(margin > 0) || !std::isfinite(margin)) margin = 1;
+    const TAcadPoint min{box.min.x - margin, box.min.y - margin, 0};
+    const TAcadPoint max{box.max.x + margin, box.max.y + margin, 0};
+    RememberZoom(views[0]);
+    ZoomToExtents(views[0], saved[0], min, max);
+    saved[1] = saved[0];
+    ShowBoth(views[0], false);
+    return true;
 }
 
 void ViewController::ResizeRedraw() {
@@ -145,6 +274,8 @@ void ViewController::MouseMove(int v, int x, int y) {
         preview.centre.x = s.centre.x + (p0.x - p.x);
         preview.centre.y = s.centre.y + (p0.y - p.y);
         Redraw(v, preview, false, true);
+        // The other view follows the drag, so that both keep showing one area.
+        if (!overlay) Redraw(3 - v, preview, false, true);
         views[2 - v] = views[v - 1];
         g.panGuard = false;
     }
@@ -168,12 +299,15 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
         const int dy = y - g.press.Y;
         const int t = kGestureThreshold;
         if (dx > t && dy > t) {
+            RememberZoom(view);
             ZoomWindow(view, save, p0, p1);
         } else if (dx > t && -dy > t) {
+            RememberZoom(view);
             const TExtents& e = extents[v - 1];
             ZoomToExtents(view, save, e.min, e.max);
             noCull = true;
         } else if (-dx > t && -dy > t) {
+            RememberZoom(view);
             ZoomOut(view, save);
         } else if (-dx > t && dy > t) {
             RestoreView(view, save);
@@ -190,6 +324,7 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
 void ViewController::WheelStep(int v, int x, int y, double factor) {
     Gesture& g = gesture_[v - 1];
     const TAcadPoint p = PointAt(v, {x, y});
+    RememberZoom(views[v - 1]);
     ZoomAbout(views[v - 1], saved[v - 1], p, factor);
     if (g.wheelGuard) return;
     g.wheelGuard = true;
@@ -249,10 +384,13 @@ void ViewController::Pan(const TAcadPoint& pt, const std::string& msg1, const st
                                           : kUnmatchedColour2);
             canvas.TextOut(j + 2, h - j - 24, second ? msg2 : msg1);
         }
-        canvas.MoveTo(cx, cy);
-        canvas.LineTo(cx - 2 * k, cy + k);
-        canvas.LineTo(cx - k, cy + 2 * k);
-        canvas.LineTo(cx, cy);
+        // The redraw drew the shown difference's marker already when there is one.
+        if (!markerDrawn_[v - 1]) {
+            canvas.MoveTo(cx, cy);
+            canvas.LineTo(cx - 2 * k, cy + k);
+            canvas.LineTo(cx - k, cy + 2 * k);
+            canvas.LineTo(cx, cy);
+        }
         canvas.SetPenMode(TPenMode::Copy);
         img.Changed();
     }

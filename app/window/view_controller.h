@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,16 @@ class ViewImage {
 };
 
 enum class MouseButton { Left, Right, Middle, Other };
+
+// The difference the navigation showed last: the drawing whose list holds
+// it (1, 2), its kind (a DiffKind) and row in that kind's slot table, and the
+// point the views centred on.
+struct ShownDifference {
+    int which = 0;
+    int kind = 0;
+    std::size_t row = 0;
+    TAcadPoint pt;
+};
 
 inline constexpr TColor kMarkerColour = 0x008000;
 // A drag must exceed this many pixels along both axes to count as a gesture.
@@ -83,7 +95,28 @@ class ViewController {
     // drawing keeps its own colours, as loaded; loading a drawing or starting
     // a comparison forgets the last one.
     bool ComparisonShown() const { return comparisonShown_; }
-    void ForgetComparison() { comparisonShown_ = false; }
+    void ForgetComparison() {
+        comparisonShown_ = false;
+        shown_.reset();
+    }
+    // The difference to keep in sight: from here on every redraw of the
+    // compared views highlights it in its drawing's view and draws the
+    // marker on its point in both, at any zoom or pan, until another is
+    // shown or the comparison is forgotten. Set it before Pan.
+    void ShowDifference(const ShownDifference& shown) { shown_ = shown; }
+    const std::optional<ShownDifference>& Shown() const { return shown_; }
+    // Frames the shown difference in both views with a margin around it;
+    // false (nothing changes) when none is shown.
+    bool ZoomToShown();
+    // The keyboard's zoom: both views about their centre by `factor` (2 out,
+    // 0.5 in), and both drawings fitted into both views.
+    void ZoomCentre(double factor);
+    void FitBoth();
+    // Back to the view before the last zoom, as many steps as were zoomed
+    // (the left-and-down gesture keeps its one level); false when there is
+    // no earlier view.
+    bool ZoomBack();
+    std::size_t ZoomHistorySize() const { return zoomHistory_.size(); }
     // Centres both views on pt, marks it, and shows msg1 / msg2 in a box in
     // view 1 / view 2 when either is not empty.
     void Pan(const TAcadPoint& pt, const std::string& msg1, const std::string& msg2);
@@ -110,12 +143,23 @@ class ViewController {
     void DrawBand(int v, TPixel from, TPixel to);
     void DrawCrosshairLines(int v, TPixel at);
     void DrawSlotInto(int v, Canvas& canvas, const ViewState& state, bool noCull, bool thin);
+    // The shown difference over a freshly drawn view; true when its marker
+    // was drawn.
+    bool DrawShown(int v, Canvas& canvas, const ViewState& state);
+    void DrawMarker(int v, TPixel tip);
+    // Before a zoom: the state it leaves, for ZoomBack.
+    void RememberZoom(const ViewState& before);
+    // Both views take `state` and are redrawn with it.
+    void ShowBoth(const ViewState& state, bool noCull);
 
     CompareSlots& slots_;
     ViewImage& image1_;
     ViewImage& image2_;
     std::array<Gesture, 2> gesture_{};
     bool comparisonShown_ = false;
+    std::optional<ShownDifference> shown_;
+    std::array<bool, 2> markerDrawn_{};
+    std::vector<ViewState> zoomHistory_;
 };
 
 }  // namespace selvane

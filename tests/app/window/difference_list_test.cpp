@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "app/window/difference_panel.h"
 #include "app/window/difference_table_model.h"
 #include "app/window/form.h"
+#include "render/renderer.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -144,12 +147,15 @@ class DifferenceListTest : public QObject {
     void aComparisonListsEveryDifference();
     void classColumnAndFilterFollowTheComparison_data();
     void classColumnAndFilterFollowTheComparison();
+    void filtersStartOverWithEachComparisonAndCountWhatTheyShow();
     void reportMenuItemWritesTheSharedReport();
     void populatingThirtyThousandRows();
     void overlayDrawsBothDrawingsInOneView();
     void blinkShowsTheDrawingsInTurn();
     void overlayIsRememberedInTheSettings();
     void steppingAndZoomWorkInTheOverlay();
+    void shownDifferenceIsHighlightedAndFramedByKeyAndList();
+    void keysZoomFitAndGoBack();
 };
 
 void DifferenceListTest::modelListsBothDrawingsAsTheCountersNumberThem() {
@@ -489,6 +495,38 @@ void DifferenceListTest::classColumnAndFilterFollowTheComparison() {
     QCOMPARE(shown.rowCount(), 0);
 }
 
+// A filter left from one pair would hide the next pair's differences without
+// a word: each comparison lists every row again, and the count beside the
+// filters says how many of how many rows are shown.
+void DifferenceListTest::filtersStartOverWithEachComparisonAndCountWhatTheyShow() {
+    Rig rig;
+    TForm1& f = rig.Compared(ClassedDxf(false), ClassedDxf(true));
+    QLabel* count = f.DifferenceList().findChild<QLabel*>("DifferenceCount");
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString("6 / 6 件"));
+    QVERIFY(!count->font().bold());
+    QComboBox* classes = Control<QComboBox>(f, "DifferenceClassFilter");
+    QComboBox* kinds = Control<QComboBox>(f, "DifferenceKindFilter");
+    QComboBox* drawing = Control<QComboBox>(f, "DifferenceDrawingFilter");
+    classes->setCurrentIndex(3);  // removed: drawing 1's circle only
+    QCOMPARE(count->text(), QString("1 / 6 件"));
+    QVERIFY(count->font().bold());
+    kinds->setCurrentIndex(1);  // LINE: none removed
+    drawing->setCurrentIndex(2);
+    QCOMPARE(count->text(), QString("0 / 6 件"));
+
+    // The next pair has only moved lines: the old filters would show none.
+    f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(0)));
+    QCOMPARE(count->text(), QString("0 / 0 件"));
+    f.OpenDrawing(2, rig.File("four.dxf", SmallDxf(5)));
+    f.Button1Click();
+    QCOMPARE(classes->currentIndex(), 0);
+    QCOMPARE(kinds->currentIndex(), 0);
+    QCOMPARE(drawing->currentIndex(), 0);
+    QCOMPARE(f.DifferenceList().Table().model()->rowCount(), 2);
+    QCOMPARE(count->text(), QString("2 / 2 件"));
+}
+
 // The report the menu item writes is selvane-diff's: read back, one row per
 // difference with its class, and the comparison picture decodes.
 void DifferenceListTest::reportMenuItemWritesTheSharedReport() {
@@ -659,6 +697,77 @@ void DifferenceListTest::steppingAndZoomWorkInTheOverlay() {
     const QPoint right = Image1(f)->mapToGlobal(QPoint(Image1(f)->width() - 10, 30));
     QVERIFY(f.FormMouseWheelUp(right));
     QCOMPARE(f.Views().views[0].width, zoomed / 2);
+}
+
+// The difference the window shows stands out in its own view (the halo's
+// colour appears there only) and stays so after a wheel step; Z and the
+// list's menu item frame it, a double click on a row shows and frames that row.
+void DifferenceListTest::shownDifferenceIsHighlightedAndFramedByKeyAndList() {
+    Rig rig;
+    TForm1& f = rig.Compared(SmallDxf(0), SmallDxf(5));
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QRgb halo = qRgb(kHighlightHaloColour & 0xFF, (kHighlightHaloColour >> 8) & 0xFF,
+                           (kHighlightHaloColour >> 16) & 0xFF);
+    // The comparison ended on drawing 2's line.
+    QVERIFY(f.Views().Shown().has_value());
+    QCOMPARE(f.Views().Shown()->which, 2);
+    QVERIFY(CountColour(Image2(f)->Picture(), halo) > 0);
+    QCOMPARE(CountColour(Image1(f)->Picture(), halo), 0);
+    const QPoint inside = Image2(f)->mapToGlobal(QPoint(20, 20));
+    QVERIFY(f.FormMouseWheelDown(inside));
+    QVERIFY(CountColour(Image2(f)->Picture(), halo) > 0);
+
+    // Z: the line (5, 0)-(105, 50) with a quarter of its width on each side.
+    QTest::keyClick(&f, Qt::Key_Z);
+    QCOMPARE(f.Views().views[0].width, 150.0);
+    QCOMPARE(f.Views().views[1].height, 100.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 55.0);
+
+    // Drawing 1's line from the list: double-clicked, and from the menu.
+    QTableView& table = f.DifferenceList().Table();
+    const QModelIndex first = table.model()->index(0, 0);
+    QCOMPARE(first.data(DifferenceTableModel::kDrawingRole).toInt(), 1);
+    f.Views().ZoomCentre(2.0);
+    QSignalSpy zoomed(&f.DifferenceList(), &DifferencePanel::ZoomRequested);
+    Q_EMIT table.doubleClicked(first);
+    QCOMPARE(zoomed.count(), 1);
+    QCOMPARE(f.Views().Shown()->which, 1);
+    QCOMPARE(f.Views().views[0].width, 150.0);
+    QCOMPARE(static_cast<double>(f.Views().views[0].centre.x), 50.0);
+    QVERIFY(CountColour(Image1(f)->Picture(), halo) > 0);
+    QCOMPARE(CountColour(Image2(f)->Picture(), halo), 0);
+    f.Views().ZoomCentre(2.0);
+    f.DifferenceList().ZoomAction().trigger();
+    QCOMPARE(f.Views().views[1].width, 150.0);
+    QVERIFY(table.actions().contains(&f.DifferenceList().ZoomAction()));
+}
+
+// +, - and Home zoom both views about their centre and fit both drawings;
+// Backspace goes back through them.
+void DifferenceListTest::keysZoomFitAndGoBack() {
+    Rig rig;
+    TForm1& f = rig.Compared(SmallDxf(0), SmallDxf(5));
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const ViewState start = f.Views().views[0];
+    QTest::keyClick(&f, Qt::Key_Plus);
+    QCOMPARE(f.Views().views[0].width, start.width / 2);
+    QCOMPARE(f.Views().views[1].width, start.width / 2);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), static_cast<double>(start.centre.x));
+    QTest::keyClick(&f, Qt::Key_Minus);
+    QTest::keyClick(&f, Qt::Key_Minus);
+    QCOMPARE(f.Views().views[0].width, start.width * 2);
+    QTest::keyClick(&f, Qt::Key_Home);  // both lines: x from 0 to 105, y from 0 to 50
+    QCOMPARE(f.Views().views[0].width, 105.0);
+    QCOMPARE(f.Views().views[1].height, 50.0);
+    QCOMPARE(static_cast<double>(f.Views().views[1].centre.x), 52.5);
+    const std::array<double, 4> back{start.width * 2, start.width, start.width / 2, start.width};
+    for (double width : back) {
+        QTest::keyClick(&f, Qt::Key_Backspace);
+        QCOMPARE(f.Views().views[0].width, width);
+        QCOMPARE(f.Views().views[1].width, width);
+    }
 }
 
 QTEST_MAIN(DifferenceListTest)

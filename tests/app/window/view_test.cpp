@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/window/view_controller.h"
+#include "render/renderer.h"
 #include "tests/support/recording_canvas.h"
 
 using namespace selvane;
@@ -75,6 +76,49 @@ std::vector<std::string> Rectangles(const RecordingCanvas& c, int w, int h) {
     return out;
 }
 
+// The pens of the lines and arcs drawn, in order, as "width colour", one entry per
+// run of strokes with the same pen.
+std::vector<std::string> Strokes(const RecordingCanvas& c) {
+    std::vector<std::string> out;
+    long long width = 1, colour = 0;
+    for (const CanvasCall& call : c.calls) {
+        if (call.op == "PenWidth") width = call.args[0];
+        if (call.op == "PenColor") colour = call.args[0];
+        if (call.op != "LineTo" && call.op != "Arc") continue;
+        const std::string pen = std::to_string(width) + " " + std::to_string(colour);
+        if (out.empty() || out.back() != pen) out.push_back(pen);
+    }
+    return out;
+}
+
+// The marker's four strokes with the tip at (x, y) in a 321-pixel image (k = 16).
+std::vector<std::string> MarkerAt(int x, int y) {
+    const auto at = [](const char* op, int px, int py) {
+        return std::string(op) + " " + std::to_string(px) + " " + std::to_string(py);
+    };
+    return {at("MoveTo", x, y), at("LineTo", x - 32, y + 16), at("LineTo", x - 16, y + 32),
+            at("LineTo", x, y)};
+}
+
+std::vector<std::string> LastStrokes(const RecordingCanvas& c, std::size_t n) {
+    const std::vector<std::string> lines = c.Log({"MoveTo", "LineTo"});
+    if (lines.size() < n) return lines;
+    return std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(n), lines.end());
+}
+
+// Drawing 2 holds one unmatched line from (30, 20) to (40, 20), listed and
+// shown by the navigation; the views were redrawn compared.
+void ShowLine(Rig& rig) {
+    TLineRow line;
+    line.st = {30, 20, 0};
+    line.ed = {40, 20, 0};
+    rig.drawings.Drawing2.Lines = {line};
+    rig.drawings.Drawing2.Extents = {{0, 0, 0}, {200, 100, 0}};
+    rig.views.RedrawBothCompared();
+    rig.views.ShowDifference({2, kLineKind, 0, {35, 20, 0}});
+    rig.views.Pan({35, 20, 0}, "", "");
+}
+
 }  // namespace
 
 class ViewTest : public QObject {
@@ -91,6 +135,10 @@ class ViewTest : public QObject {
     void panMarksTheDifferenceAndShowsTheMessages();
     void panWithoutMessagesDrawsNoBox();
     void resizeRedrawsBothWithViewTwo();
+    void shownDifferenceStaysHighlightedThroughZoomAndPan();
+    void zoomToShownFramesItWithAMargin_data();
+    void zoomToShownFramesItWithAMargin();
+    void zoomBackRetracesEveryZoom();
     void otherButtonsStartAndEndNoGesture();
 };
 
@@ -229,13 +277,16 @@ void ViewTest::middleDragPreviewsThinnedThenPans() {
     QVERIFY(rig.views.PanDragging(1));
     QVERIFY(Rectangles(rig.image1.canvas, 321, 250).empty());  // no band
     rig.views.MouseMove(1, 130, 90);
-    // Only the view under the pointer, thinned, at the moved centre.
-    QCOMPARE(rig.draws.size(), size_t(1));
-    QCOMPARE(rig.draws[0].slot, 1);
-    QVERIFY(rig.draws[0].thin);
-    QVERIFY(!rig.draws[0].noCull);
-    QCOMPARE(rig.draws[0].view.centre.x, before.centre.x + (p0.x - p1.x));
-    QCOMPARE(rig.draws[0].view.centre.y, before.centre.y + (p0.y - p1.y));
+    // The view under the pointer, then the other one following it, both
+    // thinned, at the moved centre.
+    QCOMPARE(rig.draws.size(), size_t(2));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(rig.draws[i].slot, i + 1);
+        QVERIFY(rig.draws[i].thin);
+        QVERIFY(!rig.draws[i].noCull);
+        QCOMPARE(rig.draws[i].view.centre.x, before.centre.x + (p0.x - p1.x));
+        QCOMPARE(rig.draws[i].view.centre.y, before.centre.y + (p0.y - p1.y));
+    }
     QVERIFY(SameView(rig.views.views[0], before));  // the state changes at release
     rig.draws.clear();
     rig.views.MouseUp(1, MouseButton::Middle, 130, 90);
@@ -306,6 +357,143 @@ void ViewTest::resizeRedrawsBothWithViewTwo() {
     QCOMPARE(rig.draws[0].slot, 2);
     QCOMPARE(rig.draws[1].slot, 1);
     QCOMPARE(rig.draws[1].view.width, 77.0);
+}
+
+// The difference shown keeps its highlight (halo, gap, the line three
+// pixels wide in drawing 2's colour) in its own view and its marker in both,
+// at the pixel of its point, through a wheel step and a middle drag; the
+// marker is drawn once, not erased by Pan's own.
+void ViewTest::shownDifferenceStaysHighlightedThroughZoomAndPan() {
+    Rig rig;
+    ShowLine(rig);
+    const std::string halo = std::to_string(kHighlightHaloColour);
+    const std::vector<std::string> highlighted{"9 " + halo, "5 0", "3 65535", "1 32768"};
+    QCOMPARE(Strokes(rig.image2.canvas), highlighted);
+    QCOMPARE(Strokes(rig.image1.canvas), (std::vector<std::string>{"1 32768"}));
+    QCOMPARE(LastStrokes(rig.image1.canvas, 4), MarkerAt(160, 125));
+    QCOMPARE(rig.image2.canvas.Log({"LineTo"}).size(), size_t(3 + 3));  // 3 passes, 1 marker
+
+    // A wheel step in at (100, 100): the point moves away from the centre and
+    // the marker with it.
+    const auto tipOf = [&](int v) {
+        const ViewState& s = rig.views.views[v - 1];
+        return WorldToPixel(RelativeToCentre({35, 20, 0}, s.centre), {160, 125},
+                            ViewScale(s.width, s.height, 321, 250, 0.98));
+    };
+    rig.image1.canvas.Clear();
+    rig.image2.canvas.Clear();
+    rig.views.WheelStep(1, 100, 100, 0.5);
+    TPixel tip = tipOf(1);
+    QVERIFY(tip != (TPixel{160, 125}));
+    QCOMPARE(Strokes(rig.image2.canvas), highlighted);
+    QCOMPARE(LastStrokes(rig.image1.canvas, 4), MarkerAt(tip.X, tip.Y));
+    QCOMPARE(LastStrokes(rig.image2.canvas, 4), MarkerAt(tip.X, tip.Y));
+
+    // The pan preview and the pan keep them too.
+    rig.image1.canvas.Clear();
+    rig.image2.canvas.Clear();
+    rig.views.MouseDown(2, MouseButton::Middle, 200, 150);
+    rig.views.MouseMove(2, 190, 140);
+    // After the cross-hair: the thinned preview, highlighted.
+    const std::vector<std::string> preview = Strokes(rig.image2.canvas);
+    QCOMPARE(std::vector<std::string>(preview.begin() + 1, preview.end()), highlighted);
+    rig.views.MouseUp(2, MouseButton::Middle, 190, 140);
+    tip = tipOf(2);
+    QCOMPARE(LastStrokes(rig.image1.canvas, 4), MarkerAt(tip.X, tip.Y));
+    QCOMPARE(LastStrokes(rig.image2.canvas, 4), MarkerAt(tip.X, tip.Y));
+
+    // Forgotten with the comparison: nothing over the redrawn views.
+    rig.views.ForgetComparison();
+    rig.image2.canvas.Clear();
+    rig.views.ResizeRedraw();
+    QVERIFY(Strokes(rig.image2.canvas).empty());
+    QVERIFY(!rig.views.ZoomToShown());
+}
+
+void ViewTest::zoomToShownFramesItWithAMargin_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("w");  // the framed width and height
+    QTest::addColumn<double>("h");
+    QTest::addColumn<double>("cx");
+    QTest::addColumn<double>("cy");
+    // The line 10 long: a quarter of it on each side.
+    QTest::newRow("line") << int(kLineKind) << 15.0 << 5.0 << 35.0 << 20.0;
+    // A circle of radius 4 at (60, 50): 8 across, 2 on each side.
+    QTest::newRow("circle") << int(kCircleKind) << 12.0 << 12.0 << 60.0 << 50.0;
+    // A point: at least 0.5 % of the drawing's 200 on each side.
+    QTest::newRow("point") << int(kArcKind) << 2.0 << 2.0 << 5.0 << 6.0;
+}
+
+// "Zoom to the difference" fits the shown difference's box with a margin
+// into both views, and ZoomBack returns to the view before.
+void ViewTest::zoomToShownFramesItWithAMargin() {
+    QFETCH(int, kind);
+    QFETCH(double, w);
+    QFETCH(double, h);
+    QFETCH(double, cx);
+    QFETCH(double, cy);
+    Rig rig;
+    ShowLine(rig);
+    TCircleRow circle;
+    circle.center = {60, 50, 0};
+    circle.hankei = 4;
+    rig.drawings.Drawing2.Circles = {circle};
+    TArcRow dot;  // an arc of no radius: a point
+    dot.center = {5, 6, 0};
+    dot.st = 0;
+    dot.ed = 90;
+    rig.drawings.Drawing2.Arcs = {dot};
+    rig.views.ShowDifference({2, kind, 0, {cx, cy, 0}});
+    const ViewState before = rig.views.views[0];
+    rig.draws.clear();
+    QVERIFY(rig.views.ZoomToShown());
+    for (int v = 0; v < 2; ++v) {
+        QCOMPARE(rig.views.views[v].width, w);
+        QCOMPARE(rig.views.views[v].height, h);
+        QCOMPARE(static_cast<double>(rig.views.views[v].centre.x), cx);
+        QCOMPARE(static_cast<double>(rig.views.views[v].centre.y), cy);
+    }
+    QCOMPARE(rig.draws.size(), size_t(2));
+    QVERIFY(rig.views.ZoomBack());
+    QVERIFY(SameView(rig.views.views[0], before));
+    QVERIFY(SameView(rig.views.views[1], before));
+}
+
+// Every zoom (wheel, gestures, keys, fit, zoom to the difference) can be
+// taken back one by one, while the left-and-down gesture keeps its one
+// level; pans and clicks are not zooms.
+void ViewTest::zoomBackRetracesEveryZoom() {
+    Rig rig;
+    rig.drawings.Drawing1.Lines = {TLineRow{}};
+    rig.drawings.Drawing1.Extents = {{0, 0, 0}, {200, 100, 0}};
+    QVERIFY(!rig.views.ZoomBack());
+    std::vector<ViewState> states{rig.views.views[0]};
+    rig.views.WheelStep(1, 100, 100, 0.5);
+    states.push_back(rig.views.views[0]);
+    rig.views.MouseDown(1, MouseButton::Left, 50, 50);
+    rig.views.MouseUp(1, MouseButton::Left, 150, 150);  // a window
+    states.push_back(rig.views.views[0]);
+    rig.views.ZoomCentre(2.0);
+    QCOMPARE(rig.views.views[0].width, states.back().width * 2);
+    states.push_back(rig.views.views[0]);
+    rig.views.MouseDown(1, MouseButton::Middle, 50, 50);
+    rig.views.MouseUp(1, MouseButton::Middle, 80, 60);  // a pan: not a zoom
+    rig.views.FitBoth();
+    QCOMPARE(rig.views.views[0].width, 200.0);
+    QCOMPARE(rig.views.views[1].height, 100.0);
+    QCOMPARE(rig.views.ZoomHistorySize(), size_t(4));
+    // The gesture restores only the view before the fit, as it always did.
+    rig.views.MouseDown(1, MouseButton::Left, 150, 50);
+    rig.views.MouseUp(1, MouseButton::Left, 100, 100);
+    const ViewState restored = rig.views.views[0];
+    QCOMPARE(restored.width, states.back().width);
+    for (std::size_t i = states.size(); i-- > 0;) {
+        QVERIFY(rig.views.ZoomBack());
+        QCOMPARE(rig.views.views[0].width, states[i].width);
+        QCOMPARE(rig.views.views[1].width, states[i].width);
+    }
+    QVERIFY(SameView(rig.views.views[0], states[0]));
+    QVERIFY(!rig.views.ZoomBack());
 }
 
 // Back, forward and the like: no band, no redraw, no view change, and a left
