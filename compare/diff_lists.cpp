@@ -30,6 +30,11 @@ std::string DiffPlainText(const TDiffAry& d, std::string_view lineBreak) {
     return d.mtext ? MTextPlainText(d.mes, lineBreak) : d.mes;
 }
 
+std::string DiffName(const TDiffAry& d) {
+    const char* kind = d.typ >= 0 && d.typ < 4 ? kKindNames[d.typ] : "?";
+    return std::string(kind) + ' ' + std::to_string(static_cast<long long>(d.idx) + 1);
+}
+
 bool IsListedLine(const TLineRow& row) {
     return !row.checked;
 }

@@ -25,6 +25,10 @@ inline constexpr std::string_view kOneLineBreak = "\u23CE";
 // their formatting codes, joined by `lineBreak`; any other text as it stands.
 std::string DiffPlainText(const TDiffAry& d, std::string_view lineBreak = kOneLineBreak);
 
+// A difference as a person names it: its kind and its number within the
+// kind, from 1, as the window's counters count ("LINE 3").
+std::string DiffName(const TDiffAry& d);
+
 // The point the views centre on for a difference of each kind.
 TAcadPoint LineDiffPoint(const TLineRow& row);      // midpoint, z of the start
 TAcadPoint CircleDiffPoint(const TCircleRow& row);  // lowest point of the circle

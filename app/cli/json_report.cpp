@@ -25,7 +25,7 @@ QJsonValue Seconds(std::uint32_t milliseconds) {
 }
 
 QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
-                    const std::vector<DiffClassing>& classes) {
+                    const std::vector<DiffClassing>& classes, const std::vector<TDiffAry>& others) {
     const std::size_t rows[] = {slot.Lines.size(), slot.Circles.size(), slot.Arcs.size(),
                                 slot.Texts.size()};
     QJsonObject primitives, differences;
@@ -39,11 +39,23 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         const TDiffAry& d = diffs[i];
         const DiffClassing& c = classes[i];
-        QJsonObject item{
-            {"kind", kKindNames[d.typ]}, {"idx", d.idx},
-            {"x", Number(d.pt.x)},       {"y", Number(d.pt.y)},
-            {"text", Text(d.mes)},       {"class", kClassNames[static_cast<int>(c.cls)]}};
-        if (c.partner >= 0) item["partner"] = static_cast<qint64>(c.partner);
+        // "idx" and "partner" count from 0 (the partner in the other list);
+        // "number" and "partner_number" from 1 within the kind, as people
+        // read them. "text" is the content as stored, "plain" as read.
+        QJsonObject item{{"kind", kKindNames[d.typ]},
+                         {"idx", d.idx},
+                         {"number", static_cast<qint64>(d.idx) + 1},
+                         {"x", Number(d.pt.x)},
+                         {"y", Number(d.pt.y)},
+                         {"text", Text(d.mes)},
+                         {"plain", Text(DiffPlainText(d, "\n"))},
+                         {"class", kClassNames[static_cast<int>(c.cls)]}};
+        if (c.partner >= 0) {
+            item["partner"] = static_cast<qint64>(c.partner);
+            if (static_cast<std::size_t>(c.partner) < others.size())
+                item["partner_number"] =
+                    static_cast<qint64>(others[static_cast<std::size_t>(c.partner)].idx) + 1;
+        }
         if (c.cls == DiffClass::Moved) {
             item["dx"] = Number(c.dx);
             item["dy"] = Number(c.dy);
@@ -73,8 +85,10 @@ void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigu
     const DiffClasses classes = ClassesOf(slots, figures);
     const QJsonObject root{
         {"tolerance", figures.tolerance},
-        {"drawing1", Drawing(slots.Drawing1, slots.Drawing1Diffs, classes.drawing1)},
-        {"drawing2", Drawing(slots.Drawing2, slots.Drawing2Diffs, classes.drawing2)},
+        {"drawing1",
+         Drawing(slots.Drawing1, slots.Drawing1Diffs, classes.drawing1, slots.Drawing2Diffs)},
+        {"drawing2",
+         Drawing(slots.Drawing2, slots.Drawing2Diffs, classes.drawing2, slots.Drawing1Diffs)},
         {"seconds", QJsonObject{{"load1", Seconds(figures.load1Milliseconds)},
                                 {"load2", Seconds(figures.load2Milliseconds)},
                                 {"compare", Seconds(figures.compareMilliseconds)}}}};

@@ -69,11 +69,13 @@ std::string Coordinate(long double v) {
     return buffer;
 }
 
-// Each listed line ends with its class; a moved one also with its
-// partner's number in the other list and the displacement, a changed one
-// with its partner's number.
+// Each listed line gives the kind and the number within it as the window
+// counts them, from 1, and ends with its class; a moved one also with its
+// partner in the other drawing (kind and number) and the displacement, a
+// changed one with its partner.
 void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
-               const std::vector<TDiffAry>& diffs, const std::vector<DiffClassing>& classes) {
+               const std::vector<TDiffAry>& diffs, const std::vector<DiffClassing>& classes,
+               const std::vector<TDiffAry>& others) {
     out << "drawing " << which << ": " << slot.fileName;
     if (!slot.version.empty()) out << " (" << slot.version << ")";
     out << "\n ";
@@ -85,12 +87,12 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
         out << "  not compared: " << left << "\n";
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         const TDiffAry& d = diffs[i];
-        out << "  " << kKindNames[d.typ] << ' ' << d.idx << ' ' << Coordinate(d.pt.x) << ' '
-            << Coordinate(d.pt.y);
-        if (d.typ == kTextKind) out << ' ' << JsonString(d.mes);
+        out << "  " << DiffName(d) << ' ' << Coordinate(d.pt.x) << ' ' << Coordinate(d.pt.y);
+        if (d.typ == kTextKind) out << ' ' << JsonString(DiffPlainText(d));
         const DiffClassing& c = classes[i];
         out << ' ' << kClassNames[static_cast<int>(c.cls)];
-        if (c.partner >= 0) out << ' ' << c.partner;
+        if (c.partner >= 0 && static_cast<std::size_t>(c.partner) < others.size())
+            out << ' ' << DiffName(others[static_cast<std::size_t>(c.partner)]);
         if (c.cls == DiffClass::Moved) out << ' ' << Coordinate(c.dx) << ' ' << Coordinate(c.dy);
         out << "\n";
     }
@@ -164,8 +166,10 @@ int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& ou
         }
         json(out, slots, figures);
     } else {
-        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs, figures.classes.drawing1);
-        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs, figures.classes.drawing2);
+        WriteText(out, 1, slots.Drawing1, slots.Drawing1Diffs, figures.classes.drawing1,
+                  slots.Drawing2Diffs);
+        WriteText(out, 2, slots.Drawing2, slots.Drawing2Diffs, figures.classes.drawing2,
+                  slots.Drawing1Diffs);
         // Moved and changed pairs count once; removed ones are all in
         // drawing 1, added ones in drawing 2.
         const ClassCounts c1 = CountClasses(figures.classes.drawing1);

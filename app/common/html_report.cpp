@@ -54,20 +54,24 @@ void CountRow(QByteArray& html, int which, const std::vector<TDiffAry>& diffs,
     html += "</tr>\n";
 }
 
+// Numbered per kind from 1, as the window counts; the partner named by kind
+// and number in the other drawing; a text as read, one line per line.
 void ListRows(QByteArray& html, int which, const std::vector<TDiffAry>& diffs,
-              const std::vector<DiffClassing>& classes) {
+              const std::vector<DiffClassing>& classes, const std::vector<TDiffAry>& others) {
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         const TDiffAry& d = diffs[i];
         const DiffClassing& c = classes[i];
         const char* cls = kClassNames[static_cast<int>(c.cls)];
+        const bool paired = c.partner >= 0 && static_cast<std::size_t>(c.partner) < others.size();
+        const QByteArray partner =
+            paired ? HtmlEscaped(DiffName(others[static_cast<std::size_t>(c.partner)])) : "";
         html += QByteArray("<tr class=") + cls + "><td>" + QByteArray::number(which) + "</td><td>" +
-                kKindNames[d.typ] + "</td><td class=n>" + QByteArray::number(d.idx) + "</td><td>" +
-                cls + "</td><td class=n>" +
-                (c.partner >= 0 ? QByteArray::number(static_cast<qlonglong>(c.partner)) : "") +
-                "</td><td class=n>" + Number(d.pt.x) + "</td><td class=n>" + Number(d.pt.y) +
-                "</td><td class=n>" + (c.cls == DiffClass::Moved ? Number(c.dx) : "") +
-                "</td><td class=n>" + (c.cls == DiffClass::Moved ? Number(c.dy) : "") +
-                "</td><td>" + HtmlEscaped(d.mes) + "</td></tr>\n";
+                kKindNames[d.typ] + "</td><td class=n>" +
+                QByteArray::number(static_cast<qlonglong>(d.idx) + 1) + "</td><td>" + cls +
+                "</td><td>" + partner + "</td><td class=n>" + Number(d.pt.x) + "</td><td class=n>" +
+                Number(d.pt.y) + "</td><td class=n>" + (paired ? Number(c.dx) : "") +
+                "</td><td class=n>" + (paired ? Number(c.dy) : "") + "</td><td>" +
+                HtmlEscaped(DiffPlainText(d, "\n")).replace("\n", "<br>") + "</td></tr>\n";
     }
 }
 
@@ -150,8 +154,8 @@ QByteArray HtmlReport(const CompareSlots& slots, double tolerance, const DiffCla
             Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "相手")) +
             "</th><th>X</th><th>Y</th><th>dX</th><th>dY</th><th>" +
             Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "文字")) + "</th></tr></thead>\n<tbody>\n";
-    ListRows(html, 1, slots.Drawing1Diffs, classes.drawing1);
-    ListRows(html, 2, slots.Drawing2Diffs, classes.drawing2);
+    ListRows(html, 1, slots.Drawing1Diffs, classes.drawing1, slots.Drawing2Diffs);
+    ListRows(html, 2, slots.Drawing2Diffs, classes.drawing2, slots.Drawing1Diffs);
     html += "</tbody>\n</table>\n</body>\n</html>\n";
     return html;
 }

@@ -373,9 +373,11 @@ TEST(JsonReport, NumbersAndTextsStayValid) {
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0].toObject(), (QJsonObject{{"kind", "LINE"},
                                                {"idx", 1},
+                                               {"number", 2},
                                                {"x", -12.5},
                                                {"y", 1e300},
                                                {"text", ""},
+                                               {"plain", ""},
                                                {"class", "removed"}}));
     EXPECT_TRUE(list[1].toObject()["x"].isNull());  // NaN
     EXPECT_TRUE(list[1].toObject()["y"].isNull());  // infinity

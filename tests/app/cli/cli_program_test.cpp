@@ -132,14 +132,71 @@ TEST_F(Program, TextOutputListsEachDifference) {
     EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 1  total 2")) << out.toStdString();
     EXPECT_TRUE(out.contains("LINE 1 CIRCLE 0 ARC 0 TEXT 0  total 1")) << out.toStdString();
     // Each listed line ends with its class: the line moved by 0.5 (its
-    // partner is line 0 of the other drawing), the awkward text was removed.
-    EXPECT_TRUE(out.contains("  LINE 0 50 0 moved 0 0.5 0\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains("  LINE 0 50.5 0 moved 0 0.5 0\n")) << out.toStdString();
+    // partner is line 1 of the other drawing), the awkward text was removed.
+    EXPECT_TRUE(out.contains("  LINE 1 50 0 moved LINE 1 0.5 0\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  LINE 1 50.5 0 moved LINE 1 0.5 0\n")) << out.toStdString();
     // One line per difference: the awkward text is quoted and escaped.
-    EXPECT_TRUE(out.contains("  TEXT 0 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\" removed\n"))
+    EXPECT_TRUE(out.contains("  TEXT 1 30 30 \"say \\\"\\\\P\\\"\\tnow\\u0001 居間\" removed\n"))
         << out.toStdString();
     EXPECT_TRUE(out.contains("\nclasses: moved 1 changed 0 removed 1 added 0\ntolerance 0.1;"))
         << out.toStdString();
+}
+
+// Every output a person reads numbers a difference within its kind from 1,
+// as the window's counters and list do, names a partner by kind and number
+// in the other drawing, and shows an MTEXT as read; the JSON document keeps
+// its 0-based indices and the stored text beside the added keys.
+TEST_F(Program, NumbersPartnersAndTextsAsTheWindowShowsThem) {
+    const QByteArray mtext1 =
+        "0\nMTEXT\n8\n0\n10\n30\n20\n30\n40\n2.5\n41\n40\n71\n1\n1\n{\\fArial;Room}\\P101\n";
+    QByteArray mtext2 = mtext1;
+    mtext2.replace("101", "102");
+    // Drawing 2 lists a short new line before the moved one, so the moved
+    // line's partner is the second LINE there; drawing 1 lists a circle before
+    // the text, so the changed text's partner is its third difference.
+    const QString one = Write("one.dxf", Dxf("AC1021", Line(0, 0, 100, 0) + kCircle + mtext1));
+    const QString two =
+        Write("two.dxf", Dxf("AC1021", Line(0, 0, 10, 0) + Line(0.5, 0, 100.5, 0) + mtext2));
+    const RunResult text = Diff({"--tolerance", "0.1", one, two});
+    ASSERT_EQ(text.exitCode, 1) << text.err.toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    for (const char* line : {"  LINE 1 50 0 moved LINE 2 0.5 0\n", "  CIRCLE 1 50 40 removed\n",
+                             "  TEXT 1 30 30 \"Room\u23CE101\" changed TEXT 1\n",
+                             "  LINE 1 5 0 added\n", "  LINE 2 50.5 0 moved LINE 1 0.5 0\n",
+                             "  TEXT 1 30 30 \"Room\u23CE102\" changed TEXT 1\n"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(line))) << line << "\n" << out.toStdString();
+
+    const QString report = QDir(dir_.path()).filePath("numbers.html");
+    ASSERT_EQ(Diff({"--tolerance", "0.1", "--report", report, one, two}).exitCode, 1);
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    for (const char* row :
+         {"<tr class=moved><td>1</td><td>LINE</td><td class=n>1</td><td>moved</td><td>LINE 2</td>",
+          "<tr class=removed><td>1</td><td>CIRCLE</td><td class=n>1</td><td>removed</td><td></td>",
+          "<tr class=added><td>2</td><td>LINE</td><td class=n>1</td><td>added</td><td></td>",
+          "<tr class=moved><td>2</td><td>LINE</td><td class=n>2</td><td>moved</td><td>LINE 1</td>",
+          "<td>Room<br>101</td></tr>", "<td>Room<br>102</td></tr>"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(row))) << row << "\n" << html.toStdString();
+    EXPECT_FALSE(html.contains("\\P"));
+
+    const RunResult json = Diff({"--json", "--tolerance", "0.1", one, two});
+    const QJsonObject root = QJsonDocument::fromJson(json.out).object();
+    const QJsonArray list1 = root["drawing1"].toObject()["list"].toArray();
+    const QJsonArray list2 = root["drawing2"].toObject()["list"].toArray();
+    ASSERT_EQ(list1.size(), 3);
+    ASSERT_EQ(list2.size(), 3);
+    const QJsonObject moved = list1[0].toObject();
+    EXPECT_EQ(moved["idx"].toInt(-1), 0);
+    EXPECT_EQ(moved["number"].toInt(-1), 1);
+    EXPECT_EQ(moved["partner"].toInt(-1), 1);  // in the other list, from 0
+    EXPECT_EQ(moved["partner_number"].toInt(-1), 2);
+    EXPECT_FALSE(list1[1].toObject().contains("partner_number"));
+    const QJsonObject changed = list2[2].toObject();
+    EXPECT_EQ(changed["text"].toString(), "{\\fArial;Room}\\P102");
+    EXPECT_EQ(changed["plain"].toString(), "Room\n102");
+    EXPECT_EQ(changed["partner"].toInt(-1), 2);  // the whole list: after the circle
+    EXPECT_EQ(changed["partner_number"].toInt(-1), 1);
 }
 
 // Called by git: labelled with the repository path, differences exit with 0
