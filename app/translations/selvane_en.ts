@@ -32,8 +32,8 @@
         <translation>Not compared in drawing 2: </translation>
     </message>
     <message>
-        <source>（「すべての種類を比較」をオンにすると比較します）</source>
-        <translation>(“Compare all kinds” takes them in)</translation>
+        <source>（「すべての種類を比較」をオンにすると次も比較します：%1）</source>
+        <translation>(“Compare all kinds” also compares: %1)</translation>
     </message>
 </context>
 <context>
@@ -694,6 +694,38 @@ exit with 0, as git needs.
     <message>
         <source>前の表示に戻す</source>
         <translation>Previous view</translation>
+    </message>
+    <message>
+        <source>図面を読み直す</source>
+        <translation>Reload drawings</translation>
+    </message>
+    <message>
+        <source>両方の図面をファイルから読み直します（表示範囲はそのまま）</source>
+        <translation>Reads both drawings again from their files (the view stays)</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした</source>
+        <translation>Could not be read</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした：%1</source>
+        <translation>Could not be read: %1</translation>
+    </message>
+    <message>
+        <source>図面を読み直しました</source>
+        <translation>Drawings reloaded</translation>
+    </message>
+    <message>
+        <source>両方の図面のファイルが変わりました（F5 で読み直します）</source>
+        <translation>Both drawings changed on disk (F5 reloads)</translation>
+    </message>
+    <message>
+        <source>図面１のファイルが変わりました（F5 で読み直します）</source>
+        <translation>Drawing 1 changed on disk (F5 reloads)</translation>
+    </message>
+    <message>
+        <source>図面２のファイルが変わりました（F5 で読み直します）</source>
+        <translation>Drawing 2 changed on disk (F5 reloads)</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,22 @@
 #include "app/window/compare_command.h"
 
+#include <QStringList>
+
 #include "app/window/settings.h"
 #include "compare/diff_lists.h"
+#include "dxf/entity_rules.h"
 
 namespace selvane {
+namespace {
+
+// Whether the all-kinds comparison takes in a kind that the usual one leaves
+// out; kinds that neither reads stay out either way.
+bool AllKindsCompares(std::string_view kind) {
+    return kind == kNestedTooDeep || (FindEntityKind(kind, KindScope::All).has_value() &&
+                                      !FindEntityKind(kind, KindScope::Compared).has_value());
+}
+
+}  // namespace
 
 QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2) {
     return tr("図面１：") + QString::number(diffs1) + QChar(13) + tr("図面２：") +
@@ -11,7 +24,7 @@ QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2) {
 }
 
 QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2, const NotCompared& left1,
-                                   const NotCompared& left2) {
+                                   const NotCompared& left2, KindScope kinds1, KindScope kinds2) {
     QString text = ResultText(diffs1, diffs2);
     const std::string names[] = {NotComparedText(left1), NotComparedText(left2)};
     if (names[0].empty() && names[1].empty()) return text;
@@ -21,7 +34,23 @@ QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2, const
         if (!names[i].empty())
             text += QChar(13) + tr(drawing[i]) + QString::fromStdString(names[i]);
     }
-    return text + QChar(13) + tr("（「すべての種類を比較」をオンにすると比較します）");
+    // The hint names only what the option would add, for a drawing read
+    // without it.
+    QStringList comparable;
+    const NotCompared* left[] = {&left1, &left2};
+    const KindScope kinds[] = {kinds1, kinds2};
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] == KindScope::All) continue;
+        for (const auto& [kind, count] : *left[i]) {
+            const QString name = QString::fromStdString(kind);
+            if (count > 0 && AllKindsCompares(kind) && !comparable.contains(name))
+                comparable << name;
+        }
+    }
+    if (comparable.isEmpty()) return text;
+    return text + QChar(13) +
+           tr("（「すべての種類を比較」をオンにすると次も比較します：%1）")
+               .arg(comparable.join(QStringLiteral(", ")));
 }
 
 void CompareCommand::Run(const QString& toleranceText) {
@@ -60,9 +89,10 @@ void CompareCommand::Run(const QString& toleranceText) {
     host_.SetCommandButtons(true, false);
     host_.SetBusyCursor(false);
     if (!stopped && !host_.Terminating())
-        host_.Inform(tr("比較結果"),
-                     ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size(),
-                                slots_.Drawing1.notCompared, slots_.Drawing2.notCompared));
+        host_.Inform(
+            tr("比較結果"),
+            ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size(),
+                       slots_.Drawing1.notCompared, slots_.Drawing2.notCompared, kinds1, kinds2));
     slots_.CompareRunning = false;
     host_.SetPickersEnabled(true);
 

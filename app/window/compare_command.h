@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "compare/engine.h"
+#include "model/coverage.h"
 #include "model/slots.h"
 
 namespace selvane {
@@ -51,10 +52,15 @@ class CompareCommand : private CompareObserver {
     // "図面１：3\r図面２：12".
     static QString ResultText(std::size_t diffs1, std::size_t diffs2);
     // The same, and when a drawing left visible entities out, a line naming
-    // them for each such drawing and the hint that the all-kinds comparison
-    // takes them in.
+    // them for each such drawing, and a hint naming the kinds among them that
+    // the all-kinds comparison takes in for the drawings read without it.
     static QString ResultText(std::size_t diffs1, std::size_t diffs2, const NotCompared& left1,
-                              const NotCompared& left2);
+                              const NotCompared& left2, KindScope kinds1 = KindScope::Compared,
+                              KindScope kinds2 = KindScope::Compared);
+
+    // The kinds each slot's drawing was read with.
+    KindScope kinds1 = KindScope::Compared;
+    KindScope kinds2 = KindScope::Compared;
 
   private:
     void ProgressStart(int max) override { host_.ProgressStart(max); }

@@ -136,20 +136,25 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
 
     DrawingModel model;
     const LoadResult result = LoadModel(dxfname.toStdString(), model, options);
-    // A file with nothing of DXF in it (random bytes, a picture) is a read
-    // error, not an empty drawing.
-    if (result.status == LoadStatus::Failed || result.status == LoadStatus::NoDxfContent) {
+    // A file with nothing of DXF in it (random bytes, a picture), or one that
+    // cannot be opened (no permission, a folder, a pipe), is a read error, not
+    // an empty drawing.
+    if (result.status == LoadStatus::Failed || result.status == LoadStatus::NoDxfContent ||
+        result.status == LoadStatus::Unreadable) {
+        EmptySlot(slotNo);
         host_.EmptyPicture(slotNo);
         prompts_->MessageBox(tr("情報"), dxfname + QChar(13) + tr(" 読み込みエラーです"),
                              BoxIcon::Information);
         return false;
     }
     if (result.status != LoadStatus::Ok) {
-        // Nothing was read: a black picture; the slot keeps what it held.
+        // Nothing was read: a black picture and an empty slot, so that the
+        // pair is never compared with what the slot held before.
+        EmptySlot(slotNo);
         host_.PaintBlack(slotNo);
         if (converterFailed_)
             host_.SetPanel(0, tr("変換できませんでした（終了コード %1）").arg(converterExit_));
-        return true;
+        return false;
     }
 
     QElapsedTimer clock;
@@ -181,6 +186,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         slot.fileName = dxfname.toStdString();
         slot.version = result.version;
     } catch (...) {
+        EmptySlot(slotNo);
         host_.EmptyPicture(slotNo);
         prompts_->MessageBox(tr("情報"), dxfname + QChar(13) + tr(" 読み込みエラーです"),
                              BoxIcon::Information);
@@ -195,6 +201,15 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     // The copy may lack what only the first DWG reader reads: say who read it.
     if (!readerNote_.isEmpty()) host_.SetPanel(0, readerNote_);
     return true;
+}
+
+void DrawingLoader::EmptySlot(int slotNo) {
+    (slotNo == 1 ? slots_.Drawing1 : slots_.Drawing2) = DrawingSlot{};
+    // The empty view shows the other view's area, so that both keep showing
+    // the same area and a gesture in it moves the other one sensibly.
+    const int other = slotNo == 1 ? 1 : 0;
+    views_[slotNo - 1] = views_[other];
+    extents_[slotNo - 1] = extents_[other];
 }
 
 void DrawingLoader::DeleteTempDxf() {

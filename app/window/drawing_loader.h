@@ -55,8 +55,11 @@ class DrawingLoader {
     void SetPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
     // Loads dxfname into slot no (1, anything else 2). Returns false when the
-    // load failed: the message is shown and the caller's command ends there.
+    // file could not be read: the slot is then empty, its picture black or
+    // empty, and the reason shown (a box, or the converter's notice in panel 0).
     bool MakeDxfZoomer(const QString& dxfname, int no);
+    // Empties slot no; its view takes the other view's area.
+    void EmptySlot(int no);
     // Deletes the converted copies this loader made, nothing else.
     void DeleteTempDxf();
 

@@ -67,10 +67,19 @@ void DrawingView::FitPictureToSize() {
     ClearPicture();
 }
 
+void DrawingView::SetNotice(const QString& text) {
+    if (notice_ == text) return;
+    notice_ = text;
+    update();
+}
+
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(0, 0, Picture());
+    if (notice_.isEmpty()) return;
+    painter.setPen(QColor(0xFF, 0x60, 0x60));
+    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, notice_);
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event) {

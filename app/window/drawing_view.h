@@ -28,6 +28,10 @@ class DrawingView : public QWidget {
     void SetPicture(const QImage& image);
     // Gives the picture the widget's size (the content is redrawn after).
     void FitPictureToSize();
+    // A line shown over the middle of the view, outside its picture (a
+    // drawing that could not be read); empty shows none.
+    void SetNotice(const QString& text);
+    QString Notice() const { return notice_; }
 
   Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, int x, int y);
@@ -51,6 +55,7 @@ class DrawingView : public QWidget {
 
     QImage picture_;
     std::unique_ptr<QtCanvas> canvas_;
+    QString notice_;
 };
 
 }  // namespace selvane

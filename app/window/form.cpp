@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -98,6 +99,29 @@ QComboBox* KindSelector(QWidget* parent, const char* name) {
 }
 
 }  // namespace
+
+// Holds the loading commands back while a load runs: the converter's wait
+// processes the window's messages, and no other load may start meanwhile.
+class LoadingHold {
+  public:
+    explicit LoadingHold(TForm1& form) : form_(form) {
+        if (form_.loading_++ == 0) {
+            form_.SetPickersEnabled(false);
+            form_.Button1->setEnabled(false);
+        }
+    }
+    ~LoadingHold() {
+        if (--form_.loading_ > 0) return;
+        form_.SetPickersEnabled(true);
+        form_.WatchFiles();
+        form_.UpdateCompareButton();
+    }
+    LoadingHold(const LoadingHold&) = delete;
+    LoadingHold& operator=(const LoadingHold&) = delete;
+
+  private:
+    TForm1& form_;
+};
 
 // The window as the loader sees it.
 class FormLoaderHost : public LoaderHost, public ProgressSink {
@@ -198,8 +222,13 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(AllKindsBox, &QCheckBox::toggled, this,
-            [this](bool on) { loader_->kinds = on ? KindScope::All : KindScope::Compared; });
+    connect(AllKindsBox, &QCheckBox::toggled, this, &TForm1::AllKindsToggled);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::UpdateCompareButton);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::UpdateCompareButton);
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] { PathTyped(1); });
+    connect(Edit2, &QLineEdit::editingFinished, this, [this] { PathTyped(2); });
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::FileChanged);
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
     // One handler per drawing; it tells "<" from ">" by the sender.
@@ -367,6 +396,13 @@ void TForm1::BuildViewMenu() {
     zoomItem(tr("前の表示に戻す"), "ZoomBackAction", {QKeySequence(Qt::Key_Backspace)},
              [this] { views_->ZoomBack(); });
     ViewMenu->addSeparator();
+    ReloadAction = ViewMenu->addAction(tr("図面を読み直す"));
+    ReloadAction->setObjectName(QStringLiteral("ReloadAction"));
+    ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
+    ReloadAction->setShortcutContext(Qt::WindowShortcut);
+    ReloadAction->setToolTip(tr("両方の図面をファイルから読み直します（表示範囲はそのまま）"));
+    connect(ReloadAction, &QAction::triggered, this, [this] { ReloadDrawings(); });
+    addAction(ReloadAction);  // the key works while the menu is closed
     ReportAction = ViewMenu->addAction(tr("報告を書き出す..."));
     ReportAction->setObjectName(QStringLiteral("ReportAction"));
     ReportAction->setToolTip(
@@ -562,40 +598,153 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- pickers
 
+// Every command that loads a drawing, or changes what the next load reads.
 void TForm1::SetPickersEnabled(bool enabled) {
     SpeedButton1->setEnabled(enabled);
     SpeedButton2->setEnabled(enabled);
     SpeedButton3->setEnabled(enabled);
     RecentButton->setEnabled(enabled);
+    ReloadAction->setEnabled(enabled);
+    AllKindsBox->setEnabled(enabled);
+    Edit1->setReadOnly(!enabled);
+    Edit2->setReadOnly(!enabled);
+}
+
+bool TForm1::PairLoaded() const {
+    return !loaded_[0].isEmpty() && !loaded_[1].isEmpty() && loaded_[0] == Edit1->text() &&
+           loaded_[1] == Edit2->text();
+}
+
+void TForm1::UpdateCompareButton() {
+    Button1->setEnabled(!Busy() && PairLoaded() && CompareEnabled(Edit1->text(), Edit2->text()));
+}
+
+bool TForm1::LoadSlot(int slot, const QString& file) {
+    loader_->SetPrompts(*prompts_);
+    // A new drawing has not been compared with its partner: no colours,
+    // lists or counters of the last comparison stay.
+    views_->ForgetComparison();
+    ForgetDifferences();
+    drawings.Drawing1Diffs.clear();
+    drawings.Drawing2Diffs.clear();
+    StaticText1->clear();
+    StaticText2->clear();
+    ComboBox1->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(0);
+    const KindScope kinds = loader_->kinds;
+    const bool ok = loader_->MakeDxfZoomer(file, slot);
+    loaded_[slot - 1] = ok ? file : QString();
+    failed_[slot - 1] = !ok;
+    loadedKinds_[slot - 1] = kinds;
+    changedOnDisk_[slot - 1] = false;
+    (slot == 1 ? Image1 : Image2)->SetNotice(ok ? QString() : tr("読み込めませんでした"));
+    // A conversion that produced nothing keeps its notice in panel 0.
+    if (!ok && !loader_->ConverterFailed())
+        SetPanelText(0, tr("読み込めませんでした：%1").arg(QDir::toNativeSeparators(file)));
+    return ok;
+}
+
+void TForm1::RedrawAfterLoad(int slot) {
+    const int other = slot == 1 ? 2 : 1;
+    views_->Redraw(other, views_->views[other - 1]);
+    // The overlay shows both slots in view 1.
+    if (views_->overlay && other != 1) views_->Redraw(1, views_->views[0]);
 }
 
 bool TForm1::PickDrawing(int slot, const QString& file) {
     QLineEdit* edit = slot == 1 ? Edit1 : Edit2;
+    bool ok = true;
     if (!file.isEmpty()) {
+        LoadingHold hold(*this);
         edit->setText(file);
-        loader_->SetPrompts(*prompts_);
-        // A new drawing has not been compared with its partner.
-        views_->ForgetComparison();
-        ForgetDifferences();
-        if (!loader_->MakeDxfZoomer(edit->text(), slot)) return false;
-        if (slot == 1) {
-            StaticText1->clear();
-            ComboBox1->setCurrentIndex(0);
+        edit->setModified(false);
+        SetPanelText(0, QString());
+        ok = LoadSlot(slot, edit->text());
+        if (ok && slot == 1) {
+            // Drawing 2 is asked for again; the slot's old drawing goes with
+            // its name.
             Edit2->clear();
-            StaticText2->clear();
-            ComboBox2->setCurrentIndex(0);
-        } else {
-            StaticText2->clear();
-            ComboBox2->setCurrentIndex(0);
+            loader_->EmptySlot(2);
+            loaded_[1].clear();
+            failed_[1] = false;
+            Image2->SetNotice(QString());
+        } else if (ok) {
             recentPairs_ = RememberPair(recentPairs_, {Edit1->text(), Edit2->text()});
             RebuildRecentMenu();
         }
-        loader_->DeleteTempDxf();
+        if (ok) loader_->DeleteTempDxf();
+        RedrawAfterLoad(slot);
+    } else {
+        SetPanelText(0, QString());
     }
-    Button1->setEnabled(CompareEnabled(Edit1->text(), Edit2->text()));
-    // A conversion that produced nothing keeps its notice in panel 0.
-    if (file.isEmpty() || !loader_->ConverterFailed()) SetPanelText(0, QString());
-    return true;
+    UpdateCompareButton();
+    return ok;
+}
+
+bool TForm1::ReloadDrawings() {
+    const QString files[2] = {Edit1->text(), Edit2->text()};
+    if (Busy() || (files[0].isEmpty() && files[1].isEmpty())) return false;
+    LoadingHold hold(*this);
+    const std::array<ViewState, 2> kept = views_->views;
+    SetPanelText(0, QString());
+    bool ok = true;
+    for (int slot = 1; slot <= 2; ++slot) {
+        if (!files[slot - 1].isEmpty()) ok = LoadSlot(slot, files[slot - 1]) && ok;
+    }
+    loader_->DeleteTempDxf();
+    // The area shown stays where the user left it.
+    for (int v = 0; v < 2; ++v) {
+        if (kept[v].width != 0 || kept[v].height != 0) views_->views[v] = kept[v];
+    }
+    views_->Redraw(1, views_->views[0]);
+    views_->Redraw(2, views_->views[1]);
+    if (ok) SetPanelText(0, tr("図面を読み直しました"));
+    return ok;
+}
+
+void TForm1::PathTyped(int slot) {
+    QLineEdit* edit = slot == 1 ? Edit1 : Edit2;
+    // Only a text the user changed; a focus change alone loads nothing.
+    if (!edit->isModified() || Busy()) return;
+    edit->setModified(false);
+    QString path = edit->text().trimmed();
+    if (path.isEmpty()) return;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        path = QDir::homePath() + path.mid(1);
+    if (QFileInfo(path).absoluteFilePath() == loaded_[slot - 1]) {
+        edit->setText(loaded_[slot - 1]);
+        return;
+    }
+    OpenDrawing(slot, path);
+}
+
+void TForm1::WatchFiles() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    for (const QString& file : {Edit1->text(), Edit2->text()}) {
+        if (!file.isEmpty() && QFileInfo(file).isFile()) watcher_->addPath(file);
+    }
+}
+
+void TForm1::FileChanged(const QString& path) {
+    // Saving by writing a new file and renaming it ends the watch of the old one.
+    if (QFileInfo(path).isFile() && !watcher_->files().contains(path)) watcher_->addPath(path);
+    if (path == Edit1->text()) changedOnDisk_[0] = true;
+    if (path == Edit2->text()) changedOnDisk_[1] = true;
+    if (changedOnDisk_[0] && changedOnDisk_[1])
+        SetPanelText(0, tr("両方の図面のファイルが変わりました（F5 で読み直します）"));
+    else if (changedOnDisk_[0])
+        SetPanelText(0, tr("図面１のファイルが変わりました（F5 で読み直します）"));
+    else if (changedOnDisk_[1])
+        SetPanelText(0, tr("図面２のファイルが変わりました（F5 で読み直します）"));
+}
+
+void TForm1::AllKindsToggled(bool on) {
+    loader_->kinds = on ? KindScope::All : KindScope::Compared;
+    // The drawings shown are read again with the new kinds, and compared
+    // again when they had been.
+    if (Busy() || (loaded_[0].isEmpty() && loaded_[1].isEmpty())) return;
+    const bool compared = views_->ComparisonShown();
+    if (ReloadDrawings() && compared && PairLoaded()) Button1Click();
 }
 
 QString TForm1::PickerStart(Picker picker, const QString& field) const {
@@ -613,17 +762,17 @@ QString TForm1::PickWith(Picker picker, const PickerFilter& filter, const QStrin
 }
 
 void TForm1::SpeedButton1Click() {
-    if (drawings.CompareRunning) return;
+    if (Busy()) return;
     PickDrawing(1, PickWith(Picker::Drawing1, DrawingFilter(EffectiveConverter()), Edit1->text()));
 }
 
 void TForm1::SpeedButton2Click() {
-    if (drawings.CompareRunning) return;
+    if (Busy()) return;
     PickDrawing(2, PickWith(Picker::Drawing2, DrawingFilter(EffectiveConverter()), Edit2->text()));
 }
 
 void TForm1::SpeedButton3Click() {
-    if (drawings.CompareRunning) return;
+    if (Busy()) return;
     const QString file = PickWith(Picker::Converter, ConverterFilter(), Edit3->text());
     if (file.isEmpty()) return;
     Edit3->setText(file);
@@ -631,7 +780,12 @@ void TForm1::SpeedButton3Click() {
 }
 
 bool TForm1::OpenDrawing(int slot, const QString& file) {
-    if (drawings.CompareRunning || file.isEmpty()) return false;
+    if (Busy()) return false;
+    return OpenDrawingNow(slot, file);
+}
+
+bool TForm1::OpenDrawingNow(int slot, const QString& file) {
+    if (file.isEmpty()) return false;
     const QFileInfo info(file);
     if (!info.exists()) {
         // Said in the status bar; the views and fields keep what they show.
@@ -642,9 +796,10 @@ bool TForm1::OpenDrawing(int slot, const QString& file) {
 }
 
 bool TForm1::OpenRecentPair(int index) {
-    if (index < 0 || index >= recentPairs_.size()) return false;
+    if (Busy() || index < 0 || index >= recentPairs_.size()) return false;
     const DrawingPair pair = recentPairs_[index];
-    return OpenDrawing(1, pair.drawing1) && OpenDrawing(2, pair.drawing2);
+    LoadingHold hold(*this);
+    return OpenDrawingNow(1, pair.drawing1) && OpenDrawingNow(2, pair.drawing2);
 }
 
 void TForm1::RebuildRecentMenu() {
@@ -681,11 +836,15 @@ void TForm1::OpenFromCommandLine(const QStringList& files, bool compare) {
 // ---------------------------------------------------------------- compare, stop
 
 void TForm1::Button1Click() {
-    if (drawings.CompareRunning) return;
+    if (Busy() || !PairLoaded()) return;
     // The marks are cleared first; until the end they are not the pair's.
     views_->ForgetComparison();
     ForgetDifferences();
+    // Nothing may describe a difference of the last comparison.
+    SetPanelText(0, QString());
     CompareCommand command(drawings, *compareHost_);
+    command.kinds1 = loadedKinds_[0];
+    command.kinds2 = loadedKinds_[1];
     command.Run(Edit4->text());
 }
 

@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QHBoxLayout;
 class QLayout;
@@ -65,6 +66,17 @@ class TForm1 : public QWidget {
     // The pairs the history menu offers, newest first; opening one loads both.
     const QList<DrawingPair>& RecentPairs() const { return recentPairs_; }
     bool OpenRecentPair(int index);
+
+    // Whether a load or a comparison is running: the loading commands wait.
+    bool Busy() const { return loading_ > 0 || drawings.CompareRunning; }
+    // Whether both slots hold what File: 1 and File: 2 name, read without
+    // failure: only then can the pair be compared.
+    bool PairLoaded() const;
+    // Whether the last load of a slot (1, 2) could not read its file.
+    bool LoadFailed(int slot) const { return failed_.at(slot - 1); }
+    // Reads both named drawings again from their files; the views keep the
+    // area they show. False when a drawing could not be read or nothing ran.
+    bool ReloadDrawings();
 
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
@@ -138,6 +150,7 @@ class TForm1 : public QWidget {
   private:
     friend class FormLoaderHost;
     friend class FormCompareHost;
+    friend class LoadingHold;
 
     void BuildControls();
     QLayout* BuildFileRows();
@@ -145,6 +158,19 @@ class TForm1 : public QWidget {
     // The views below the toolbar, at the place Panel1Resize gives them.
     int ViewsTop() const;
     bool PickDrawing(int slot, const QString& file);
+    // OpenDrawing inside a command that holds the loading commands already.
+    bool OpenDrawingNow(int slot, const QString& file);
+    // One load of a slot, and what the window keeps of it; no other field
+    // or slot changes.
+    bool LoadSlot(int slot, const QString& file);
+    // The other view after a load: its own colours, the area both show.
+    void RedrawAfterLoad(int slot);
+    void UpdateCompareButton();
+    // A field's path typed and confirmed (Enter, or the focus leaving it).
+    void PathTyped(int slot);
+    void WatchFiles();
+    void FileChanged(const QString& path);
+    void AllKindsToggled(bool on);
     // Where a picker's dialog starts: at its field's file, else in the folder
     // it last picked from.
     QString PickerStart(Picker picker, const QString& field) const;
@@ -200,6 +226,7 @@ class TForm1 : public QWidget {
     QAction* BlinkAction;
     QAction* ReportAction;
     QAction* ZoomShownAction;
+    QAction* ReloadAction;   // F5: both drawings read again
     QMainWindow* ViewsArea;  // holds Panel1 and the dockable list beside it
     DifferencePanel* DifferenceDock;
     QLabel* StaticText1;
@@ -232,6 +259,14 @@ class TForm1 : public QWidget {
     // Each listed difference's row in its kind's slot table, worked out when
     // the first difference is shown.
     std::array<std::vector<std::size_t>, 2> diffRows_;
+    // The file each slot holds (empty: none), whether its last load failed,
+    // and the kinds it was read with.
+    std::array<QString, 2> loaded_;
+    std::array<bool, 2> failed_{};
+    std::array<KindScope, 2> loadedKinds_{};
+    int loading_ = 0;  // loading commands running (nested)
+    QFileSystemWatcher* watcher_ = nullptr;
+    std::array<bool, 2> changedOnDisk_{};
     bool terminating_ = false;
     bool destroyed_ = false;
     int wheelRemainder_ = 0;

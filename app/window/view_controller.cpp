@@ -252,13 +252,9 @@ void ViewController::MouseMove(int v, int x, int y) {
     const ViewState& s = views[v - 1];
     if (s.width == 0) return;
 
-    const int w = img.Width();
-    const int h = img.Height();
-    const double sc =
-        (static_cast<double>(h) / w >= s.height / s.width ? s.width / w : s.height / h) / dispScale;
     const TAcadPoint p = PointAt(v, {x, y});
     if (status) {
-        status(1, Format2("W= %.2f , H= %.2f", w * sc, h * sc));
+        ShowArea(v);
         status(2, Format2("X= %.2f , Y= %.2f", static_cast<double>(p.x), static_cast<double>(p.y)));
     }
 
@@ -279,6 +275,17 @@ void ViewController::MouseMove(int v, int x, int y) {
         views[2 - v] = views[v - 1];
         g.panGuard = false;
     }
+}
+
+void ViewController::ShowArea(int v) {
+    const ViewState& s = views[v - 1];
+    ViewImage& img = Image(v);
+    const int w = img.Width();
+    const int h = img.Height();
+    if (!status || s.width == 0 || w <= 0 || h <= 0) return;
+    const double sc =
+        (static_cast<double>(h) / w >= s.height / s.width ? s.width / w : s.height / h) / dispScale;
+    status(1, Format2("W= %.2f , H= %.2f", w * sc, h * sc));
 }
 
 void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
@@ -332,6 +339,7 @@ void ViewController::WheelStep(int v, int x, int y, double factor) {
     Redraw(1, state);
     Redraw(2, state);
     views[2 - v] = state;
+    ShowArea(v);  // the new area at once, not at the next pointer move
     g.wheelGuard = false;
 }
 

@@ -121,6 +121,9 @@ class ViewController {
     // view 1 / view 2 when either is not empty.
     void Pan(const TAcadPoint& pt, const std::string& msg1, const std::string& msg2);
 
+    // Panel 1: the width and height of the area view v shows.
+    void ShowArea(int v);
+
     bool BandDragging(int v) const { return gesture_[v - 1].bandDrag; }
     bool PanDragging(int v) const { return gesture_[v - 1].panDrag; }
     bool CrosshairShown(int v) const { return gesture_[v - 1].crosshairShown; }

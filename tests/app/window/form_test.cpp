@@ -5,6 +5,8 @@
 #include "app/window/form.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,7 +134,8 @@ class FormTest : public QObject {
     void converterWithoutCopyShowsItsExitStatus();
     void dwgThroughTheBundledConverterShowsItsPicture();
     void brokenFileIsReportedAndLoadsWhatCameBefore();
-    void unreadableAndMissingFilesGiveABlackPicture();
+    void unreadableDrawingLeavesItsSlotEmptyAndFailed_data();
+    void unreadableDrawingLeavesItsSlotEmptyAndFailed();
     void loadThatRunsOutOfMemoryShowsTheReadError();
     void fileWithoutDxfIsAReadError();
     void fileCutShortIsReportedAndLoadsWhatItHolds();
@@ -471,8 +474,9 @@ void FormTest::converterWithoutCopyShowsItsExitStatus() {
     QCOMPARE(f.PanelText(0), QString("変換できませんでした（終了コード 4）"));
     QVERIFY(AllBlack(PictureOf(Image1(f))));
     QVERIFY(before != PictureOf(Image1(f)));
-    // The slot keeps the drawing it held.
-    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
+    // The slot holds nothing, not the drawing it held before.
+    QCOMPARE(f.drawings.Drawing1.RowCount(), size_t(0));
+    QVERIFY(f.LoadFailed(1));
     QVERIFY(rig.prompts.boxes.empty());
     // A converter that cannot start says so.
     const QString notExe = rig.File("not-exe", "x");
@@ -515,24 +519,100 @@ void FormTest::brokenFileIsReportedAndLoadsWhatCameBefore() {
     QVERIFY(!f.drawings.Drawing1.Lines.empty());
 }
 
-void FormTest::unreadableAndMissingFilesGiveABlackPicture() {
+void FormTest::unreadableDrawingLeavesItsSlotEmptyAndFailed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("readErrorBox");  // else a notice in the status bar
+    for (int slot : {2, 1}) {
+        const QByteArray n = QByteArray::number(slot);
+        QTest::newRow("folder named .dxf, " + n) << "folder" << slot << true;
+        QTest::newRow("pipe, " + n) << "fifo" << slot << true;
+        QTest::newRow("device, " + n) << "device" << slot << true;
+        QTest::newRow("no read permission, " + n) << "no permission" << slot << true;
+        QTest::newRow("dwg without converter, " + n) << "dwg" << slot << false;
+        QTest::newRow("dwg, converter fails, " + n) << "converter fails" << slot << false;
+        QTest::newRow("dwg, converter crashes, " + n) << "converter crashes" << slot << false;
+    }
+}
+
+// A drawing that cannot be read is never compared as an empty drawing or as
+// the slot's last one: the slot is emptied and marked, the compare button
+// waits for a drawing that loads, and the other view loses the comparison's
+// colours.
+void FormTest::unreadableDrawingLeavesItsSlotEmptyAndFailed() {
+    QFETCH(QString, kind);
+    QFETCH(int, slot);
+    QFETCH(bool, readErrorBox);
+    if (kind == "no permission" && geteuid() == 0)
+        QSKIP("root reads a file without read permission; the other rows cover the path");
     Rig rig;
     TForm1& f = rig.Open();
-    const QString a = rig.File("a.dxf", DrawingA());
-    rig.Pick(2, a);
-    QVERIFY(!AllBlack(PictureOf(Image2(f))));
-    QDir().mkpath(rig.dir.filePath("folder.dxf"));
-    // A file that does not exist is not loaded at all (see
-    // missingFileIsNamedInTheStatusBar).
-    for (const QString& name :
-         {rig.dir.filePath("folder.dxf"), rig.File("plan.dwg", DrawingA()) /* no converter */}) {
-        rig.Pick(2, a);
-        f.OpenDrawing(2, name);
-        QVERIFY2(AllBlack(PictureOf(Image2(f))), qPrintable(name));
-        QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));  // the slot is kept
-        QVERIFY(!Button1(f)->isEnabled());
+    const QString a = rig.File("a.dxf", DrawingA()), b = rig.File("b.dxf", DrawingB());
+    rig.Pick(1, a);
+    rig.Pick(2, b);
+    const QImage loaded[2] = {PictureOf(Image1(f)), PictureOf(Image2(f))};
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QVERIFY(CountColour(PictureOf(Image1(f)), 0x808080) > 0);
+
+    QString bad;
+    if (kind == "folder") {
+        bad = rig.dir.filePath("folder.dxf");
+        QDir().mkpath(bad);
+    } else if (kind == "fifo") {
+        bad = rig.dir.filePath("pipe.dxf");
+        QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (kind == "device") {
+        bad = rig.dir.filePath("device.dxf");
+        QVERIFY(QFile::link("/dev/zero", bad));
+    } else if (kind == "no permission") {
+        bad = rig.File("locked.dxf", DrawingA());
+        QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+    } else {
+        bad = rig.File("plan.dwg", "AC1018 a drawing");
+        if (kind == "converter fails") {
+            f.SetConverterPath(WriteFakeConverter(rig.dir.path(), rig.dir.filePath("args"), 4));
+        } else if (kind == "converter crashes") {
+            const QString crash = rig.File("crash", "#!/bin/sh\nkill -SEGV $$\n");
+            QFile::setPermissions(crash, QFile::ReadOwner | QFile::ExeOwner);
+            f.SetConverterPath(crash);
+        }
     }
-    QVERIFY(rig.prompts.boxes.empty());
+    QVERIFY(!f.OpenDrawing(slot, bad));
+
+    const DrawingSlot& failed = slot == 1 ? f.drawings.Drawing1 : f.drawings.Drawing2;
+    QCOMPARE(failed.RowCount(), size_t(0));
+    QVERIFY(failed.fileName.empty());
+    QVERIFY(f.LoadFailed(slot));
+    QVERIFY(!f.LoadFailed(3 - slot));
+    QCOMPARE((slot == 1 ? Edit1(f) : Edit2(f))->text(), bad);  // the field names what failed
+    DrawingView* view = slot == 1 ? Image1(f) : Image2(f);
+    QVERIFY(AllBlack(PictureOf(view)));
+    QCOMPARE(view->Notice(), QString("読み込めませんでした"));
+    QVERIFY(!Button1(f)->isEnabled());
+    QCOMPARE(rig.prompts.boxes.size(), size_t(readErrorBox ? 2 : 1));
+    if (readErrorBox) {
+        QCOMPARE(rig.prompts.boxes[1].caption, QString("情報"));
+        QCOMPARE(rig.prompts.boxes[1].text, bad + QChar(13) + QString(" 読み込みエラーです"));
+        QCOMPARE(f.PanelText(0), QString("読み込めませんでした：") + bad);
+    } else {
+        QVERIFY(!f.PanelText(0).isEmpty());
+    }
+    // The other drawing is kept, in its own colours again.
+    DrawingView* other = slot == 1 ? Image2(f) : Image1(f);
+    QCOMPARE(PictureOf(other), loaded[2 - slot]);
+    QCOMPARE((slot == 1 ? Edit2(f) : Edit1(f))->text(), slot == 1 ? b : a);
+    QCOMPARE(StaticText1(f)->text(), QString());
+    QVERIFY(f.drawings.Drawing1Diffs.empty() && f.drawings.Drawing2Diffs.empty());
+
+    // Compare does nothing until the slot holds what its field names.
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.size(), size_t(readErrorBox ? 2 : 1));
+    f.OpenDrawing(slot, slot == 1 ? a : b);
+    if (slot == 1) f.OpenDrawing(2, b);
+    QVERIFY(!f.LoadFailed(slot));
+    QCOMPARE(view->Notice(), QString());
+    QVERIFY(Button1(f)->isEnabled());
 }
 
 namespace {
@@ -610,9 +690,10 @@ void FormTest::loadThatRunsOutOfMemoryShowsTheReadError() {
     QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
     QCOMPARE(rig.prompts.boxes[0].text, huge + QChar(13) + QString(" 読み込みエラーです"));
     QVERIFY(AllBlack(PictureOf(Image1(f))));
-    // Drawing 1's slot keeps the drawing it held; drawing 2 is untouched.
-    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
+    // Drawing 1's slot is empty, not the drawing it held; drawing 2 is untouched.
+    QCOMPARE(f.drawings.Drawing1.RowCount(), size_t(0));
     QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
+    QVERIFY(!Button1(f)->isEnabled());
 }
 
 void FormTest::fileWithoutDxfIsAReadError() {
@@ -628,7 +709,8 @@ void FormTest::fileWithoutDxfIsAReadError() {
     QCOMPARE(rig.prompts.boxes[0].caption, QString("情報"));
     QCOMPARE(rig.prompts.boxes[0].text, picture + QChar(13) + QString(" 読み込みエラーです"));
     QVERIFY(AllBlack(PictureOf(Image1(f))));
-    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));  // the slot is kept
+    QCOMPARE(f.drawings.Drawing1.RowCount(), size_t(0));  // not the drawing it held
+    QVERIFY(f.LoadFailed(1));
 }
 
 void FormTest::fileCutShortIsReportedAndLoadsWhatItHolds() {
@@ -951,8 +1033,12 @@ void FormTest::missingFileIsNamedInTheStatusBar() {
     QCOMPARE(f.PanelText(0), QString("ファイルがありません：") + gone);
     QCOMPARE(Edit1(f)->text(), a);
     QCOMPARE(Edit2(f)->text(), drawing2Kept ? b : QString());
-    QCOMPARE(PictureOf(Image2(f)), before);
-    QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
+    // A new drawing 1 takes drawing 2's view and slot with its field.
+    if (drawing2Kept)
+        QCOMPARE(PictureOf(Image2(f)), before);
+    else
+        QVERIFY(AllBlack(PictureOf(Image2(f))));
+    QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(drawing2Kept ? 1 : 0));
     QVERIFY(rig.prompts.boxes.empty());  // no comparison ran
 }
 
@@ -1047,15 +1133,23 @@ void FormTest::resultNamesWhatIsLeftOutUntilAllKindsAreCompared() {
     const QStringList lines = rig.prompts.boxes[0].text.split(QChar(13));
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[2], QString("図面１で比較しなかった図形：INSERT (nested 3+ deep) 1"));
-    QCOMPARE(lines[3], QString("（「すべての種類を比較」をオンにすると比較します）"));
+    QCOMPARE(
+        lines[3],
+        QString("（「すべての種類を比較」をオンにすると次も比較します：INSERT (nested 3+ deep)）"));
 
-    // From the next load on, every nesting is followed and the result is
-    // the two counts alone.
+    // Ticking the box reads the pair again and compares it at once: every
+    // nesting is followed and the result is the two counts alone.
     allKinds->setChecked(true);
-    rig.Pick(1, nested);
-    f.Button1Click();
     QCOMPARE(rig.prompts.boxes.size(), size_t(2));
+    QCOMPARE(rig.prompts.boxes[1].caption, QString("比較結果"));
     QCOMPARE(rig.prompts.boxes[1].text.split(QChar(13)).size(), 2);
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(3));
+    QCOMPARE(Edit1(f)->text(), nested);
+    // Unticking reads it without the deepest nesting again.
+    allKinds->setChecked(false);
+    QCOMPARE(rig.prompts.boxes.size(), size_t(3));
+    QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(2));
+    allKinds->setChecked(true);
     f.close();
     QSettings ini(rig.paths.settingsFile, QSettings::IniFormat);
     QCOMPARE(ini.value("Param/AllKinds").toString(), QString("1"));
