@@ -25,6 +25,9 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // the cross-hair follows the pointer without a button
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click gives the view the keyboard, so that the window's zoom keys
+    // are not typed into a file field.
+    setFocusPolicy(Qt::ClickFocus);
     ClearPicture();
 }
 

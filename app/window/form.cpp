@@ -568,6 +568,9 @@ void TForm1::FormCreate() {
     OverlayAction->setChecked(settings.overlay);
     DifferenceDock->setVisible(settings.differenceList);
     Panel1Resize();
+    // The keyboard starts in the views, where the zoom keys act, not in the
+    // converter's field.
+    Image1->setFocus();
 }
 
 void TForm1::FormDestroy() {

@@ -105,6 +105,27 @@ xdotool key --window "$box" Return 2>/dev/null
 sleep 1
 xwd -root -silent | convert xwd:- "$work/navigated.png" || exit 1
 check "difference marker (green) in view 1" "$(count "$work/navigated.png" "$X" '#008000')"
+halo='#40A0FF'  # the highlight's halo around the difference shown
+whole_window() {  # whole_window PNG COLOUR: pixels of exactly that colour in the window
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+    +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+check "highlight of the difference shown" "$(whole_window "$work/navigated.png" "$halo")"
+
+# Z frames the difference shown; a wheel step after it keeps the highlight
+# and the marker.
+main_window=$(xdotool search --name 'Selvane Ver' | head -n1)
+# No window manager: the window gets the keyboard focus by hand.
+xdotool windowfocus --sync "$main_window" 2>/dev/null
+xdotool key z 2>/dev/null
+sleep 1
+xwd -root -silent | convert xwd:- "$work/framed.png" || exit 1
+check "highlight after Z" "$(whole_window "$work/framed.png" "$halo")"
+xdotool mousemove $((X + half / 2)) $((view_top + view_h / 3)) click 5 2>/dev/null
+sleep 1
+xwd -root -silent | convert xwd:- "$work/wheeled.png" || exit 1
+check "highlight after a wheel step" "$(whole_window "$work/wheeled.png" "$halo")"
+check "marker after a wheel step" "$(whole_window "$work/wheeled.png" '#008000')"
 
 # The overlay and the difference list, switched on in the settings file: one
 # view holds both drawings, drawing 1's differences red, drawing 2's cyan and
@@ -129,5 +150,5 @@ fi
 [[ $(whole "$work/overlay.png" '#FFFF00') -eq 0 ]] ||
   { echo "FAIL: yellow in the overlay"; fail=1; }
 
-echo "screenshots: $work/shown.png $work/navigated.png $work/overlay.png"
+echo "screenshots: $work/shown.png $work/navigated.png $work/framed.png $work/wheeled.png $work/overlay.png"
 exit $fail
