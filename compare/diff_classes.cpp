@@ -144,17 +144,20 @@ struct Candidate {
 };
 
 // Calls visit(key) for the key's bucket and every neighbour in the kind's
-// dimensions (3, 9 or 27 buckets).
+// dimensions (3, 9 or 27 buckets), the first dimension varying slowest. A
+// counter in base 3 instead of recursion: GCC 12 at -O3 unrolls a recursion on
+// the dimension past the key's three cells and warns of an out-of-bounds read.
 template <class Visit>
-void ForNeighbours(ShapeKey key, int dim, int dims, Visit&& visit) {
-    if (dim == dims) {
+void ForNeighbours(const ShapeKey& centre, int dims, Visit&& visit) {
+    const std::size_t n = std::min(static_cast<std::size_t>(dims), centre.cells.size());
+    std::size_t count = 1;
+    for (std::size_t d = 0; d < n; ++d) count *= 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        ShapeKey key = centre;
+        std::size_t digits = i;
+        for (std::size_t d = n; d-- > 0; digits /= 3)
+            key.cells[d] += static_cast<std::int64_t>(digits % 3) - 1;
         visit(key);
-        return;
-    }
-    const std::int64_t centre = key.cells[dim];
-    for (std::int64_t d = -1; d <= 1; ++d) {
-        key.cells[dim] = centre + d;
-        ForNeighbours(key, dim + 1, dims, visit);
     }
 }
 
@@ -277,7 +280,7 @@ std::vector<Candidate> MoveCandidates(const DrawingSlot& s1, const std::vector<I
             if (!Cell(dx, t, c.move.x) || !Cell(dy, t, c.move.y)) return;
             into.push_back(c);
         };
-        ForNeighbours(key, 0, kShapeDims[a.kind], [&](const ShapeKey& k) {
+        ForNeighbours(key, kShapeDims[a.kind], [&](const ShapeKey& k) {
             const auto found = buckets.find(k);
             if (found == buckets.end()) return;
             const Bucket& bucket = found->second;

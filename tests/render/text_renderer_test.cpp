@@ -129,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DrawTextItemTest,
     ::testing::Values(
         // Top edge 0.855 u above the insertion point: (10, 20 + 11.115).
+        // TextArgs{}, not {}: GCC 12 at -O3 takes the bare braces' string for uninitialised.
         TextCase{"LeftBaselineAtInsertion",
-                 {},
+                 TextArgs{},
                  {"Font Test 13 5 0", "TextOut 110 19 abc", "Font Test 13 0 0"}},
         // Anchored at the alignment point, moved left by half the width (7.5 rounds to 8).
         TextCase{"CentredOnAlignmentPoint",
