@@ -42,6 +42,14 @@ man_options() {
     sort -u
 }
 
+# The long options that open a paragraph of the OPTIONS section (the line
+# after .TP): each option the section describes must, or its text runs into
+# the paragraph of the option before.
+man_option_tags() {
+  sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' "$1" | sed -n '/^\.TP/{n;p;}' | sed 's/\\-/-/g' |
+    grep -o -- '--[a-z][a-z-]*' | sort -u
+}
+
 # check_data_files PREFIX VERSION
 check_data_files() {
   local prefix=$1 version=$2 share=$1/share
@@ -72,6 +80,9 @@ check_data_files() {
   for page in selvane selvane-diff; do
     grep -q "^\.TH .*\"Selvane $version\"" "$share/man/man1/$page.1" ||
       fail "$page.1 does not name version $version"
+    [[ $(man_option_tags "$share/man/man1/$page.1") == "$(man_options "$share/man/man1/$page.1")" ]] ||
+      fail "in $page.1 not every option opens its own paragraph (.TP):"$'\n'"$(
+        diff <(man_option_tags "$share/man/man1/$page.1") <(man_options "$share/man/man1/$page.1"))"
     if command -v groff >/dev/null; then
       local warnings
       warnings=$(groff -man -ww -z -Tutf8 "$share/man/man1/$page.1" 2>&1)
