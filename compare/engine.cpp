@@ -1,8 +1,6 @@
 #include "compare/engine.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -11,34 +9,6 @@
 #include "compare/seconds_text.h"
 
 namespace selvane {
-
-bool ParseDecimal(std::string_view text, double& value) {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    // from_chars takes no '+' and, in general format, also "inf" and "nan",
-    // which are not numbers a user types.
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    const std::size_t digitAt = !text.empty() && text.front() == '-' ? 1 : 0;
-    if (digitAt >= text.size()) return false;
-    const char first = text[digitAt];
-    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.')) return false;
-    double parsed = 0;
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
-}
-
-double ReadTolerance(std::string_view text) {
-    double value = 1.0;
-    return ParseDecimal(text, value) ? value : 1.0;
-}
 
 std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t end) {
     return end - start;
@@ -251,11 +221,6 @@ CompareOutcome CompareDrawings(CompareSlots& slots, double tolerance, CompareObs
     outcome.stopped = !slots.CompareRunning;
     if (observer) observer->ShowElapsed(outcome.elapsedText);
     return outcome;
-}
-
-CompareOutcome CompareDrawings(CompareSlots& slots, std::string_view toleranceText,
-                               CompareObserver* observer, const TickSource& ticks) {
-    return CompareDrawings(slots, ReadTolerance(toleranceText), observer, ticks);
 }
 
 }  // namespace selvane

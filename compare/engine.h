@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "compare/match_rules.h"
 #include "model/slots.h"
@@ -29,13 +28,6 @@ class CompareObserver {
     // The elapsed time, e.g. "2.50sec" (status panel 3), also after a stop.
     virtual void ShowElapsed(const std::string& text) { (void)text; }
 };
-
-// A decimal number with '.' as a user types it: surrounding blanks, a sign
-// and an exponent are allowed. False for anything else (empty, "abc", "1,5",
-// "inf", "nan", hexadecimal, out of range).
-bool ParseDecimal(std::string_view text, double& value);
-// The tolerance box's text as a number; a text that is not one gives 1.0.
-double ReadTolerance(std::string_view text);
 
 // (end - start) as an unsigned 32-bit difference, so a wrapped counter still
 // gives the right span.
@@ -76,15 +68,11 @@ struct CompareOutcome {
     bool stopped = false;     // CompareRunning was cleared during the run
 };
 
-// Sets slots.CompareTolerance from the text, clears every `checked` mark,
-// matches the four kinds (lines, circles, arcs, texts) and reports the time.
-// The caller sets slots.CompareRunning before and clears it after; the
-// observer's ProgressStep may clear it to stop early. Marks set before a stop
-// stay in place.
-CompareOutcome CompareDrawings(CompareSlots& slots, std::string_view toleranceText,
-                               CompareObserver* observer = nullptr,
-                               const TickSource& ticks = SystemTicks);
-// The same with the tolerance already a number.
+// Sets slots.CompareTolerance, clears every `checked` mark, matches the four
+// kinds (lines, circles, arcs, texts) and reports the time. The caller sets
+// slots.CompareRunning before and clears it after; the observer's
+// ProgressStep may clear it to stop early. Marks set before a stop stay in
+// place.
 CompareOutcome CompareDrawings(CompareSlots& slots, double tolerance,
                                CompareObserver* observer = nullptr,
                                const TickSource& ticks = SystemTicks);

@@ -8,6 +8,7 @@
 
 #include "model/drawing_model.h"
 #include "model/primitive_rows.h"
+#include "model/tolerance.h"
 
 namespace selvane {
 
@@ -46,7 +47,7 @@ struct CompareSlots {
     DrawingSlot Drawing2;
     std::vector<TDiffAry> Drawing1Diffs;
     std::vector<TDiffAry> Drawing2Diffs;
-    double CompareTolerance = 0.1;
+    double CompareTolerance = kDefaultTolerance;
     bool CompareRunning = false;
 };
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/cli/cli_text.h"
-#include "compare/engine.h"
+#include "model/tolerance.h"
 
 namespace selvane {
 namespace {
@@ -24,15 +24,15 @@ const std::vector<OptionRule>& Rules() {
              "SelvaneDiff",
              "図面単位で T 以内を一致とみなす（既定: ウィンドウの設定，なければ 0.1）"),
          [](CliOptions& o, const std::string& v, std::string& error) {
-             double t = 0;
-             if (!ParseDecimal(v, t)) {
+             const std::optional<double> t = ParseTolerance(v);
+             if (!t) {
                  error = FillIn(
                      SelvaneDiff::tr(
                          "--tolerance には小数を指定してください（\"%1\" は数ではありません）"),
                      {v});
                  return false;
              }
-             o.tolerance = t;
+             o.tolerance = *t;
              return true;
          }},
         {"json", nullptr,

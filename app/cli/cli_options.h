@@ -18,7 +18,7 @@
 namespace selvane {
 
 struct CliOptions {
-    std::optional<double> tolerance;  // else the settings file's, else 0.1
+    std::optional<double> tolerance;  // else the settings file's, else kDefaultTolerance
     bool json = false;
     bool allKinds = false;  // every visible kind, not only the compared ones
     std::string png;        // picture of both views after comparing, when named

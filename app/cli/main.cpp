@@ -60,15 +60,18 @@ int main(int argc, char** argv) {
         std::cout << "selvane-diff " SELVANE_VERSION "\n";
         return selvane::kExitSame;
     }
-    std::string settingsProblem;
-    const double tolerance = options.tolerance
-                                 ? *options.tolerance
-                                 : selvane::SettingsTolerance(settings, 0.1, &settingsProblem);
-    if (!settingsProblem.empty())
-        std::cerr << "selvane-diff: "
-                  << selvane::FillIn(selvane::SelvaneDiff::tr("警告: %1．許容値 0.1 を使います"),
-                                     {settingsProblem})
-                  << "\n";
+    // The command line beats the settings file.
+    if (!options.tolerance) {
+        std::string settingsProblem;
+        const double fallback = selvane::settings::kTolerance.fallback;
+        options.tolerance = selvane::SettingsTolerance(settings, fallback, &settingsProblem);
+        if (!settingsProblem.empty())
+            std::cerr << "selvane-diff: "
+                      << selvane::FillIn(selvane::SelvaneDiff::tr("警告: %1．許容値 %2 を使います"),
+                                         {settingsProblem,
+                                          selvane::FormatToleranceForFile(fallback).toStdString()})
+                      << "\n";
+    }
     try {
         // No converter at all: such files are reported as needing one.
         const QString converterPath = selvane::ChooseConverter(
@@ -88,8 +91,8 @@ int main(int argc, char** argv) {
                                             figures.tolerance, selvane::ClassesOf(slots, figures),
                                             QSize(o.pngWidth, o.pngHeight), why);
         };
-        return selvane::RunDiff(options, tolerance, std::cout, std::cerr, isatty(2) == 1, picture,
-                                step, selvane::WriteJsonReport, report);
+        return selvane::RunDiff(options, std::cout, std::cerr, isatty(2) == 1, picture, step,
+                                selvane::WriteJsonReport, report);
     } catch (const std::exception& e) {
         std::cerr << "selvane-diff: " << e.what() << "\n";
     } catch (...) {

@@ -108,10 +108,10 @@ DiffClasses ClassesOf(const CompareSlots& slots, const RunFigures& figures) {
     return ClassifyDiffs(slots);
 }
 
-int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
-            std::ostream& err, bool showProgress, const PictureWriter& picture,
-            const ConvertStep& converter, const JsonWriter& json, const ReportWriter& report) {
-    const double tolerance = options.tolerance.value_or(defaultTolerance);
+int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
+            const PictureWriter& picture, const ConvertStep& converter, const JsonWriter& json,
+            const ReportWriter& report) {
+    const double tolerance = options.tolerance.value_or(kDefaultTolerance);
     CompareSlots slots;
     TerminalProgress progress(err, showProgress);
     LoadOptions loadOptions;

@@ -11,6 +11,7 @@
 #include "compare/diff_lists.h"
 #include "load/load_drawing.h"
 #include "model/slots.h"
+#include "model/tolerance.h"
 
 namespace selvane {
 
@@ -32,8 +33,9 @@ struct RunFigures {
 // computed from the slots.
 DiffClasses ClassesOf(const CompareSlots& slots, const RunFigures& figures);
 
-// Runs the comparison the options ask for; `defaultTolerance` applies when
-// the command line names none. Results go to `out`, messages and the progress
+// Runs the comparison the options ask for, at options.tolerance (the caller
+// fills it in from the settings file when the command line names none), else
+// at kDefaultTolerance. Results go to `out`, messages and the progress
 // indicator (when `showProgress`, i.e. standard error is a terminal) to `err`.
 // A drawing read only partly still gets its results printed, with status 2.
 // Writes the picture --png asks for (the program supplies it: it needs Qt);
@@ -53,9 +55,8 @@ using ReportWriter = std::function<bool(const CompareSlots& slots, const RunFigu
 
 // DWG and binary DXF go through `converter`; without one they are reported as
 // needing it.
-int RunDiff(const CliOptions& options, double defaultTolerance, std::ostream& out,
-            std::ostream& err, bool showProgress, const PictureWriter& picture = {},
-            const ConvertStep& converter = {}, const JsonWriter& json = {},
-            const ReportWriter& report = {});
+int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress,
+            const PictureWriter& picture = {}, const ConvertStep& converter = {},
+            const JsonWriter& json = {}, const ReportWriter& report = {});
 
 }  // namespace selvane

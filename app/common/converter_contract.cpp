@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <iostream>
 
+#include "app/common/settings_table.h"
+
 namespace selvane {
 
 QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder) {
@@ -64,8 +66,8 @@ QString BundledConverterPath(const QString& programFolder) {
 
 QString SettingsConverterPath(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile)) return {};
-    const QSettings settings(settingsFile, QSettings::IniFormat);
-    return settings.value(QStringLiteral("Teigha/ExePath")).toString();
+    const QSettings ini(settingsFile, QSettings::IniFormat);
+    return Read(ini, settings::kConverterPath);
 }
 
 }  // namespace selvane

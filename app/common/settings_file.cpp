@@ -8,21 +8,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <algorithm>
 
 #include "app/common/ui_language.h"
-#include "compare/engine.h"
+#include "model/tolerance.h"
 
 namespace selvane {
 namespace {
-
-// The value's text. An unquoted "0,5" reads back as the list {"0", "5"}.
-std::string StoredText(const QVariant& stored) {
-    const QString text = stored.typeId() == QMetaType::QStringList
-                             ? stored.toStringList().join(QLatin1Char(','))
-                             : stored.toString();
-    return text.toStdString();
-}
 
 bool FolderWritable(const QString& folder) {
     // Try for real: permission bits say nothing about read-only mounts.
@@ -45,28 +36,25 @@ SettingsLocation LocateSettings(const QString& programFolder, const QString& win
 
 double SettingsTolerance(const QString& settingsFile, double fallback, std::string* problem) {
     if (!QFileInfo::exists(settingsFile)) return fallback;
-    QSettings settings(settingsFile, QSettings::IniFormat);
-    const QVariant value = settings.value(QStringLiteral("Param/g_faz"));
-    if (!value.isValid()) return fallback;
-    double tolerance = fallback;
-    if (ParseToleranceSetting(value, tolerance)) return tolerance;
+    const QSettings ini(settingsFile, QSettings::IniFormat);
+    const std::optional<QString> stored = StoredText(ini, settings::kTolerance.key);
+    if (!stored) return fallback;
+    if (const std::optional<double> tolerance = ReadStored(ini, settings::kTolerance))
+        return *tolerance;
     if (problem)
         *problem = FillIn(
             QCoreApplication::translate("SettingsFile", "%1: 許容値 \"%2\" は数ではありません"),
-            {settingsFile.toStdString(), StoredText(value)});
+            {settingsFile.toStdString(), stored->toStdString()});
     return fallback;
 }
 
-QString FormatToleranceForFile(double value) {
-    return QLocale::c().toString(value, 'g', 15);
-}
-
 bool ParseToleranceSetting(const QVariant& stored, double& value) {
-    std::string text = StoredText(stored);
-    // A decimal comma: the one comma of a number that has no point.
-    const auto comma = std::count(text.begin(), text.end(), ',');
-    if (comma == 1 && text.find('.') == std::string::npos) text[text.find(',')] = '.';
-    return ParseDecimal(text, value);
+    const std::optional<QString> text = StoredText(stored);
+    if (!text) return false;
+    const std::optional<double> parsed = ParseTolerance(text->toStdString());
+    if (!parsed) return false;
+    value = *parsed;
+    return true;
 }
 
 }  // namespace selvane

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <string>
 
+#include "app/common/settings_table.h"
+
 namespace selvane {
 
 // Where the settings file lies. The window and selvane-diff are installed in
@@ -25,16 +27,14 @@ struct SettingsLocation {
 SettingsLocation LocateSettings(const QString& programFolder,
                                 const QString& windowName = QStringLiteral("selvane"));
 
-// "Param"/"g_faz" of a settings file as a number; `fallback` (0.1 in the
-// window) when the file, the key or a readable number is missing. A value
-// that is there but is no number is described in `problem`, when given.
-double SettingsTolerance(const QString& settingsFile, double fallback = 0.1,
+// "Param"/"g_faz" of a settings file as a number; `fallback` when the file,
+// the key or a readable number is missing. A value that is there but is no
+// number is described in `problem`, when given.
+double SettingsTolerance(const QString& settingsFile,
+                         double fallback = settings::kTolerance.fallback,
                          std::string* problem = nullptr);
 
-// The tolerance as the settings file stores it, the same in every number
-// format: general form, '.' as the decimal point, up to 15 significant digits.
-QString FormatToleranceForFile(double value);
-// A tolerance value read from the settings file, by the window and by
+// A tolerance value as QSettings gives it back, by the window and by
 // selvane-diff alike: the stored form, or the same with a decimal comma, as
 // earlier versions wrote it in number formats that have one ("0,5").
 bool ParseToleranceSetting(const QVariant& stored, double& value);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/common/settings_table.h"
+
 namespace selvane {
 namespace {
 
@@ -56,8 +58,8 @@ UiLanguage ChooseLanguage(std::string_view option, std::string_view setting,
 
 QString SettingsLanguage(const QString& settingsFile) {
     if (settingsFile.isEmpty()) return {};
-    const QSettings settings(settingsFile, QSettings::IniFormat);
-    return settings.value(QStringLiteral("Param/Language")).toString().trimmed();
+    const QSettings ini(settingsFile, QSettings::IniFormat);
+    return Read(ini, settings::kLanguage);
 }
 
 std::string LanguageArgument(const std::vector<std::string>& args) {

@@ -35,6 +35,10 @@
         <source>（「すべての種類を比較」をオンにすると次も比較します：%1）</source>
         <translation>(“Compare all kinds” also compares: %1)</translation>
     </message>
+    <message>
+        <source>許容値 &quot;%1&quot; は数ではないため，%2 で比較しました</source>
+        <translation>The tolerance &quot;%1&quot; is not a number: compared at %2</translation>
+    </message>
 </context>
 <context>
     <name>DrawingLoader</name>
@@ -231,10 +235,6 @@ Exit status: 0 no differences, 1 differences, 2 trouble.
     <message>
         <source>オプション:</source>
         <translation>options:</translation>
-    </message>
-    <message>
-        <source>警告: %1．許容値 0.1 を使います</source>
-        <translation>warning: %1; tolerance 0.1 is used</translation>
     </message>
     <message>
         <source>失敗しました</source>
@@ -447,6 +447,10 @@ exit with 0, as git needs.
     <message>
         <source>%1: ファイルがセクションの後で終わっています（EOF がありません）．後のセクションが欠けているかもしれません．読めた分だけを比較します</source>
         <translation>%1: the file ends after a section (no EOF); sections after it may be missing; only what it holds is compared</translation>
+    </message>
+    <message>
+        <source>警告: %1．許容値 %2 を使います</source>
+        <translation>warning: %1; tolerance %2 is used</translation>
     </message>
 </context>
 <context>

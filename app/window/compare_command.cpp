@@ -53,7 +53,12 @@ QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2, const
                .arg(comparable.join(QStringLiteral(", ")));
 }
 
-void CompareCommand::Run(const QString& toleranceText) {
+QString CompareCommand::NotANumberLine(const QString& toleranceText) {
+    return tr("許容値 \"%1\" は数ではないため，%2 で比較しました")
+        .arg(toleranceText, FormatTolerance(kNotANumberTolerance));
+}
+
+ToleranceReading CompareCommand::Run(const QString& toleranceText) {
     slots_.CompareRunning = true;
     host_.SetCommandButtons(false, true);
     host_.SetPickersEnabled(false);
@@ -62,9 +67,8 @@ void CompareCommand::Run(const QString& toleranceText) {
     slots_.Drawing1Diffs.clear();
     slots_.Drawing2Diffs.clear();
 
-    double tolerance = 1.0;
-    if (!ParseDecimal(toleranceText, tolerance)) tolerance = 1.0;
-    CompareDrawings(slots_, tolerance, this);
+    const ToleranceReading tolerance = ReadTolerance(toleranceText.toStdString());
+    CompareDrawings(slots_, tolerance.value, this);
 
     if (slots_.CompareRunning) host_.RedrawCompared();
 
@@ -88,11 +92,13 @@ void CompareCommand::Run(const QString& toleranceText) {
     host_.ProgressReset();
     host_.SetCommandButtons(true, false);
     host_.SetBusyCursor(false);
-    if (!stopped && !host_.Terminating())
-        host_.Inform(
-            tr("比較結果"),
+    if (!stopped && !host_.Terminating()) {
+        QString result =
             ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size(),
-                       slots_.Drawing1.notCompared, slots_.Drawing2.notCompared, kinds1, kinds2));
+                       slots_.Drawing1.notCompared, slots_.Drawing2.notCompared, kinds1, kinds2);
+        if (!tolerance.isNumber) result += QChar(13) + NotANumberLine(toleranceText);
+        host_.Inform(tr("比較結果"), result);
+    }
     slots_.CompareRunning = false;
     host_.SetPickersEnabled(true);
 
@@ -100,6 +106,7 @@ void CompareCommand::Run(const QString& toleranceText) {
     host_.SelectorChanged(1);
     host_.SetSelector(2, 0);
     host_.SelectorChanged(2);
+    return tolerance;
 }
 
 }  // namespace selvane

@@ -10,6 +10,7 @@
 #include "compare/engine.h"
 #include "model/coverage.h"
 #include "model/slots.h"
+#include "model/tolerance.h"
 
 namespace selvane {
 
@@ -46,8 +47,9 @@ class CompareCommand : private CompareObserver {
 
   public:
     CompareCommand(CompareSlots& drawings, CompareHost& host) : slots_(drawings), host_(host) {}
-    // toleranceText: the tolerance box; a text that is not a number gives 1.0.
-    void Run(const QString& toleranceText);
+    // toleranceText: the tolerance box; a text that is not a number gives 1.0,
+    // and the result message says so. Returns the tolerance as read.
+    ToleranceReading Run(const QString& toleranceText);
 
     // "図面１：3\r図面２：12".
     static QString ResultText(std::size_t diffs1, std::size_t diffs2);
@@ -57,6 +59,9 @@ class CompareCommand : private CompareObserver {
     static QString ResultText(std::size_t diffs1, std::size_t diffs2, const NotCompared& left1,
                               const NotCompared& left2, KindScope kinds1 = KindScope::Compared,
                               KindScope kinds2 = KindScope::Compared);
+    // The line the result message ends with when the tolerance box held no
+    // number: what it held and the tolerance used instead.
+    static QString NotANumberLine(const QString& toleranceText);
 
     // The kinds each slot's drawing was read with.
     KindScope kinds1 = KindScope::Compared;

@@ -545,7 +545,7 @@ void TForm1::FormCreate() {
     Edit3->clear();
     StaticText1->clear();
     StaticText2->clear();
-    drawings.CompareTolerance = 0.1;
+    drawings.CompareTolerance = kDefaultTolerance;
     g_DispScale = kDefaultDispScale;
 
     QSize screen(1024, 768);
@@ -557,6 +557,7 @@ void TForm1::FormCreate() {
     recentPairs_ = settings.recentPairs;
     RebuildRecentMenu();
     drawings.CompareTolerance = settings.tolerance;
+    keptTolerance_ = settings.tolerance;
     Edit4->setText(FormatTolerance(settings.tolerance));
     AllKindsBox->setChecked(settings.allKinds);
     converterPath_ = settings.converterPath;
@@ -581,9 +582,9 @@ void TForm1::FormDestroy() {
     settings.converterPath = converterPath_;
     for (int p = 0; p < kPickerCount; ++p) settings.pickerFolders[p] = pickerFolders_[p];
     settings.recentPairs = recentPairs_;
-    double tol = 0;
-    if (ParseDecimal(Edit4->text(), tol)) drawings.CompareTolerance = tol;
-    settings.tolerance = drawings.CompareTolerance;
+    // A box that holds no number keeps the last tolerance that was one, not
+    // the 1.0 a comparison used in its place.
+    settings.tolerance = ParseTolerance(Edit4->text().toStdString()).value_or(keptTolerance_);
     settings.allKinds = AllKindsBox->isChecked();
     settings.overlay = Overlay();
     settings.differenceList = !DifferenceDock->isHidden();
@@ -848,7 +849,8 @@ void TForm1::Button1Click() {
     CompareCommand command(drawings, *compareHost_);
     command.kinds1 = loadedKinds_[0];
     command.kinds2 = loadedKinds_[1];
-    command.Run(Edit4->text());
+    const ToleranceReading tolerance = command.Run(Edit4->text());
+    if (tolerance.isNumber) keptTolerance_ = tolerance.value;
 }
 
 void TForm1::Button2Click() {

@@ -253,6 +253,9 @@ class TForm1 : public QWidget {
     std::unique_ptr<DrawingLoader> loader_;
     QLayout* toolbar_ = nullptr;
     QString converterPath_;
+    // The last tolerance in use that was a number: what the settings keep
+    // when the box holds none.
+    double keptTolerance_ = kDefaultTolerance;
     QString bundledConverter_;
     QString pickerFolders_[kPickerCount];
     QList<DrawingPair> recentPairs_;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "app/common/settings_table.h"
+
 namespace selvane {
 
 struct DrawingPair {
@@ -13,7 +15,7 @@ struct DrawingPair {
     bool operator==(const DrawingPair&) const = default;
 };
 
-inline constexpr int kRecentPairsKept = 8;
+inline constexpr int kRecentPairsKept = settings::kRecentPairs.most;
 
 // The list with `pair` in front: the same pair further down moves up instead
 // of appearing twice, and the oldest fall off beyond `kept`. A pair with an

@@ -9,7 +9,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <cmath>
 #include <cstdio>
 
 namespace selvane {
@@ -22,14 +21,6 @@ QString PerUserCacheFolder() {
     const QString folder = QDir(base).filePath(QStringLiteral("selvane"));
     QDir().mkpath(folder);
     return folder;
-}
-
-int ReadInt(const QSettings& ini, const QString& key, int fallback) {
-    const QVariant v = ini.value(key);
-    if (!v.isValid()) return fallback;
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? n : fallback;
 }
 
 // QSettings does not always report a short write (a full disk), and another
@@ -55,20 +46,16 @@ bool WrittenWhole(const QString& file, const QSettings& written) {
     return true;
 }
 
-const QString kPickerKeys[kPickerCount] = {QStringLiteral("Folders/Drawing1"),
-                                           QStringLiteral("Folders/Drawing2"),
-                                           QStringLiteral("Folders/Converter")};
-
-QString PairKey(int n, int side) {
-    return QStringLiteral("Recent/Pair%1_Drawing%2").arg(n).arg(side);
-}
+const TextSetting kPickerFolders[kPickerCount] = {
+    settings::kDrawing1Folder, settings::kDrawing2Folder, settings::kConverterFolder};
 
 QSize StoredSize(const QSettings& ini, const QSize& screen, const QSize& window) {
-    const int w = ReadInt(ini, QStringLiteral("Form/Width"), 0);
-    const int h = ReadInt(ini, QStringLiteral("Form/Height"), 0);
-    if (w <= 0 || h <= 0) return window;
-    return {qBound(kLeastWindowSize.width(), w, qMax(kLeastWindowSize.width(), screen.width())),
-            qBound(kLeastWindowSize.height(), h, qMax(kLeastWindowSize.height(), screen.height()))};
+    const std::optional<int> w = ReadStored(ini, settings::kWidth);
+    const std::optional<int> h = ReadStored(ini, settings::kHeight);
+    if (!w || !h) return window;
+    return {
+        qBound(kLeastWindowSize.width(), *w, qMax(kLeastWindowSize.width(), screen.width())),
+        qBound(kLeastWindowSize.height(), *h, qMax(kLeastWindowSize.height(), screen.height()))};
 }
 
 }  // namespace
@@ -104,21 +91,17 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
     // Centred at the size the window opens with.
     const int centredLeft = (screen.width() - s.size.width()) / 2;
     const int centredTop = (screen.height() - s.size.height()) / 2;
-    s.topLeft.setX(ReadInt(ini, QStringLiteral("Form/Left"), centredLeft));
-    s.topLeft.setY(ReadInt(ini, QStringLiteral("Form/Top"), centredTop));
-    s.converterPath = ini.value(QStringLiteral("Teigha/ExePath")).toString();
-    double tol = 0;
-    if (ParseToleranceSetting(ini.value(QStringLiteral("Param/g_faz")), tol)) s.tolerance = tol;
-    s.overlay =
-        ini.value(QStringLiteral("Param/Overlay")).toString().trimmed() == QLatin1String("1");
-    s.differenceList = ini.value(QStringLiteral("Param/DifferenceList")).toString().trimmed() ==
-                       QLatin1String("1");
-    s.allKinds = ini.value(QStringLiteral("Param/AllKinds")).toString() == QStringLiteral("1");
-    for (int p = 0; p < kPickerCount; ++p)
-        s.pickerFolders[p] = ini.value(kPickerKeys[p]).toString();
+    s.topLeft.setX(ReadStored(ini, settings::kLeft).value_or(centredLeft));
+    s.topLeft.setY(ReadStored(ini, settings::kTop).value_or(centredTop));
+    s.converterPath = Read(ini, settings::kConverterPath);
+    s.tolerance = Read(ini, settings::kTolerance);
+    s.overlay = Read(ini, settings::kOverlay);
+    s.differenceList = Read(ini, settings::kDifferenceList);
+    s.allKinds = Read(ini, settings::kAllKinds);
+    for (int p = 0; p < kPickerCount; ++p) s.pickerFolders[p] = Read(ini, kPickerFolders[p]);
     for (int n = 1; n <= kRecentPairsKept; ++n) {
-        const DrawingPair pair{ini.value(PairKey(n, 1)).toString(),
-                               ini.value(PairKey(n, 2)).toString()};
+        const DrawingPair pair{Read(ini, settings::kRecentPairs, n, 1),
+                               Read(ini, settings::kRecentPairs, n, 2)};
         if (pair.drawing1.isEmpty() || pair.drawing2.isEmpty()) break;
         s.recentPairs.append(pair);
     }
@@ -140,30 +123,27 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
     temp.close();
     {
         QSettings ini(temp.fileName(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Form/Left"), settings.topLeft.x());
-        ini.setValue(QStringLiteral("Form/Top"), settings.topLeft.y());
-        ini.setValue(QStringLiteral("Teigha/ExePath"), settings.converterPath);
-        ini.setValue(QStringLiteral("Param/g_faz"), FormatToleranceForFile(settings.tolerance));
-        ini.setValue(QStringLiteral("Param/DifferenceList"),
-                     settings.differenceList ? QStringLiteral("1") : QStringLiteral("0"));
-        ini.setValue(QStringLiteral("Param/Overlay"),
-                     settings.overlay ? QStringLiteral("1") : QStringLiteral("0"));
-        ini.setValue(QStringLiteral("Param/AllKinds"), settings.allKinds ? 1 : 0);
+        Write(ini, settings::kLeft, settings.topLeft.x());
+        Write(ini, settings::kTop, settings.topLeft.y());
+        Write(ini, settings::kConverterPath, settings.converterPath);
+        Write(ini, settings::kTolerance, settings.tolerance);
+        Write(ini, settings::kDifferenceList, settings.differenceList);
+        Write(ini, settings::kOverlay, settings.overlay);
+        Write(ini, settings::kAllKinds, settings.allKinds);
         if (settings.size.isValid()) {
-            ini.setValue(QStringLiteral("Form/Width"), settings.size.width());
-            ini.setValue(QStringLiteral("Form/Height"), settings.size.height());
+            Write(ini, settings::kWidth, settings.size.width());
+            Write(ini, settings::kHeight, settings.size.height());
         }
         for (int p = 0; p < kPickerCount; ++p) {
             if (!settings.pickerFolders[p].isEmpty())
-                ini.setValue(kPickerKeys[p], settings.pickerFolders[p]);
+                Write(ini, kPickerFolders[p], settings.pickerFolders[p]);
         }
-        // The whole list is replaced: a shorter one leaves no old pairs behind.
-        ini.remove(QStringLiteral("Recent"));
+        Clear(ini, settings::kRecentPairs);
         const qsizetype pairs = qMin<qsizetype>(settings.recentPairs.size(), kRecentPairsKept);
         for (qsizetype i = 0; i < pairs; ++i) {
             const int n = static_cast<int>(i) + 1;
-            ini.setValue(PairKey(n, 1), settings.recentPairs[i].drawing1);
-            ini.setValue(PairKey(n, 2), settings.recentPairs[i].drawing2);
+            Write(ini, settings::kRecentPairs, n, 1, settings.recentPairs[i].drawing1);
+            Write(ini, settings::kRecentPairs, n, 2, settings.recentPairs[i].drawing2);
         }
         ini.sync();
         if (ini.status() != QSettings::NoError || !WrittenWhole(temp.fileName(), ini)) return false;
@@ -176,22 +156,12 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
 }
 
 QString FormatTolerance(double value) {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 3);
-}
-
-bool ParseDecimal(const QString& text, double& value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double v = locale.toDouble(t, &ok);
-    if (!ok) v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+    // ASCII digits with the user's decimal separator when it is one the box
+    // reads back (a point or a comma), else a point.
+    QString text = QLocale::c().toString(value, 'f', 3);
+    if (QLocale::system().decimalPoint() == QLatin1String(","))
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
 }
 
 }  // namespace selvane

@@ -33,10 +33,10 @@ enum class Picker { Drawing1 = 0, Drawing2 = 1, Converter = 2 };
 inline constexpr int kPickerCount = 3;
 
 struct WindowSettings {
-    QPoint topLeft;               // "Form"/"Left", "Top"
-    QSize size;                   // "Form"/"Width", "Height"
-    QString converterPath;        // "Teigha"/"ExePath"
-    double tolerance = 0.1;       // "Param"/"g_faz"
+    QPoint topLeft;                        // "Form"/"Left", "Top"
+    QSize size;                            // "Form"/"Width", "Height"
+    QString converterPath;                 // "Teigha"/"ExePath"
+    double tolerance = kDefaultTolerance;  // "Param"/"g_faz"
     bool allKinds = false;        // "Param"/"AllKinds" (0 or 1): compare every visible kind
     bool overlay = false;         // "Param"/"Overlay": 1 shows both drawings in one view
     bool differenceList = false;  // "Param"/"DifferenceList": 1 shows the list panel
@@ -59,9 +59,8 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
 // other keys in it are kept. Returns false when it could not be written.
 bool WriteSettings(const QString& file, const WindowSettings& settings);
 
-// The tolerance as the window shows it ("%.3f" in the user's number format).
+// The tolerance as the window shows it ("%.3f" with the user's decimal
+// separator); ParseTolerance reads it back in every locale.
 QString FormatTolerance(double value);
-// A decimal number in the user's number format (the C form also accepted).
-bool ParseDecimal(const QString& text, double& value);
 
 }  // namespace selvane

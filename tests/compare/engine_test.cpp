@@ -12,6 +12,7 @@
 
 #include "compare/rows.h"
 #include "compare/seconds_text.h"
+#include "model/tolerance.h"
 #include "tests/support/reference_scan.h"
 
 namespace selvane {
@@ -178,34 +179,10 @@ TEST(SamePoint2D, IsStrictAndIgnoresZ) {
     EXPECT_FALSE(SamePoint2D({0, 0, 0}, {0, 0, 0}, 0));
 }
 
-struct ToleranceText {
-    const char* name;
-    const char* text;
-    double value;
-};
-
-class ToleranceTexts : public testing::TestWithParam<ToleranceText> {};
-
-TEST_P(ToleranceTexts, ReadAsDecimalOrOne) {
-    EXPECT_EQ(ReadTolerance(GetParam().text), GetParam().value) << GetParam().text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ToleranceTexts,
-    testing::Values(ToleranceText{"Plain", "0.5", 0.5}, ToleranceText{"Blanks", "  2 ", 2},
-                    ToleranceText{"Plus", "+0.25", 0.25}, ToleranceText{"Negative", "-0.1", -0.1},
-                    ToleranceText{"LeadingDot", ".5", 0.5},
-                    ToleranceText{"Exponent", "1e-3", 0.001}, ToleranceText{"Empty", "", 1.0},
-                    ToleranceText{"Word", "abc", 1.0}, ToleranceText{"Comma", "1,5", 1.0},
-                    ToleranceText{"TrailingJunk", "0.5mm", 1.0},
-                    ToleranceText{"Infinity", "inf", 1.0}, ToleranceText{"NotANumber", "nan", 1.0},
-                    ToleranceText{"Hex", "0x10", 1.0}, ToleranceText{"OutOfRange", "1e999", 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(CompareDrawings, NonNumberToleranceComparesWithOne) {
     CompareSlots s = LinePair(Line(0, 0, 10, 0), Line(0.9L, 0, 10, 0));
     s.CompareRunning = true;
-    CompareDrawings(s, std::string_view("abc"));
+    CompareDrawings(s, ReadTolerance("abc").value);
     EXPECT_EQ(s.CompareTolerance, 1.0);
     EXPECT_TRUE(s.Drawing1.Lines[0].checked);
 }

@@ -49,7 +49,9 @@ TEST(CliOptions, CommandLines) {
         {"UnknownOption", {"--pdf", "x", "a", "b"}, false, none, false},
         {"ShortOption", {"-j", "a", "b"}, false, none, false},
         {"ToleranceNotANumber", {"--tolerance", "abc", "a", "b"}, false, none, false},
-        {"ToleranceComma", {"--tolerance", "0,5", "a", "b"}, false, none, false},
+        // One reading of a tolerance everywhere: a decimal comma too.
+        {"ToleranceComma", {"--tolerance", "0,5", "a", "b"}, true, 0.5, false},
+        {"ToleranceTwoSeparators", {"--tolerance", "1.234,5", "a", "b"}, false, none, false},
         {"ToleranceMissingValue", {"a", "b", "--tolerance"}, false, none, false},
         {"SwitchWithValue", {"--json=yes", "a", "b"}, false, none, false},
     };

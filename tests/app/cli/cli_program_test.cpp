@@ -421,7 +421,7 @@ TEST_F(Program, LoadMessagesFollowTheLanguage) {
             options.drawing1 = c.file.toStdString();
             options.drawing2 = a_.toStdString();
             std::ostringstream out, err;
-            EXPECT_EQ(selvane::RunDiff(options, 0.1, out, err, false, {}, {}, {}), 2);
+            EXPECT_EQ(selvane::RunDiff(options, out, err, false, {}, {}, {}), 2);
             EXPECT_EQ(err.str(),
                       QString::fromUtf8(english ? c.en : c.ja).arg(c.file).toStdString() + "\n");
         }
@@ -473,7 +473,7 @@ TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
         selvane::SetNestedExpansionLimit(c.limit);
         std::ostringstream out, err;
         const int status =
-            selvane::RunDiff(options, 0.1, out, err, false, {}, {}, selvane::WriteJsonReport);
+            selvane::RunDiff(options, out, err, false, {}, {}, selvane::WriteJsonReport);
         selvane::SetNestedExpansionLimit(saved);
         EXPECT_EQ(status, c.exitCode) << err.str();
         const std::string warning = "selvane-diff: warning: " + options.drawing1 +

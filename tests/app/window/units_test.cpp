@@ -160,12 +160,9 @@ void UnitsTest::toleranceFormats() {
     QCOMPARE(FormatToleranceForFile(2), QString("2"));
     QCOMPARE(FormatToleranceForFile(0.1), QString("0.1"));
     QCOMPARE(FormatToleranceForFile(0.123456789012345678), QString("0.123456789012346"));
-    double v = 0;
-    QVERIFY(ParseDecimal(" 2 ", v));
-    QCOMPARE(v, 2.0);
-    QVERIFY(!ParseDecimal("abc", v));
-    QVERIFY(!ParseDecimal("", v));
-    QVERIFY(!ParseDecimal("inf", v));
+    // What the box shows, the one parser reads back.
+    for (const double value : {0.1, 0.5, 2.0, 0.001, 12345.0})
+        QCOMPARE(ParseTolerance(FormatTolerance(value).toStdString()), std::optional(value));
 }
 
 // CTest runs this once more with a German number format (decimal comma), where
@@ -181,10 +178,10 @@ void UnitsTest::toleranceIsStoredWithADecimalPointInEveryNumberFormat() {
     QVERIFY(WriteSettings(file, s));
     QVERIFY(ReadFile(file).contains("g_faz=0.5\n"));
     QCOMPARE(ReadSettings(file, QSize(800, 600), QSize(10, 10)).tolerance, 0.5);
-    // What the user types stays in their own format.
-    double typed = 0;
-    QVERIFY(ParseDecimal(comma ? "0,25" : "0.25", typed));
-    QCOMPARE(typed, 0.25);
+    // What the user types is read in either form, in every number format.
+    QCOMPARE(ParseTolerance("0,25"), std::optional(0.25));
+    QCOMPARE(ParseTolerance("0.25"), std::optional(0.25));
+    QCOMPARE(ParseTolerance(FormatTolerance(0.5).toStdString()), std::optional(0.5));
 }
 
 void UnitsTest::drawingFilterDependsOnTheConverter() {
