@@ -20,6 +20,10 @@ inline constexpr char kNoEndMarkerText[] = "ファイルが途中で終わって
 // multi-megabyte message box.
 inline constexpr std::size_t kReportedLineBytes = 256;
 
+// The line as reports show it: cut at kReportedLineBytes (at a character
+// boundary) and marked with "…" when longer.
+std::string ReportedLine(std::string_view line);
+
 // The file name without its folder.
 std::string_view FileNameOnly(std::string_view path);
 

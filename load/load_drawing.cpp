@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dxf/probes.h"
+#include "dxf/reader_report.h"
 #include "model/growth.h"
 #include "model/layers.h"
 #include "normalise/normalise.h"
@@ -81,10 +82,12 @@ void MoveTable(std::vector<Record>& from, std::vector<Row>& to) {
     for (Row& row : to) row.checked = false;
 }
 
+// `read` and `loadPath` are filled as soon as they are known, so that a
+// failure after the read still says how it ended and what was read.
 LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
-                              const LoadOptions& options) {
+                              const LoadOptions& options, ReadOutcome& read,
+                              std::string& loadPath) {
     std::string kind = UpperExtension(fileName);
-    std::string loadPath = fileName;
     LoadResult result;
     std::error_code ec;
     if (!IsFile(fileName)) return Fail(LoadProblem::NoSuchFile);
@@ -133,7 +136,6 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
                                       ? TextEncoding::Utf8()
                                       : TextEncoding::Ansi(IconvNameForCodePage(codePage));
 
-    ReadOutcome read;
     // The lines the passes append go into room the reader leaves.
     const LineRoom lineRoom = [](const DrawingModel& m) { return CountNormalisedRows(m).lines; };
     LoadDxf(model, loadPath, options.progress, options.messages, read, encoding, options.kinds,
@@ -160,12 +162,11 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.status = LoadStatus::Ok;
     result.problem = LoadProblem::None;
     result.version = version;
-    result.read = std::move(read);
+    result.read = read;
     result.blocks = normalised.blocks;
     result.blocksTooLarge = normalised.blocksTooLarge;
     result.blockCyclesCut = normalised.blockCyclesCut;
     result.firstCycleBlock = normalised.firstCycleBlock;
-    result.loadPath = loadPath;
     result.notCompared = model.notCompared;
     result.milliseconds = end - start;
     return result;
@@ -179,6 +180,10 @@ LoadStatus StatusOf(LoadProblem problem) {
 
 const char* LoadProblemName(LoadProblem problem) {
     return ProblemRowOf(problem).name;
+}
+
+std::string ReportedPairLine(std::string_view line) {
+    return ReportedLine(line);
 }
 
 bool HeadNeedsConverter(const std::string& head) {
@@ -212,18 +217,24 @@ void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot) {
 }
 
 LoadResult LoadModel(const std::string& fileName, DrawingModel& model, const LoadOptions& options) {
+    ReadOutcome read;
+    std::string loadPath = fileName;
+    LoadResult result;
     try {
-        return LoadModelUnguarded(fileName, model, options);
+        result = LoadModelUnguarded(fileName, model, options, read, loadPath);
     } catch (const std::bad_alloc&) {
-        return Fail(LoadProblem::OutOfMemory);
+        result = Fail(LoadProblem::OutOfMemory);
     } catch (const std::length_error&) {
         // A table asked for more rows than memory can address.
-        return Fail(LoadProblem::TooLarge);
+        result = Fail(LoadProblem::TooLarge);
     } catch (const std::exception& e) {
-        return Fail(LoadProblem::Unexpected, e.what());
+        result = Fail(LoadProblem::Unexpected, e.what());
     } catch (...) {
-        return Fail(LoadProblem::Unknown);
+        result = Fail(LoadProblem::Unknown);
     }
+    result.read = std::move(read);
+    result.loadPath = std::move(loadPath);
+    return result;
 }
 
 LoadResult LoadDrawing(const std::string& fileName, DrawingSlot& slot, const LoadOptions& options) {

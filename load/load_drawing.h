@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "dxf/reader.h"
 #include "model/drawing_model.h"
@@ -95,8 +96,9 @@ struct LoadResult {
     // English, not a sentence for the user); empty otherwise.
     std::string message;
     std::string version;  // $ACADVER (empty when absent)
-    // With status Ok: whether the reader got to the end of the file, or
-    // where it stopped (a bad pair, or the file cut short).
+    // How the reader's read ended, whatever the status: the end of the file,
+    // where it stopped (a bad pair, the file cut short), or why it read
+    // nothing (busy, an error, no DXF in it). Complete when it did not run.
     ReadOutcome read;
     // Partial when the block references could not all be expanded: the slot
     // holds what was expanded before the failure.
@@ -108,7 +110,9 @@ struct LoadResult {
     // all-kinds scope), and the first such block.
     std::int64_t blockCyclesCut = 0;
     std::string firstCycleBlock;
-    std::string loadPath;  // the file actually read (a converted copy or the file itself)
+    // The file actually read, or to be read when the load failed before: a
+    // converted copy or the file itself.
+    std::string loadPath;
     bool converted = false;
     std::uint32_t milliseconds = 0;  // from the version probe to the slot being filled
     // Visible entities left out of the comparison, by kind (with status Ok).
@@ -120,6 +124,10 @@ struct LoadResult {
         return status == LoadStatus::Ok && (!read.ReadToEnd() || blocks == BlockExpansion::Partial);
     }
 };
+
+// A line of the reader's outcome as reports show it: cut at a character
+// boundary and marked with "…" when it is very long.
+std::string ReportedPairLine(std::string_view line);
 
 // Whether the first bytes of a DXF-named file say DWG data ("AC1" and six
 // characters) or binary DXF (the sentinel holds "Auto").

@@ -4,70 +4,50 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <string_view>
 
 #include "app/qtcanvas/qt_canvas.h"
 #include "app/window/converter_call.h"
 #include "app/window/pickers.h"
 #include "compare/seconds_text.h"
-#include "dxf/reader_report.h"
 #include "render/renderer.h"
 
 namespace selvane {
 namespace {
 
-// The reader's texts (it knows no toolkit), for the window's translation.
-constexpr const char* kReaderTexts[] = {
-    QT_TRANSLATE_NOOP("DxfReport", "DXFファイルは使用中です．"),
-    QT_TRANSLATE_NOOP("DxfReport", "DXFファイル読み込み失敗．"),
-    QT_TRANSLATE_NOOP("DxfReport", "ファイルが途中で終わっています（ENDSEC がありません）．"),
-    QT_TRANSLATE_NOOP("DxfReport", "ファイルが途中で終わっています（EOF がありません）．"),
-};
-static_assert(std::string_view(kReaderTexts[0]) == kFileBusyText &&
-                  std::string_view(kReaderTexts[1]) == kReadFailedText &&
-                  std::string_view(kReaderTexts[2]) == kCutShortText &&
-                  std::string_view(kReaderTexts[3]) == kNoEndMarkerText,
-              "the reader's texts changed: change them here and in the translations");
-// A failing pair's line as the reader writes it: "<line> 行=<text>".
-constexpr char kPairLine[] = QT_TRANSLATE_NOOP("DxfReport", "%1 行=%2");
-
-// The reader's report in the user's language: its fixed texts whole, a pair's
-// lines piece by piece; the file name and the file's own text as they are.
-QString ReaderReportText(const std::string& report) {
-    static const QRegularExpression pairLine(QStringLiteral("^(\\d+) 行=(.*)$"));
-    QStringList lines = QString::fromStdString(report).split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString& line = lines[i];
-        bool fixed = false;
-        for (const char* text : kReaderTexts) {
-            if (line == QString::fromUtf8(text)) {
-                line = QCoreApplication::translate("DxfReport", text);
-                fixed = true;
-            }
+// The reader's box about how its read ended, in the user's language; empty
+// when it read to the end or found nothing of DXF (the caller names that
+// file). A pair's and a cut file's box name the file read.
+QString ReadOutcomeText(const LoadResult& result) {
+    const ReadOutcome& read = result.read;
+    const QString file = QFileInfo(QString::fromStdString(result.loadPath)).fileName();
+    switch (read.end) {
+        case ReadEnd::Complete:
+        case ReadEnd::NoDrawing:
+            return {};
+        case ReadEnd::Busy:
+            return QCoreApplication::translate("DxfReport", "DXFファイルは使用中です．");
+        case ReadEnd::Error:
+            return QCoreApplication::translate("DxfReport", "DXFファイル読み込み失敗．");
+        case ReadEnd::CutShort:
+            return file + QLatin1Char('\n') +
+                   (read.betweenSections
+                        ? QCoreApplication::translate(
+                              "DxfReport", "ファイルが途中で終わっています（EOF がありません）．")
+                        : QCoreApplication::translate(
+                              "DxfReport",
+                              "ファイルが途中で終わっています（ENDSEC がありません）．"));
+        case ReadEnd::BadPair: {
+            const QString pairLine = QCoreApplication::translate("DxfReport", "%1 行=%2");
+            return file + QLatin1Char('\n') +
+                   pairLine.arg(QString::number(read.CodeLineNumber()),
+                                QString::fromStdString(ReportedPairLine(read.codeLine))) +
+                   QLatin1Char('\n') +
+                   pairLine.arg(QString::number(read.ValueLineNumber()),
+                                QString::fromStdString(ReportedPairLine(read.valueLine)));
         }
-        // The first line of a pair's report is the file name.
-        if (fixed || i == 0) continue;
-        const QRegularExpressionMatch m = pairLine.match(line);
-        if (m.hasMatch())
-            line = QCoreApplication::translate("DxfReport", kPairLine)
-                       .arg(m.captured(1), m.captured(2));
     }
-    return lines.join(QLatin1Char('\n'));
+    return {};
 }
-
-// The reader's "DxfReport" boxes go through the window's prompts.
-class PromptMessages : public MessageSink {
-  public:
-    explicit PromptMessages(UserPrompts& prompts) : prompts_(prompts) {}
-    void Show(const std::string& title, const std::string& text) override {
-        prompts_.MessageBox(QString::fromStdString(title), ReaderReportText(text),
-                            BoxIcon::Information);
-    }
-
-  private:
-    UserPrompts& prompts_;
-};
 
 // Shown after the file name when the block expansion failed part-way.
 constexpr char kBlocksIncompleteText[] = QT_TRANSLATE_NOOP(
@@ -124,10 +104,8 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     converterExit_ = 0;
     readerNote_.clear();
 
-    PromptMessages messages(*prompts_);
     LoadOptions options;
     options.progress = host_.Progress();
-    options.messages = &messages;
     options.dispScale = dispScale;
     options.kinds = kinds;
     options.converter = [this](const std::string& source, bool dwgByName, std::string& path) {
@@ -136,6 +114,9 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
 
     DrawingModel model;
     const LoadResult result = LoadModel(dxfname.toStdString(), model, options);
+    const QString readText = ReadOutcomeText(result);
+    if (!readText.isEmpty())
+        prompts_->MessageBox(QStringLiteral("DxfReport"), readText, BoxIcon::Information);
     // A file with nothing of DXF in it (random bytes, a picture), or one that
     // cannot be opened (no permission, a folder, a pipe), is a read error, not
     // an empty drawing.

@@ -13,7 +13,6 @@
 
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
-#include "dxf/reader.h"
 #include "load/load_drawing.h"
 #include "model/slots.h"
 #include "render/view.h"

@@ -3,6 +3,7 @@
 #include "load/load_drawing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -199,22 +200,33 @@ TEST(LoadDrawing, FilesThatCannotBeReadAsTheyAre) {
     unsigned seed = 12345;
     for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
     const std::string random = dir.Write("random.dxf", noise);
+    const std::string fifo = dir.Path("pipe.dxf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string file;
         LoadStatus status;
         LoadProblem problem;  // what the front ends word
+        ReadEnd read;         // how the reader's read ended (Complete: it did not run)
     };
     const Case cases[] = {
-        {"Missing", dir.Path("nothing.dxf"), LoadStatus::Missing, LoadProblem::NoSuchFile},
-        {"DwgByName", dwg, LoadStatus::NeedsConverter, LoadProblem::DwgWithoutConverter},
+        {"Missing", dir.Path("nothing.dxf"), LoadStatus::Missing, LoadProblem::NoSuchFile,
+         ReadEnd::Complete},
+        {"DwgByName", dwg, LoadStatus::NeedsConverter, LoadProblem::DwgWithoutConverter,
+         ReadEnd::Complete},
         {"DwgUnderDxfName", dwgAsDxf, LoadStatus::NeedsConverter,
-         LoadProblem::DwgDataWithoutConverter},
-        {"BinaryDxf", binary, LoadStatus::NeedsConverter, LoadProblem::BinaryDxfWithoutConverter},
-        {"OtherExtension", text, LoadStatus::NotADrawing, LoadProblem::NotADrawing},
-        {"Folder", dir.Path(""), LoadStatus::Unreadable, LoadProblem::IsAFolder},
-        {"PictureUnderDxfName", picture, LoadStatus::NoDxfContent, LoadProblem::NoDxfDrawing},
-        {"RandomBytes", random, LoadStatus::NoDxfContent, LoadProblem::NoDxfDrawing},
+         LoadProblem::DwgDataWithoutConverter, ReadEnd::Complete},
+        {"BinaryDxf", binary, LoadStatus::NeedsConverter, LoadProblem::BinaryDxfWithoutConverter,
+         ReadEnd::Complete},
+        {"OtherExtension", text, LoadStatus::NotADrawing, LoadProblem::NotADrawing,
+         ReadEnd::Complete},
+        {"Folder", dir.Path(""), LoadStatus::Unreadable, LoadProblem::IsAFolder, ReadEnd::Complete},
+        {"PictureUnderDxfName", picture, LoadStatus::NoDxfContent, LoadProblem::NoDxfDrawing,
+         ReadEnd::NoDrawing},
+        {"RandomBytes", random, LoadStatus::NoDxfContent, LoadProblem::NoDxfDrawing,
+         ReadEnd::NoDrawing},
+        // The head probe refuses it before the reader would wait for a writer.
+        {"Fifo", fifo, LoadStatus::Unreadable, LoadProblem::CannotRead, ReadEnd::Complete},
     };
     for (const Case& c : cases) {
         DrawingSlot slot;
@@ -223,6 +235,8 @@ TEST(LoadDrawing, FilesThatCannotBeReadAsTheyAre) {
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_STREQ(LoadProblemName(r.problem), LoadProblemName(c.problem)) << c.name;
         EXPECT_EQ(StatusOf(r.problem), r.status) << c.name;
+        // The front ends word the reader's end from the result, failed loads too.
+        EXPECT_EQ(static_cast<int>(r.read.end), static_cast<int>(c.read)) << c.name;
         // The library words nothing for the user: only an exception's text is passed on.
         EXPECT_EQ(r.message, "") << c.name;
         EXPECT_EQ(slot.Lines.size(), 2u) << c.name;

@@ -31,14 +31,20 @@ void LanguageTest::windowSpeaksTheLanguageChosen_data() {
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("loadError");  // caption, text after the file name
     QTest::addColumn<QString>("cutShort");       // the reader's box, after the file name
+    QTest::addColumn<QString>("badPair");        // the reader's box for a bad pair, ditto
+    QTest::addColumn<QString>("noEndMarker");    // ... for a file cut after a section
     QTest::newRow("ja") << UiLanguage::Japanese << QStringList{"比較", "中止"}
                         << QString("図面１：3\r図面２：12")
                         << QStringList{"情報", "\r 読み込みエラーです"}
-                        << QString("\nファイルが途中で終わっています（ENDSEC がありません）．");
+                        << QString("\nファイルが途中で終わっています（ENDSEC がありません）．")
+                        << QString("\n17 行=10\n18 行=%1…")
+                        << QString("\nファイルが途中で終わっています（EOF がありません）．");
     QTest::newRow("en") << UiLanguage::English << QStringList{"Compare", "Stop"}
                         << QString("Drawing 1: 3\rDrawing 2: 12")
                         << QStringList{"Information", "\r could not be read"}
-                        << QString("\nThe file ends early (ENDSEC is missing).");
+                        << QString("\nThe file ends early (ENDSEC is missing).")
+                        << QString("\nline 17: 10\nline 18: %1…")
+                        << QString("\nThe file ends early (EOF is missing).");
 }
 
 void LanguageTest::windowSpeaksTheLanguageChosen() {
@@ -47,6 +53,8 @@ void LanguageTest::windowSpeaksTheLanguageChosen() {
     QFETCH(QString, result);
     QFETCH(QStringList, loadError);
     QFETCH(QString, cutShort);
+    QFETCH(QString, badPair);
+    QFETCH(QString, noEndMarker);
     QVERIFY(UseLanguage(language));
 
     QTemporaryDir dir;
@@ -81,6 +89,23 @@ void LanguageTest::windowSpeaksTheLanguageChosen() {
     QCOMPARE(prompts.boxes.size(), std::size_t{2});
     QCOMPARE(prompts.boxes[1].caption, QString("DxfReport"));
     QCOMPARE(prompts.boxes[1].text, QString("cut.dxf") + cutShort);
+    // A value line of 300 "図" (900 bytes) is cut at a character boundary.
+    const QString bad = dir.filePath("bad.dxf");
+    WriteFile(bad,
+              "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n"
+              "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n" +
+                  QString(300, QChar(0x56F3)).toUtf8() + "\n0\nENDSEC\n0\nEOF\n");
+    form.OpenDrawing(1, bad);
+    QCOMPARE(prompts.boxes.size(), std::size_t{3});
+    QCOMPARE(prompts.boxes[2].caption, QString("DxfReport"));
+    QCOMPARE(prompts.boxes[2].text, QString("bad.dxf") + badPair.arg(QString(85, QChar(0x56F3))));
+    const QString noEof = dir.filePath("noeof.dxf");
+    WriteFile(noEof,
+              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n"
+              "0\nENDSEC\n");
+    form.OpenDrawing(2, noEof);
+    QCOMPARE(prompts.boxes.size(), std::size_t{4});
+    QCOMPARE(prompts.boxes[3].text, QString("noeof.dxf") + noEndMarker);
 
     const QByteArray folder = qgetenv("SELVANE_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
