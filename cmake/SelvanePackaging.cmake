@@ -30,4 +30,9 @@ scripts and version control.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, nodejs (>= 18)")
 
+# Compressed manual pages, the copyright file and the changelog, added to the
+# staged files (data/debian holds the last two).
+set(CPACK_SELVANE_DEBIAN_DIR "${CMAKE_SOURCE_DIR}/data/debian")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/SelvaneDebianDocs.cmake")
+
 include(CPack)

@@ -36,17 +36,26 @@ check_file_list() {
     fail "installed files differ from the expected list:"$'\n'"$(diff <(echo "$want") <(echo "$have"))"
 }
 
+# man_page FOLDER NAME: the path of a manual page as installed, plain or (in
+# the Debian package) compressed.
+man_page() {
+  if [[ -f $1/$2.1 ]]; then echo "$1/$2.1"; else echo "$1/$2.1.gz"; fi
+}
+
+# The source of a manual page, plain or compressed.
+man_source() { gzip -dcf "$1"; }
+
 # The long options a manual page's OPTIONS section describes.
 man_options() {
-  sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' "$1" | sed 's/\\-/-/g' | grep -o -- '--[a-z][a-z-]*' |
-    sort -u
+  man_source "$1" | sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' | sed 's/\\-/-/g' |
+    grep -o -- '--[a-z][a-z-]*' | sort -u
 }
 
 # The long options that open a paragraph of the OPTIONS section (the line
 # after .TP): each option the section describes must, or its text runs into
 # the paragraph of the option before.
 man_option_tags() {
-  sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' "$1" | sed -n '/^\.TP/{n;p;}' | sed 's/\\-/-/g' |
+  man_source "$1" | sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' | sed -n '/^\.TP/{n;p;}' | sed 's/\\-/-/g' |
     grep -o -- '--[a-z][a-z-]*' | sort -u
 }
 
@@ -76,17 +85,19 @@ check_data_files() {
   release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
   [[ $release == "$version" ]] || fail "the metainfo's latest release is $release, not $version"
 
-  local page
-  for page in selvane selvane-diff; do
-    grep -q "^\.TH .*\"Selvane $version\"" "$share/man/man1/$page.1" ||
-      fail "$page.1 does not name version $version"
-    [[ $(man_option_tags "$share/man/man1/$page.1") == "$(man_options "$share/man/man1/$page.1")" ]] ||
-      fail "in $page.1 not every option opens its own paragraph (.TP):"$'\n'"$(
-        diff <(man_option_tags "$share/man/man1/$page.1") <(man_options "$share/man/man1/$page.1"))"
+  local name page
+  for name in selvane selvane-diff selvane-convert; do
+    page=$(man_page "$share/man/man1" "$name")
+    [[ -f $page ]] || { fail "no manual page $name.1"; continue; }
+    man_source "$page" | grep -q "^\.TH .*\"Selvane $version\"" ||
+      fail "$name.1 does not name version $version"
+    [[ $(man_option_tags "$page") == "$(man_options "$page")" ]] ||
+      fail "in $name.1 not every option opens its own paragraph (.TP):"$'\n'"$(
+        diff <(man_option_tags "$page") <(man_options "$page"))"
     if command -v groff >/dev/null; then
       local warnings
-      warnings=$(groff -man -ww -z -Tutf8 "$share/man/man1/$page.1" 2>&1)
-      [[ -z $warnings ]] || fail "groff warns about $page.1: $warnings"
+      warnings=$(man_source "$page" | groff -man -ww -z -Tutf8 2>&1)
+      [[ -z $warnings ]] || fail "groff warns about $name.1: $warnings"
     fi
   done
 
@@ -121,7 +132,7 @@ check_programs() {
     fail "selvane --version: status $status, \"$out\" $err"
   run_quiet "$bin/selvane" --help
   [[ $status == 0 ]] || fail "selvane --help without a display: status $status $err"
-  [[ $(grep -o -- '--[a-z][a-z-]*' <<<"$out" | sort -u) == "$(man_options "$man/selvane.1")" ]] ||
+  [[ $(grep -o -- '--[a-z][a-z-]*' <<<"$out" | sort -u) == "$(man_options "$(man_page "$man" selvane)")" ]] ||
     fail "selvane --help and selvane.1 list different options:"$'\n'"$out"
   run_quiet "$bin/selvane" --help-all
   [[ $status == 0 && $out == *--platform* ]] ||
@@ -135,7 +146,7 @@ check_programs() {
     fail "selvane-diff --version: status $status, \"$out\" $err"
   run_quiet "$bin/selvane-diff" --help
   [[ $status == 0 ]] || fail "selvane-diff --help: status $status $err"
-  [[ $(grep -o -- '--[a-z][a-z-]*' <<<"$out" | sort -u) == "$(man_options "$man/selvane-diff.1")" ]] ||
+  [[ $(grep -o -- '--[a-z][a-z-]*' <<<"$out" | sort -u) == "$(man_options "$(man_page "$man" selvane-diff)")" ]] ||
     fail "selvane-diff --help and selvane-diff.1 list different options:"$'\n'"$out"
 
   local examples=$1/share/selvane/examples

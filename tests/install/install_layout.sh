@@ -23,7 +23,7 @@ expected=(
   share/applications/$id.desktop
   share/icons/hicolor/256x256/apps/$id.png
   share/icons/hicolor/scalable/apps/$id.svg
-  share/man/man1/selvane-diff.1 share/man/man1/selvane.1
+  share/man/man1/selvane-convert.1 share/man/man1/selvane-diff.1 share/man/man1/selvane.1
   share/metainfo/$id.metainfo.xml
   share/mime/packages/$id.xml
 )
