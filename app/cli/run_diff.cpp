@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/cli/cli_text.h"
 #include "app/cli/json_text.h"
 #include "app/cli/load_problem_text.h"
 #include "app/cli/load_warnings.h"
+#include "app/common/output_file.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
 #include "compare/seconds_text.h"
@@ -112,6 +114,21 @@ int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             const PictureWriter& picture, const ConvertStep& converter, const JsonWriter& json,
             const ReportWriter& report) {
     const double tolerance = options.tolerance.value_or(kDefaultTolerance);
+    // An output never replaces a drawing being compared, nor the other output.
+    std::vector<std::string> inputs;
+    for (const std::string* file : {&options.drawing1, &options.drawing2})
+        if (*file != kNoDrawing) inputs.push_back(*file);
+    for (const std::string* output : {&options.png, &options.report}) {
+        if (output->empty() || !InputWrittenOver(*output, inputs)) continue;
+        err << "selvane-diff: " << *output << ": "
+            << FillIn(SelvaneDiff::tr("比較する図面の上には書き出しません")) << "\n";
+        return kExitTrouble;
+    }
+    if (!options.png.empty() && !options.report.empty() && SameFile(options.png, options.report)) {
+        err << "selvane-diff: " << options.png << ": "
+            << FillIn(SelvaneDiff::tr("--png と --report に同じファイルは使えません")) << "\n";
+        return kExitTrouble;
+    }
     CompareSlots slots;
     TerminalProgress progress(err, showProgress);
     LoadOptions loadOptions;

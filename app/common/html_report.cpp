@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QString>
 #include <cstdio>
 
+#include "app/common/output_file.h"
 #include "app/common/ui_language.h"
 #include "app/qtcanvas/comparison_picture.h"
 #include "compare/diff_lists.h"
@@ -162,18 +162,12 @@ QByteArray HtmlReport(const CompareSlots& slots, double tolerance, const DiffCla
 
 bool WriteHtmlReport(const QString& path, const CompareSlots& slots, double tolerance,
                      const DiffClasses& classes, QSize pictureSize, std::string& error) {
-    const QImage picture = ComparisonPicture(slots, pictureSize);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    const QByteArray html = HtmlReport(slots, tolerance, classes, picture);
-    if (file.write(html) != html.size() || !file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    const QByteArray html =
+        HtmlReport(slots, tolerance, classes, ComparisonPicture(slots, pictureSize));
+    return WriteOutputFile(
+        path,
+        [&html](QIODevice& device, std::string&) { return device.write(html) == html.size(); },
+        error);
 }
 
 }  // namespace selvane

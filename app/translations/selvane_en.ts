@@ -452,6 +452,14 @@ exit with 0, as git needs.
         <source>警告: %1．許容値 %2 を使います</source>
         <translation>warning: %1; tolerance %2 is used</translation>
     </message>
+    <message>
+        <source>比較する図面の上には書き出しません</source>
+        <translation>will not write over a drawing being compared</translation>
+    </message>
+    <message>
+        <source>--png と --report に同じファイルは使えません</source>
+        <translation>--png and --report cannot name the same file</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
@@ -489,6 +497,14 @@ exit with 0, as git needs.
     <message>
         <source>図面を読み込み（--compare なら比較し）終えたら，ウィンドウの画像を &lt;file&gt; に保存して終了します．メッセージは標準エラーに出します．</source>
         <translation>Save a picture of the window into &lt;file&gt; once the drawings are loaded (and compared, with --compare), then quit; messages go to standard error.</translation>
+    </message>
+    <message>
+        <source>比較する図面の上には書き出しません</source>
+        <translation>will not write over a drawing being compared</translation>
+    </message>
+    <message>
+        <source>画像の形式が名前から分かりません（.png などにしてください）</source>
+        <translation>the name gives no picture format (use .png or the like)</translation>
     </message>
 </context>
 <context>
@@ -730,6 +746,10 @@ exit with 0, as git needs.
     <message>
         <source>図面２のファイルが変わりました（F5 で読み直します）</source>
         <translation>Drawing 2 changed on disk (F5 reloads)</translation>
+    </message>
+    <message>
+        <source>比較する図面の上には書き出しません</source>
+        <translation>will not write over a drawing being compared</translation>
     </message>
 </context>
 </TS>

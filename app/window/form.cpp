@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include <QWheelEvent>
 
 #include "app/common/html_report.h"
+#include "app/common/output_file.h"
 #include "app/qtcanvas/comparison_picture.h"
 #include "app/window/compare_command.h"
 #include "app/window/converter_call.h"
@@ -976,8 +978,13 @@ bool TForm1::ExportReport(const QString& path) {
         return false;
     }
     std::string why;
-    if (WriteHtmlReport(path, drawings, drawings.CompareTolerance, diffClasses, kReportPictureSize,
-                        why))
+    const std::vector<std::string> inputs{QFile::encodeName(Edit1->text()).toStdString(),
+                                          QFile::encodeName(Edit2->text()).toStdString(),
+                                          drawings.Drawing1.fileName, drawings.Drawing2.fileName};
+    if (InputWrittenOver(QFile::encodeName(path).toStdString(), inputs))
+        why = tr("比較する図面の上には書き出しません").toStdString();
+    else if (WriteHtmlReport(path, drawings, drawings.CompareTolerance, diffClasses,
+                             kReportPictureSize, why))
         return true;
     prompts_->MessageBox(
         tr("エラー"),

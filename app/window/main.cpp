@@ -7,11 +7,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/common/output_file.h"
 #include "app/common/ui_language.h"
 #include "app/window/form.h"
 
@@ -100,22 +105,54 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    const QString picture = parser.value(screenshot);
+    // The picture's format by its name; a name of no picture format, or one
+    // of the drawings, is refused before anything is written.
+    const QByteArray format = QFileInfo(picture).suffix().toLower().toLatin1();
+    if (!picture.isEmpty()) {
+        std::vector<std::string> inputs;
+        for (const QString& file : files) inputs.push_back(QFile::encodeName(file).toStdString());
+        QString problem;
+        if (selvane::InputWrittenOver(QFile::encodeName(picture).toStdString(), inputs))
+            problem = QCoreApplication::translate("main", "比較する図面の上には書き出しません");
+        else if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+            problem = QCoreApplication::translate(
+                "main", "画像の形式が名前から分かりません（.png などにしてください）");
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "selvane: %s: %s\n", picture.toLocal8Bit().constData(),
+                         problem.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+
     selvane::TForm1 form(selvane::AppPaths::ForExecutable(QApplication::applicationFilePath()));
     selvane::StandardErrorPrompts quietPrompts;
-    const QString picture = parser.value(screenshot);
     if (!picture.isEmpty()) form.SetPrompts(&quietPrompts);
     form.show();
     const bool runCompare = parser.isSet(compare);
     if (!picture.isEmpty()) {
-        QTimer::singleShot(0, &form, [&form, files, runCompare, picture] {
+        QTimer::singleShot(0, &form, [&form, files, runCompare, picture, format] {
             form.OpenFromCommandLine(files, runCompare);
             // A missing file is said in the status bar, which the picture shows.
             const QString status = form.PanelText(0);
             if (!status.isEmpty()) std::fprintf(stderr, "%s\n", status.toLocal8Bit().constData());
-            const bool saved = form.grab().save(picture);
+            const QImage shot = form.grab().toImage();
+            std::string why;
+            // Written whole or not at all: a full disk keeps the old picture.
+            const bool saved = selvane::WriteOutputFile(
+                picture,
+                [&shot, &format](QIODevice& device, std::string& reason) {
+                    QImageWriter writer(&device, format);
+                    if (writer.write(shot)) return true;
+                    if (writer.error() == QImageWriter::UnsupportedFormatError ||
+                        writer.error() == QImageWriter::InvalidImageError)
+                        reason = writer.errorString().toStdString();
+                    return false;
+                },
+                why);
             if (!saved)
-                std::fprintf(stderr, "selvane: cannot write %s\n",
-                             picture.toLocal8Bit().constData());
+                std::fprintf(stderr, "selvane: cannot write %s: %s\n",
+                             picture.toLocal8Bit().constData(), why.c_str());
             form.close();
             QCoreApplication::exit(saved ? 0 : 1);
         });

@@ -1,9 +1,11 @@
 // The built selvane-diff run as a program: exit statuses, messages, the JSON
 // document read back, the settings file, and the corpus pairs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,6 +199,92 @@ TEST_F(Program, NumbersPartnersAndTextsAsTheWindowShowsThem) {
     EXPECT_EQ(changed["plain"].toString(), "Room\n102");
     EXPECT_EQ(changed["partner"].toInt(-1), 2);  // the whole list: after the circle
     EXPECT_EQ(changed["partner_number"].toInt(-1), 1);
+}
+
+// What a folder holds, name by name, and each file's bytes.
+std::map<QString, QByteArray> FolderContents(const QString& folder) {
+    std::map<QString, QByteArray> contents;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(entry.absoluteFilePath());
+        contents[entry.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : "(unreadable)";
+    }
+    return contents;
+}
+
+// An output named like a drawing being compared, by any name of that file,
+// is refused before anything is read or written, as are --png and --report
+// naming one file; nothing in the folder changes.
+TEST_F(Program, OutputsNeverReplaceADrawing) {
+    const QString folder = dir_.path();
+    ASSERT_TRUE(QFile::link(b_, QDir(folder).filePath("link.html")));
+    ASSERT_EQ(::link(QFile::encodeName(a_).constData(),
+                     QFile::encodeName(QDir(folder).filePath("hard.png")).constData()),
+              0);
+    const char* over = "will not write over a drawing being compared";
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* errHas;
+    };
+    const Case cases[] = {
+        {"PngOverDrawing1", {"--png", a_, a_, b_}, over},
+        {"PngOverDrawing2ByAnotherName", {"--png", folder + "/./sub/../b.dxf", a_, b_}, over},
+        {"ReportThroughALink", {"--report", folder + "/link.html", a_, b_}, over},
+        {"PngThroughAHardLink", {"--png", folder + "/hard.png", a_, b_}, over},
+        {"ReportOverDrawing1", {"--json", "--report", a_, a_, b_}, over},
+        {"PngAndReportOneFile",
+         {"--png", folder + "/x.png", "--report", folder + "/./x.png", a_, b_},
+         "--png and --report cannot name the same file"},
+    };
+    const std::map<QString, QByteArray> before = FolderContents(folder);
+    for (const Case& c : cases) {
+        const RunResult r = Diff(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_TRUE(r.out.isEmpty()) << c.name << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.errHas)) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(FolderContents(folder) == before) << c.name;
+    }
+    // /dev/null is no drawing: an added drawing's picture may go anywhere.
+    const QString picture = QDir(folder).filePath("added.png");
+    EXPECT_EQ(Diff({"--png", picture, "/dev/null", b_}).exitCode, 1);
+    EXPECT_FALSE(QImage(picture).isNull());
+}
+
+// A picture or report that cannot be written whole (here a file size limit,
+// as a full disk) leaves the old file as it was and no temporary file; one
+// that can replaces it.
+TEST_F(Program, OutputsAreWrittenWholeOrNotAtAll) {
+    const QString folder = dir_.path();
+    for (const char* option : {"--png", "--report"}) {
+        const QString old = Write("old.out", "the old one\n");
+        const std::map<QString, QByteArray> before = FolderContents(folder);
+        // The limit is a shell's; the signal it sends is ignored, so that the
+        // write fails as on a full disk.
+        const RunResult full = RunProgram(
+            "/bin/sh",
+            {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", kProgram, option, old, a_, b_},
+            config_.path());
+        EXPECT_EQ(full.exitCode, 2) << option;
+        EXPECT_TRUE(full.err.contains("old.out: ")) << option << ": " << full.err.toStdString();
+        EXPECT_TRUE(FolderContents(folder) == before) << option;
+
+        EXPECT_EQ(Diff({option, old, a_, b_}).exitCode, 1) << option;
+        QFile written(old);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        if (QByteArray(option) == "--png")
+            EXPECT_FALSE(QImage::fromData(bytes, "PNG").isNull());
+        else
+            EXPECT_TRUE(bytes.endsWith("</html>\n"));
+        EXPECT_EQ(FolderContents(folder).size(), before.size()) << option;
+    }
+    // A device is written as it is, never replaced by a renamed file.
+    const RunResult device = Diff({"--png", "/dev/full", a_, b_});
+    EXPECT_EQ(device.exitCode, 2);
+    EXPECT_TRUE(device.err.contains("/dev/full: No space left on device"))
+        << device.err.toStdString();
+    EXPECT_FALSE(QFileInfo("/dev/full").isFile());
 }
 
 // Called by git: labelled with the repository path, differences exit with 0

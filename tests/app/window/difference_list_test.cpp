@@ -149,6 +149,7 @@ class DifferenceListTest : public QObject {
     void classColumnAndFilterFollowTheComparison();
     void filtersStartOverWithEachComparisonAndCountWhatTheyShow();
     void reportMenuItemWritesTheSharedReport();
+    void reportIsNeverWrittenOverADrawing();
     void populatingThirtyThousandRows();
     void overlayDrawsBothDrawingsInOneView();
     void blinkShowsTheDrawingsInTurn();
@@ -586,6 +587,29 @@ void DifferenceListTest::reportMenuItemWritesTheSharedReport() {
 }
 
 // Not an assertion on time: the figure is printed for the record.
+// The report's file dialog may be given a drawing's name, or a link to it:
+// the report is refused with the reason and the drawing stays as it was.
+void DifferenceListTest::reportIsNeverWrittenOverADrawing() {
+    Rig rig;
+    TForm1& f = rig.Compared(ClassedDxf(false), ClassedDxf(true));
+    const QString one = rig.dir.filePath("one.dxf");
+    const QString two = rig.dir.filePath("two.dxf");
+    QVERIFY(QFile::link(two, rig.dir.filePath("two.html")));
+    const QByteArray before1 = ReadFile(one), before2 = ReadFile(two);
+    for (const QString& path :
+         {one, rig.dir.filePath("./sub/../two.dxf"), rig.dir.filePath("two.html")}) {
+        rig.prompts.boxes.clear();
+        QVERIFY(!f.ExportReport(path));
+        QCOMPARE(rig.prompts.boxes.size(), std::size_t(1));
+        QCOMPARE(rig.prompts.boxes[0].caption, QString("エラー"));
+        QVERIFY2(rig.prompts.boxes[0].text.contains("比較する図面の上には書き出しません"),
+                 qPrintable(rig.prompts.boxes[0].text));
+    }
+    QCOMPARE(ReadFile(one), before1);
+    QCOMPARE(ReadFile(two), before2);
+    QVERIFY(f.ExportReport(rig.dir.filePath("report.html")));
+}
+
 void DifferenceListTest::populatingThirtyThousandRows() {
     Rig rig;
     TForm1& f = rig.Open();
