@@ -1,8 +1,10 @@
 #include "load/load_drawing.h"
 
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -27,6 +29,15 @@ std::string UpperExtension(const std::string& fileName) {
     std::string ext = fileName.substr(dot);
     AsciiUpper(ext);
     return ext;
+}
+
+// The first bytes of a file, enough for the converter's loss comment.
+bool ReadHead(const std::string& path, std::string& head) {
+    std::ifstream in(path, std::ios::binary);
+    head.assign(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return !head.empty();
 }
 
 bool IsFile(const std::string& path) {
@@ -167,6 +178,10 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.blocksTooLarge = normalised.blocksTooLarge;
     result.blockCyclesCut = normalised.blockCyclesCut;
     result.firstCycleBlock = normalised.firstCycleBlock;
+    if (result.converted) {
+        std::string head;
+        if (ReadHead(loadPath, head)) AddConverterLosses(head, model.notCompared);
+    }
     result.notCompared = model.notCompared;
     result.milliseconds = end - start;
     return result;
@@ -184,6 +199,35 @@ const char* LoadProblemName(LoadProblem problem) {
 
 std::string ReportedPairLine(std::string_view line) {
     return ReportedLine(line);
+}
+
+bool AddConverterLosses(std::string_view head, NotCompared& to) {
+    auto line = [&head]() {
+        const std::size_t end = head.find('\n');
+        std::string_view l = head.substr(0, end);
+        head.remove_prefix(end == std::string_view::npos ? head.size() : end + 1);
+        if (l.ends_with('\r')) l.remove_suffix(1);
+        return l;
+    };
+    if (line() != "999") return false;
+    std::string_view text = line();
+    if (!text.starts_with(kConverterLossPrefix)) return false;
+    text.remove_prefix(kConverterLossPrefix.size());
+    NotCompared found;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(", ");
+        const std::string_view item = text.substr(0, comma);
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 2);
+        const std::size_t blank = item.rfind(' ');
+        std::int64_t count = 0;
+        if (blank == std::string_view::npos || blank == 0) return false;
+        const char* digits = item.data() + blank + 1;
+        const auto [end, ec] = std::from_chars(digits, item.data() + item.size(), count);
+        if (ec != std::errc() || end != item.data() + item.size() || count <= 0) return false;
+        found[std::string(item.substr(0, blank)) + std::string(kNotConvertedSuffix)] += count;
+    }
+    AddNotCompared(to, found);
+    return !found.empty();
 }
 
 bool HeadNeedsConverter(const std::string& head) {

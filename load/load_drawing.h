@@ -129,6 +129,15 @@ struct LoadResult {
 // boundary and marked with "…" when it is very long.
 std::string ReportedPairLine(std::string_view line);
 
+// The bundled converter names what it could not convert in a comment at the
+// head of its copy: (999, PREFIX "KIND COUNT, KIND COUNT").
+inline constexpr std::string_view kConverterLossPrefix = "selvane-convert: not converted: ";
+// The suffix under which such kinds are counted in notCompared.
+inline constexpr std::string_view kNotConvertedSuffix = " (not converted)";
+// Adds the kinds named by the loss comment at the head of a converted copy
+// (its first bytes) to `to`; false when there is no such comment.
+bool AddConverterLosses(std::string_view head, NotCompared& to);
+
 // Whether the first bytes of a DXF-named file say DWG data ("AC1" and six
 // characters) or binary DXF (the sentinel holds "Auto").
 bool HeadNeedsConverter(const std::string& head);

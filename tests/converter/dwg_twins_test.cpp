@@ -25,6 +25,8 @@ using testing::ValueOr;
 
 struct TwinCase {
     const char* version;
+    // What the converter names as not converted in the copy's first comment.
+    const char* notConverted;
     // What the copy holds where it differs from the text twin, with why.
     std::vector<std::tuple<std::string, long, const char*>> known;
     friend void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.version; }
@@ -52,6 +54,21 @@ TEST_P(DwgTwins, CopyReadsLikeTheTextTwin) {
     EXPECT_EQ(copy.status, "");
     EXPECT_EQ(text.status, "");
     EXPECT_EQ(copy.version, version);
+    std::vector<testing::DxfPair> pairs;
+    std::string error;
+    ASSERT_TRUE(testing::ParsePairs(
+        testing::ReadFile(output.path() / ("acadsharp_sample_" + version + ".dxf")), pairs, error))
+        << error;
+    ASSERT_FALSE(pairs.empty());
+    const std::string notConverted = GetParam().notConverted;
+    if (notConverted.empty()) {
+        EXPECT_FALSE(pairs.front().value.starts_with("selvane-convert:")) << pairs.front().value;
+    } else {
+        EXPECT_EQ(pairs.front().code, 999);
+        EXPECT_EQ(pairs.front().value, "selvane-convert: not converted: " + notConverted);
+        EXPECT_NE(r.errors.find("warning: not converted: " + notConverted), std::string::npos)
+            << r.errors;
+    }
 
     Counts expected = text.counts;
     for (const auto& [key, value, why] : GetParam().known) {
@@ -87,14 +104,62 @@ std::vector<std::tuple<std::string, long, const char*>> TrueColoursAnd(
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DwgTwins,
-    ::testing::Values(
-        TwinCase{"AC1015",
-                 {{"TEXT/MTEXT/ATTRIB", 36, kAttribs}, {"primitive texts", 47, kAttribs}}},
-        TwinCase{"AC1018", kTrueColourLayers}, TwinCase{"AC1021", kTrueColourLayers},
-        TwinCase{"AC1024", TrueColoursAnd({{"primitive lines", 246, kLeader}})},
-        TwinCase{"AC1027", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})},
-        TwinCase{"AC1032", TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})}),
+    ::testing::Values(TwinCase{"AC1015",
+                               "ATTRIB 2",
+                               {{"TEXT/MTEXT/ATTRIB", 36, kAttribs},
+                                {"primitive texts", 47, kAttribs}}},
+                      // The reader cannot read this file's class list: the objects of its
+                      // classes (multileaders, tables, frames among them) are of no known kind.
+                      TwinCase{"AC1018", "UNKNOWN 69", kTrueColourLayers},
+                      TwinCase{"AC1021", "", kTrueColourLayers},
+                      TwinCase{"AC1024", "", TrueColoursAnd({{"primitive lines", 246, kLeader}})},
+                      TwinCase{"AC1027", "SPLINE 1",
+                               TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})},
+                      TwinCase{"AC1032", "SPLINE 1",
+                               TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})}),
     [](const auto& info) { return std::string(info.param.version); });
+
+// R14 DXF has no tables: the copy refers to each table's block instead, as
+// the saving program does, and the kinds R14 cannot hold are named.
+TEST(DwgR14, TablesComeAsReferencesToTheirBlocks) {
+    std::string reason;
+    if (!testing::DwgSupportInstalled(reason)) GTEST_SKIP() << reason;
+    const fs::path corpus = testing::CorpusDir();
+    if (!fs::exists(corpus / "dwg" / "acadsharp_sample_AC1014.dwg")) {
+        GTEST_SKIP() << "corpus files absent";
+    }
+    testing::TempDir output;
+    const testing::RunResult r = testing::RunConverter(
+        testing::ConverterArgs(corpus / "dwg", output.path(), "acadsharp_sample_AC1014.dwg"));
+    ASSERT_EQ(r.exitCode, kConverted) << r.errors;
+    std::vector<testing::DxfPair> pairs;
+    std::string error;
+    ASSERT_TRUE(testing::ParsePairs(
+        testing::ReadFile(output.path() / "acadsharp_sample_AC1014.dxf"), pairs, error))
+        << error;
+    ASSERT_FALSE(pairs.empty());
+    EXPECT_EQ(pairs.front().value,
+              "selvane-convert: not converted: ATTRIB 2, MESH 2, MULTILEADER 15, PDFUNDERLAY 1, "
+              "WIPEOUT 1");
+    // Handle -> block name of each INSERT in the ENTITIES section.
+    std::map<std::string, std::string> inserts;
+    std::string section, record, handle;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [code, value] = pairs[i];
+        if (code == 0 && value == "SECTION" && i + 1 < pairs.size()) section = pairs[i + 1].value;
+        if (code == 0) record = value;
+        if (section != "ENTITIES" || record != "INSERT") continue;
+        if (code == 5) handle = value;
+        if (code == 2) inserts[handle] = value;
+    }
+    ASSERT_TRUE(inserts.contains("528"));
+    ASSERT_TRUE(inserts.contains("A35"));
+    EXPECT_TRUE(inserts["528"].starts_with("*T")) << inserts["528"];
+    EXPECT_TRUE(inserts["A35"].starts_with("*T")) << inserts["A35"];
+    const Loaded copy = LoadAndCount(output.path() / "acadsharp_sample_AC1014.dxf");
+    EXPECT_EQ(copy.status, "");
+    EXPECT_EQ(ValueOr(copy.counts, "INSERT", kAbsent), 8);
+}
 
 }  // namespace
 }  // namespace selvane::converter

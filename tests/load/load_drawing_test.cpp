@@ -296,6 +296,61 @@ TEST(LoadDrawing, ConverterStepIsPluggedIn) {
     EXPECT_EQ(slot.Lines.size(), 2u);
 }
 
+TEST(LoadDrawing, WhatTheConverterCouldNotConvertIsNotCompared) {
+    TempDir dir;
+    const std::string dwg = dir.Write("plan.dwg", std::string("AC1032\0\0\0\0", 10));
+    const std::string copy =
+        dir.Write("copy.dxf", "999\r\nselvane-convert: not converted: ACAD_TABLE 2, WIPEOUT 1\r\n" +
+                                  Dxf("AC1032", LineEntity(0, 0, 3, 4)));
+    LoadOptions options;
+    options.converter = [&](const std::string&, bool, std::string& out) {
+        out = copy;
+        return ConvertAnswer::Converted;
+    };
+    DrawingSlot slot;
+    LoadResult r = LoadDrawing(dwg, slot, options);
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    const NotCompared expected{{"ACAD_TABLE (not converted)", 2}, {"WIPEOUT (not converted)", 1}};
+    EXPECT_EQ(r.notCompared, expected);
+    EXPECT_EQ(slot.notCompared, expected);
+    EXPECT_EQ(slot.Lines.size(), 1u);
+
+    // A DXF the user saved is read as it is, whatever its comments say.
+    r = LoadDrawing(copy, slot, LoadOptions{});
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+    EXPECT_EQ(r.notCompared, NotCompared{});
+}
+
+TEST(LoadDrawing, ConverterLossCommentIsReadOnlyWhenWellFormed) {
+    struct Case {
+        const char* head;
+        bool taken;
+        NotCompared counts;
+    };
+    const Case cases[] = {
+        {"999\nselvane-convert: not converted: MESH 2\n  0\nSECTION\n",
+         true,
+         {{"MESH (not converted)", 2}}},
+        {"999\nselvane-convert: not converted: UNKNOWN 69, 3DFACE 1\n",
+         true,
+         {{"UNKNOWN (not converted)", 69}, {"3DFACE (not converted)", 1}}},
+        {"999\nsome other comment\n", false, {}},
+        {"  0\nSECTION\n", false, {}},
+        {"999\nselvane-convert: not converted: MESH\n", false, {}},
+        {"999\nselvane-convert: not converted: MESH 2x\n", false, {}},
+        {"999\nselvane-convert: not converted: MESH -1\n", false, {}},
+        // Cut inside the line: nothing half-read is added.
+        {"999\nselvane-convert: not converted: MESH 2, WIPEOUT", false, {}},
+    };
+    for (const Case& c : cases) {
+        NotCompared counts{{"HATCH", 1}};
+        EXPECT_EQ(AddConverterLosses(c.head, counts), c.taken) << c.head;
+        NotCompared expected = c.counts;
+        expected["HATCH"] = 1;
+        EXPECT_EQ(counts, expected) << c.head;
+    }
+}
+
 TEST(LoadDrawing, BadPairKeepsWhatCameBeforeAndSaysSo) {
     TempDir dir;
     const std::string file =

@@ -4,6 +4,8 @@
 // the DXF writer marks every layer as off, so the caller puts these back.
 // Two readers: LibreDWG first; when it cannot read the file, libdxfrw. The
 // second one writes true layer colours itself and leaves LAYERS empty.
+// What the DWG holds and the copy does not is named in a comment at the head
+// of the copy: "999" and "selvane-convert: not converted: KIND COUNT, ...".
 // Exit status: 0 written by the first reader, 4 written by the fallback reader
 // (its last line on standard error says why), 1 conversion failed, 2 bad
 // usage, 3 module missing.
@@ -44,19 +46,161 @@ function handleOf(lib, obj) {
   return BigInt(lib.dwg_object_get_handle_object(obj).value).toString(16).toUpperCase();
 }
 
+const kSupertypeEntity = 0;
+const kFirstClassType = 500;  // types from here on are the drawing's own classes
+const kEntityClassId = 0x1F2;  // a class of entities (0x1F3: of objects)
+// Parts of other entities and block brackets: not counted as kinds.
+const kNotKinds = new Set(['BLOCK', 'ENDBLK', 'SEQEND', 'VERTEX']);
+const kUnknownKind = 'UNKNOWN';
+const kLossPrefix = 'selvane-convert: not converted: ';
+
+// The DXF name of a DWG entity: the reader names the variants of dimensions,
+// polylines and vertices apart.
+function dxfKind(name) {
+  if (name.startsWith('DIMENSION_')) return 'DIMENSION';
+  if (name.startsWith('POLYLINE_')) return 'POLYLINE';
+  if (name.startsWith('VERTEX_')) return 'VERTEX';
+  return name;
+}
+
+// Counts one entity by kind. An object that the reader could not decode is
+// named by its class; where the class list itself is damaged nothing tells
+// entity from non-graphic object, and it counts as UNKNOWN.
+function countKind(lib, data, obj, kinds) {
+  let name = lib.dwg_object_get_dxfname(obj);
+  if (name.startsWith('UNKNOWN')) {
+    const type = lib.dwg_object_get_type(obj);
+    const cls = type >= kFirstClassType ? lib.dwg_get_class(data, type - kFirstClassType) : null;
+    if (cls && /^[A-Z][A-Z0-9_]*$/.test(cls.dxfname ?? '')) {
+      if (cls.item_class_id !== kEntityClassId) return;
+      name = cls.dxfname;
+    } else {
+      name = kUnknownKind;
+    }
+  } else if (lib.dwg_object_get_supertype(obj) !== kSupertypeEntity) {
+    return;
+  }
+  const kind = dxfKind(name);
+  if (!kNotKinds.has(kind)) kinds.set(kind, (kinds.get(kind) ?? 0) + 1);
+}
+
+const hex = (value) => BigInt(value).toString(16).toUpperCase();
+
+// Tables and arc dimensions draw through an anonymous block. R13 and R14 DXF
+// have no such entities, and the DXF writer leaves them out: what the saving
+// program writes in their place is a reference to that block.
+function blockReferenceOf(lib, obj) {
+  const name = lib.dwg_object_get_dxfname(obj);
+  if (name !== 'ACAD_TABLE' && name !== 'ARC_DIMENSION') return null;
+  const tio = lib.dwg_object_to_entity_tio(obj);
+  const entity = lib.dwg_object_to_entity(obj);
+  if (!tio || !entity) return null;
+  const value = (field) => lib.dwg_dynapi_entity_value(tio, field);
+  const block = value(name === 'ACAD_TABLE' ? 'block_header' : 'block');
+  if (!block.success || !block.data) return null;
+  const table = name === 'ACAD_TABLE';
+  const at = table ? value('ins_pt').data : { x: 0, y: 0, z: 0 };
+  const scale = table ? value('scale').data : { x: 1, y: 1, z: 1 };
+  return {
+    kind: name,
+    handle: handleOf(lib, obj),
+    block: hex(lib.dwg_ref_get_handle_absolute_ref(block.data)),
+    layer: hex(lib.dwg_object_entity_get_layer_object_ref(entity).absolute_ref),
+    paper: lib.dwg_dynapi_common_value(tio, 'entmode').data === 1,
+    owned: lib.dwg_dynapi_common_value(tio, 'entmode').data !== 0,
+    at: at ?? { x: 0, y: 0, z: 0 },
+    scale: scale ?? { x: 1, y: 1, z: 1 },
+    rotation: table ? (value('rotation').data ?? 0) : 0,
+  };
+}
+
+// Handle of each block record and of each layer to its name, from the tables
+// and blocks of a text DXF the first reader wrote (it keeps the handles).
+function namesByHandle(lines) {
+  const blocks = new Map();
+  const layers = new Map();
+  let record = '';
+  let handle = '';
+  let owner = '';
+  const flush = (name) => {
+    if (record === 'BLOCK' && owner) blocks.set(owner, name);
+    if (record === 'LAYER' && handle) layers.set(handle, name);
+  };
+  for (const [, code, value] of pairsOf(lines)) {
+    if (code === '0') {
+      record = value;
+      handle = owner = '';
+    } else if (code === '5') {
+      handle = value.toUpperCase();
+    } else if (code === '330' && !owner) {
+      owner = value.toUpperCase();
+    } else if (code === '2') {
+      flush(value);
+    }
+  }
+  return { blocks, layers };
+}
+
+// Puts the block references of tables and arc dimensions into the ENTITIES
+// section of an R13 or R14 copy; returns the text and how many per kind.
+function addBlockReferences(text, references, version) {
+  const placed = new Map();
+  if (version !== 'AC1012' && version !== 'AC1014') return { text, placed };
+  const wanted = references.filter((r) => r.owned);
+  if (!wanted.length) return { text, placed };
+  const lines = text.split('\n');
+  const eol = lines[0].endsWith('\r') ? '\r' : '';
+  const names = namesByHandle(lines);
+  const present = new Set();
+  let end = -1;
+  let section = '';
+  for (const [i, code, value] of pairsOf(lines)) {
+    if (code === '0' && value === 'SECTION') section = (lines[i + 3] ?? '').trim();
+    else if (code === '0' && value === 'ENDSEC' && section === 'ENTITIES') end = i;
+    else if (code === '5' && section === 'ENTITIES') present.add(value.toUpperCase());
+  }
+  if (end < 0) return { text, placed };
+  const added = [];
+  const pair = (code, value) => added.push(`${String(code).padStart(3)}${eol}`, `${value}${eol}`);
+  for (const r of wanted) {
+    const block = names.blocks.get(r.block);
+    if (!block || present.has(r.handle)) continue;
+    pair(0, 'INSERT');
+    pair(5, r.handle);
+    pair(100, 'AcDbEntity');
+    if (r.paper) pair(67, 1);
+    pair(8, names.layers.get(r.layer) ?? '0');
+    pair(100, 'AcDbBlockReference');
+    pair(2, block);
+    pair(10, r.at.x);
+    pair(20, r.at.y);
+    pair(30, r.at.z ?? 0);
+    if (r.scale.x !== 1) pair(41, r.scale.x);
+    if (r.scale.y !== 1) pair(42, r.scale.y);
+    if ((r.scale.z ?? 1) !== 1) pair(43, r.scale.z);
+    if (r.rotation) pair(50, (r.rotation * 180) / Math.PI);
+    placed.set(r.kind, (placed.get(r.kind) ?? 0) + 1);
+  }
+  lines.splice(end, 0, ...added);
+  return { text: lines.join('\n'), placed };
+}
+
 // The layers' on/off states and the bulge of each arc vertex of the old-style
 // polylines, which the DXF writer leaves out.
 function readExtras(lib) {
   const read = lib.dwg_read_file('/in.dwg');
-  if (read.error >= kFirstError) {
-    fail(1, `cannot read the layers of the DWG (error ${read.error})`);
-  }
+  if (read.error >= kFirstError) return null;
   const layers = [];
   const bulges = new Map();
+  const kinds = new Map();
+  const references = [];
   const count = lib.dwg_get_num_objects(read.data);
   for (let i = 0; i < count; i++) {
     const obj = lib.dwg_get_object(read.data, i);
     if (!obj) continue;
+    countKind(lib, read.data, obj, kinds);
+    const ref = blockReferenceOf(lib, obj);
+    if (ref) references.push(ref);
     const type = lib.dwg_object_get_fixedtype(obj);
     if (type === kLayerType) {
       const layer = lib.dwg_object_to_object_tio(obj);
@@ -69,7 +213,7 @@ function readExtras(lib) {
       if (bulge) bulges.set(handleOf(lib, obj), bulge);
     }
   }
-  return { layers: layers.join(''), bulges };
+  return { layers: layers.join(''), bulges, kinds, references };
 }
 
 // Puts "42 bulge" into each VERTEX whose handle is listed and that has no 42
@@ -101,6 +245,87 @@ function addBulges(text, bulges) {
 const kDxfVersions = ['AC1012', 'AC1014', 'AC1015', 'AC1018', 'AC1021', 'AC1024', 'AC1027',
                       'AC1032'];
 
+// The pairs of the reader's text: [line index, code, value]. A line that
+// stands where a group code belongs but is none continues the value before
+// it (the reader writes stray line breaks into some damaged texts), as the
+// mending of the copy takes it.
+function* pairsOf(lines) {
+  for (let i = 0; i + 1 < lines.length;) {
+    const code = lines[i].trim();
+    if (!/^-?[0-9]+$/.test(code)) {
+      i++;
+      continue;
+    }
+    yield [i, code, lines[i + 1].replace(/\r$/, '').trim()];
+    i += 2;
+  }
+}
+
+// Entities per kind in the BLOCKS and ENTITIES sections of a text DXF.
+function countDxfKinds(text) {
+  const kinds = new Map();
+  const lines = text.split('\n');
+  let section = '';
+  for (const [i, code, value] of pairsOf(lines)) {
+    if (code !== '0') continue;
+    if (value === 'SECTION') {
+      section = i + 3 < lines.length ? lines[i + 3].trim() : '';
+    } else if (value === 'ENDSEC') {
+      section = '';
+    } else if ((section === 'BLOCKS' || section === 'ENTITIES') && !kNotKinds.has(value)) {
+      kinds.set(value, (kinds.get(value) ?? 0) + 1);
+    }
+  }
+  return kinds;
+}
+
+// SPLINEs that come with fit points only: the DWG keeps no control points
+// for them and the writer computes none, so nothing of them is drawn.
+function fitOnlySplines(text) {
+  const lines = text.split('\n');
+  let count = 0;
+  let inSpline = false;
+  let control = 0;
+  let fit = 0;
+  const close = () => {
+    if (inSpline && control === 0 && fit > 0) count++;
+  };
+  for (const [, code, value] of pairsOf(lines)) {
+    if (code === '0') {
+      close();
+      inSpline = value === 'SPLINE';
+      control = fit = 0;
+    } else if (inSpline && code === '10') {
+      control++;
+    } else if (inSpline && code === '11') {
+      fit++;
+    }
+  }
+  close();
+  return count;
+}
+
+// What the DWG holds and the copy lacks, kind by kind: "KIND COUNT, ...".
+function lossesOf(dwgKinds, text, placed) {
+  const copied = countDxfKinds(text);
+  const splines = fitOnlySplines(text);
+  if (splines) copied.set('SPLINE', (copied.get('SPLINE') ?? 0) - splines);
+  for (const [kind, count] of placed) copied.set(kind, (copied.get(kind) ?? 0) + count);
+  const lost = [];
+  for (const [kind, count] of [...dwgKinds].sort()) {
+    const missing = count - (copied.get(kind) ?? 0);
+    if (missing > 0) lost.push(`${kind} ${missing}`);
+  }
+  return lost.join(', ');
+}
+
+// The loss comment goes first, so that a reader finds it in the first line.
+function withLossComment(text, losses) {
+  if (!losses) return text;
+  const eol = text.includes('\r\n') ? '\r\n' : '\n';
+  return `999${eol}${kLossPrefix}${losses}${eol}${text}`;
+}
+
 // libdxfrw: reads R14 and later, writes the DXF in the source's version.
 async function convertWithFallback(data, why) {
   let createFallback;
@@ -125,17 +350,30 @@ async function convertWithFallback(data, why) {
   // Its table names end in a NUL byte, which is no part of the name.
   const text = handler.fileExport(lib.DRW_Version[version], false, database, false)
                    .replace(/\0+(?=\r?\n)/g, '');
-  writeFileSync(outPath, Buffer.from(text, 'latin1'));
-  if (layersPath) writeFileSync(layersPath, '');
   const partly = read ? '' : ' (without its non-graphic objects)';
-  process.stderr.write(`dwg2dxf: read by the fallback reader libdxfrw${partly}: ${why}\n`);
-  process.exit(kWrittenByFallback);
+  return { text, note: `read by the fallback reader libdxfrw${partly}: ${why}` };
+}
+
+// LibreDWG's reading of the file alone, in a fresh module: after a crash of
+// its DXF writer the reading itself may still succeed and say what the
+// drawing holds. Null when it fails too.
+async function readWithFreshModule(data) {
+  try {
+    const lib = await createModule({ print: () => {}, printErr: () => {} });
+    lib.FS.writeFile('/in.dwg', data);
+    return readExtras(lib);
+  } catch (e) {
+    return null;
+  }
 }
 
 // Keep the library's own chatter off the terminal but remember its last complaint.
 let lastError = '';
 const data = readFileSync(inPath);
 let why = '';
+let text = '';
+let extras = null;
+let placed = new Map();  // entities written in another form, by kind
 try {
   const lib = await createModule({
     print: () => {},
@@ -146,12 +384,26 @@ try {
   if (status >= kFirstError) {
     why = `LibreDWG cannot read it (error ${status})${lastError ? ': ' + lastError : ''}`;
   } else {
-    const extras = readExtras(lib);
-    const text = Buffer.from(lib.FS.readFile('/out.dxf')).toString('latin1');
-    writeFileSync(outPath, Buffer.from(addBulges(text, extras.bulges), 'latin1'));
-    if (layersPath) writeFileSync(layersPath, extras.layers);
+    extras = readExtras(lib);
+    if (!extras) fail(1, 'cannot read the layers of the DWG');
+    text = addBulges(Buffer.from(lib.FS.readFile('/out.dxf')).toString('latin1'), extras.bulges);
+    ({ text, placed } = addBlockReferences(text, extras.references,
+                                           data.subarray(0, 6).toString('latin1')));
   }
 } catch (e) {
   why = `LibreDWG crashed (${e && e.message ? e.message : e})${lastError ? ': ' + lastError : ''}`;
 }
-if (why) await convertWithFallback(data, why);
+let note = '';
+if (why) {
+  ({ text, note } = await convertWithFallback(data, why));
+  extras = await readWithFreshModule(data);
+  if (!extras) note += '; what else the drawing holds is not known';
+}
+const losses = extras ? lossesOf(extras.kinds, text, placed) : '';
+writeFileSync(outPath, Buffer.from(withLossComment(text, losses), 'latin1'));
+// The fallback reader writes true layer colours itself: nothing to put back.
+if (layersPath) writeFileSync(layersPath, why ? '' : extras.layers);
+if (why) {
+  process.stderr.write(`dwg2dxf: ${note}\n`);
+  process.exit(kWrittenByFallback);
+}

@@ -149,6 +149,23 @@ bool TranscodeBinary(int in, const std::string& sourcePath, TempFile& out, Failu
     return true;
 }
 
+// The line naming what the DWG reader could not convert, which it puts at the
+// head of its copy as a comment; empty when it lost nothing.
+std::string LossLine(std::string_view data) {
+    static constexpr std::string_view kComment = "999";
+    static constexpr std::string_view kLosses = "selvane-convert: not converted: ";
+    if (!data.starts_with(kComment)) return {};
+    data.remove_prefix(kComment.size());
+    if (data.starts_with('\r')) data.remove_prefix(1);
+    if (!data.starts_with('\n')) return {};
+    data.remove_prefix(1);
+    if (!data.starts_with(kLosses)) return {};
+    data.remove_prefix(kLosses.size() - std::string_view("not converted: ").size());
+    std::string_view line = data.substr(0, data.find('\n'));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return std::string(line);
+}
+
 // The DWG reader writes its own files beside out; its DXF is checked and
 // mended into out with the layer states it reports.
 bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
@@ -199,6 +216,8 @@ bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& f
                   << " damaged text value(s) cut short in the DWG reader's output\n";
     }
     if (reader.fallback) std::cerr << kProgram << ": warning: " << reader.note << "\n";
+    const std::string losses = LossLine(data);
+    if (!losses.empty()) std::cerr << kProgram << ": warning: " << losses << "\n";
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "tests/app/cli/program_runner.h"
 #include "tests/converter/dwg_support.h"
@@ -214,19 +216,47 @@ struct DwgTwin {
     const char* name;  // in dwg_twins/, with NAME.dwg and NAME.dxf
     int differences;
     const char* readerWarning;  // part of the warning line; empty: the first reader read it
+    // What the converter names as not converted, as drawing 1's not_compared
+    // lists it.
+    std::map<std::string, int> notConverted;
     const char* why;
 };
 
 const DwgTwin kDwgTwins[] = {
     // Bulges of the old-style polyline vertices are put back (3660 arcs that
-    // came out as straight lines before). LibreDWG leaves out 2 of the 14
-    // block references (those with attributes): 47 lines, 2 arcs, 8 texts.
-    {"libredwg_example_r13", 57, "", "two attributed block references dropped by LibreDWG"},
+    // came out as straight lines before). The table and the arc dimension,
+    // which R13 DXF cannot hold, come as references to their blocks (they
+    // were 47 lines, 2 arcs, 8 texts short). Two splines have fit points
+    // only, whose curve the DWG does not keep: 13 lines, named as not
+    // converted with the two wipeouts and a light.
+    {"libredwg_example_r13",
+     13,
+     "",
+     {{"LIGHT", 1}, {"SPLINE", 2}, {"WIPEOUT", 2}},
+     "fit-point splines"},
     // LibreDWG crashes on it; libdxfrw reads it without dimensions (9),
     // attributes, 3D faces, a polyface mesh, multiline, table, tolerance and
-    // multileader: 83 lines, 1 arc, 11 texts of the twin have no match.
-    {"libredwg_example_2004", 95,
+    // multileader: 83 lines, 1 arc, 11 texts of the twin have no match. What
+    // LibreDWG's reading finds beyond that is named.
+    {"libredwg_example_2004",
+     95,
      "read by the fallback reader libdxfrw (without its non-graphic objects): LibreDWG crashed",
+     {{"3DFACE", 2},
+      {"3DSOLID", 1},
+      {"ACAD_TABLE", 1},
+      {"ARC_DIMENSION", 1},
+      {"ATTDEF", 3},
+      {"ATTRIB", 2},
+      {"DIMENSION", 9},
+      {"LIGHT", 1},
+      {"MLINE", 1},
+      {"MULTILEADER", 1},
+      {"RAY", 1},
+      {"REGION", 2},
+      {"TOLERANCE", 1},
+      {"VIEWPORT", 2},
+      {"WIPEOUT", 2},
+      {"XLINE", 1}},
      "entity kinds libdxfrw does not read"},
 };
 
@@ -255,6 +285,16 @@ TEST(BundledConverter, DwgTwinsCompareWithPinnedDifferences) {
         } else {
             EXPECT_EQ(err.find("fallback reader"), std::string::npos) << err;
         }
+        std::map<std::string, int> notConverted;
+        const QJsonObject left = root["drawing1"].toObject()["not_compared"].toObject();
+        for (auto it = left.begin(); it != left.end(); ++it) {
+            const std::string kind = it.key().toStdString();
+            const std::string suffix = " (not converted)";
+            if (kind.ends_with(suffix))
+                notConverted[kind.substr(0, kind.size() - suffix.size())] = it.value().toInt();
+        }
+        EXPECT_EQ(notConverted, c.notConverted);
+        EXPECT_NE(err.find("warning: not converted: "), std::string::npos) << err;
     }
 }
 
@@ -272,8 +312,9 @@ const DwgKinds kDwgKinds[] = {
     // The 2000 copy keeps the kinds the all-kinds scope adds: the same 2 + 4
     // differences as the compared scope (a leader's hook line, a fitted
     // spline's control points, two texts of the true-colour kind).
-    {"AC1015", false, 2, 0, 2, 2, true, "the DWG reader's known losses"},
-    {"AC1015", true, 2, 0, 2, 2, true, "the same losses: every added kind came through"},
+    // Its two lost attributes are named as not converted.
+    {"AC1015", false, 2, 0, 2, 2, false, "the DWG reader's known losses"},
+    {"AC1015", true, 2, 0, 2, 2, false, "the same losses: every added kind came through"},
     // The DWG library drops the 2004 copy's multileaders, tables, image,
     // wipeout, mesh and underlay: the compared scope does not read them, so
     // only the not_compared counts tell; under all kinds the twin's 73 lines
