@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dxf/probes.h"
+#include "text/utf8.h"
 
 namespace selvane {
 namespace {
@@ -14,10 +15,6 @@ bool IsAscii(std::string_view s) {
     unsigned char any = 0;
     for (const char c : s) any |= static_cast<unsigned char>(c);
     return any < 0x80;
-}
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -40,38 +37,15 @@ void AppendValidUtf8(std::string_view raw, std::string& out) {
             i = j;
             continue;
         }
-        // Length and the allowed range of the second byte (no overlong
-        // forms, no surrogates, nothing above U+10FFFF).
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        }
-        if (len == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        // The longest valid prefix becomes one replacement character.
-        std::size_t good = 1;
-        if (i + 1 < n && s[i + 1] >= lo && s[i + 1] <= hi) {
-            good = 2;
-            while (good < len && i + good < n && IsContinuation(s[i + good])) ++good;
-        }
-        if (good == len) {
-            out.append(raw.data() + i, len);
+        // The longest valid prefix of an ill-formed sequence becomes one
+        // replacement character.
+        const Utf8Step step = NextUtf8(raw, i);
+        if (step.wellFormed) {
+            out.append(raw.data() + i, step.length);
         } else {
             out += kReplacement;
         }
-        i += good;
+        i += step.length;
     }
 }
 

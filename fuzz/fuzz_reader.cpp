@@ -128,7 +128,7 @@ Shape ReadOnce(const std::string& path, const TextEncoding& encoding, std::uint6
     Progress progress;
     ReadOutcome outcome;
     const std::string version = LoadDxf(model, path, &progress, &messages, outcome, encoding);
-    FUZZ_CHECK(ValidUtf8(version), "version is not UTF-8");
+    FUZZ_CHECK(IsWellFormedUtf8(version), "version is not UTF-8");
     FUZZ_CHECK(progress.position_ == 0, "progress left at " + std::to_string(progress.position_));
     const std::uint64_t failed = CheckFailure(outcome, messages, lines, path);
     CheckReadModel(model);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/drawing_model.h"
+#include "text/utf8.h"
 
 namespace selvane::fuzz {
 
@@ -52,41 +53,6 @@ class InputFile {
     std::string path_;
 };
 
-// Well-formed UTF-8: shortest forms, no surrogate halves, nothing beyond
-// U+10FFFF.
-inline bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + n >= s.size()) return false;  // cut short
-        const auto b1 = static_cast<unsigned char>(s[i + 1]);
-        if (b1 < lo || b1 > hi) return false;
-        for (std::size_t k = 2; k <= n; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += n + 1;
-    }
-    return true;
-}
-
 // The reader's promises about every drawing it leaves, whatever the file:
 // the default layer, tables cut to their rows, text as well-formed UTF-8,
 // vertices that belong to a polyline of their own set.
@@ -100,7 +66,7 @@ inline void CheckReadModel(const DrawingModel& m) {
     ForEachTable(m, [&](const auto& table, const auto& entry) { exact(table, entry.name); });
 
     const auto utf8 = [](const std::string& s, const char* what) {
-        FUZZ_CHECK(ValidUtf8(s), std::string(what) + " is not UTF-8");
+        FUZZ_CHECK(IsWellFormedUtf8(s), std::string(what) + " is not UTF-8");
     };
     for (const TLayer& l : m.LayerTable) {
         utf8(l.Name, "layer name");

@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool changed = DecodeUnicodeEscapes(decoded);
     FUZZ_CHECK(changed == (input.find("\\U+") != std::string::npos), "changed " + input);
     FUZZ_CHECK(decoded.find("\\U+") == std::string::npos, "an escape is left: " + decoded);
-    if (ValidUtf8(input)) FUZZ_CHECK(ValidUtf8(decoded), "decoding broke UTF-8: " + input);
+    if (IsWellFormedUtf8(input))
+        FUZZ_CHECK(IsWellFormedUtf8(decoded), "decoding broke UTF-8: " + input);
     (void)Utf16Length(decoded);
 
     std::string padded = input + std::string(17 * 1024, '.');

@@ -2,36 +2,9 @@
 
 #include <cstdio>
 
+#include "text/utf8.h"
+
 namespace selvane {
-namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    return n;
-}
-
-}  // namespace
 
 std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
@@ -67,13 +40,14 @@ std::string JsonString(std::string_view utf8) {
             ++i;
             continue;
         }
-        const std::size_t n = Utf8Length(utf8, i);
-        if (n == 0) {
+        // Each byte of an ill-formed sequence becomes a replacement character.
+        const Utf8Step step = NextUtf8(utf8, i);
+        if (!step.wellFormed) {
             out += "\xEF\xBF\xBD";  // U+FFFD
             ++i;
         } else {
-            out.append(utf8.substr(i, n));
-            i += n;
+            out.append(utf8.substr(i, step.length));
+            i += step.length;
         }
     }
     out += '"';
