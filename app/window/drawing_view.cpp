@@ -81,6 +81,10 @@ void DrawingView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(0, 0, Picture());
     if (notice_.isEmpty()) return;
+    QFont big = font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    painter.setFont(big);
     painter.setPen(QColor(0xFF, 0x60, 0x60));
     painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, notice_);
 }

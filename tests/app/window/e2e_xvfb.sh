@@ -150,5 +150,36 @@ fi
 [[ $(whole "$work/overlay.png" '#FFFF00') -eq 0 ]] ||
   { echo "FAIL: yellow in the overlay"; fail=1; }
 
-echo "screenshots: $work/shown.png $work/navigated.png $work/framed.png $work/wheeled.png $work/overlay.png"
+# A drawing 2 that cannot be read (a folder named .dxf): the read-error box,
+# then an empty view marked as not read, and no comparison although the
+# command line asks for one.
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+printf '[Param]\nOverlay=0\nDifferenceList=0\n' >"$work/selvane.ini"
+mkdir -p "$work/folder.dxf"
+"$work/selvane" "$a" "$work/folder.dxf" --compare --lang ja >"$work/failed.log" 2>&1 &
+app=$!
+box=
+for _ in $(seq 600); do
+  box=$(xdotool search --name '情報' 2>/dev/null | head -n1)
+  [[ -n $box ]] && break
+  sleep 0.1
+done
+if [[ -z $box ]]; then
+  echo "FAIL: no read-error message"; fail=1
+else
+  import -window "$box" "$work/read-error.png" 2>/dev/null
+  xdotool key --window "$box" Return 2>/dev/null
+  sleep 1
+  xwd -root -silent | convert xwd:- "$work/failed.png" || exit 1
+  eval "$(xdotool search --name 'Selvane Ver' getwindowgeometry --shell | head -n5)"
+  # The notice's red text, smoothed: any clearly red pixel.
+  check "'not read' notice in view 2" "$(convert "$work/failed.png" \
+    -crop "$((half - 4))x${view_h}+$((X + half))+${view_top}" +repage \
+    -fx '(r > 0.5 && g < 0.6 * r && b < 0.6 * r) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)"
+  [[ -z $(xdotool search --name '比較結果' 2>/dev/null) ]] ||
+    { echo "FAIL: a drawing that was not read was compared"; fail=1; }
+fi
+
+echo "screenshots: $work/shown.png $work/navigated.png $work/framed.png $work/wheeled.png $work/overlay.png $work/read-error.png $work/failed.png"
 exit $fail
