@@ -751,5 +751,9 @@ exit with 0, as git needs.
         <source>比較する図面の上には書き出しません</source>
         <translation>will not write over a drawing being compared</translation>
     </message>
+    <message>
+        <source>報告を書き出しました：%1</source>
+        <translation>Report written: %1</translation>
+    </message>
 </context>
 </TS>

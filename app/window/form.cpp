@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -54,6 +55,21 @@ constexpr int kViewsGap = 4;  // between the toolbar and the views, and between 
 // The blink of the overlay shows each drawing this long: about 2 changes a second.
 constexpr int kBlinkMilliseconds = 500;
 constexpr int kListWidth = 300;  // the difference list's first width beside the views
+
+// Without a stored size the window opens at this share of the screen's free
+// room (the design size shows each drawing in a few hundred pixels), never
+// below the design size unless the room is smaller.
+constexpr int kFirstSizePercent = 80;
+
+}  // namespace
+
+QSize FirstWindowSize(const QSize& room, const QSize& design) {
+    const QSize share(room.width() * kFirstSizePercent / 100,
+                      room.height() * kFirstSizePercent / 100);
+    return share.expandedTo(design).boundedTo(room).expandedTo(QSize(1, 1));
+}
+
+namespace {
 
 MouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -285,10 +301,15 @@ TForm1::~TForm1() {
 // so that a larger font or a smaller window moves them instead of stacking them.
 void TForm1::BuildControls() {
     setWindowTitle(QStringLiteral("Selvane Ver.2024.03.17"));
+    // Latin text in a Latin face, Japanese from the faces after it. The
+    // Japanese faces' decimal point at 8 points bleeds below the baseline
+    // and reads as a comma: where they draw the Latin text too, 9 points.
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    const QStringList latin{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")};
+    font.setFamilies(latin +
+                     QStringList{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
     font.setPointSize(8);
+    if (!latin.contains(QFontInfo(font).family())) font.setPointSize(9);
     setFont(font);
 
     auto* window = new QVBoxLayout(this);
@@ -551,8 +572,13 @@ void TForm1::FormCreate() {
     g_DispScale = kDefaultDispScale;
 
     QSize screen(1024, 768);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
-    const WindowSettings settings = ReadSettings(paths.settingsFile, screen, size());
+    QSize room = screen;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        screen = s->geometry().size();
+        room = s->availableGeometry().size();
+    }
+    const WindowSettings settings =
+        ReadSettings(paths.settingsFile, screen, FirstWindowSize(room, size()));
     resize(settings.size);
     move(settings.topLeft);
     for (int p = 0; p < kPickerCount; ++p) pickerFolders_[p] = settings.pickerFolders[p];
@@ -814,9 +840,10 @@ void TForm1::RebuildRecentMenu() {
         RecentMenu->addAction(tr("（履歴なし）"))->setEnabled(false);
         return;
     }
+    const QStringList texts = PairMenuTexts(recentPairs_);
     for (int i = 0; i < recentPairs_.size(); ++i) {
         const DrawingPair& pair = recentPairs_[i];
-        QAction* item = RecentMenu->addAction(PairMenuText(pair));
+        QAction* item = RecentMenu->addAction(texts[i]);
         item->setToolTip(QDir::toNativeSeparators(pair.drawing1) + QLatin1Char('\n') +
                          QDir::toNativeSeparators(pair.drawing2));
         // Queued: opening rebuilds this menu, which deletes the item.
@@ -981,11 +1008,13 @@ bool TForm1::ExportReport(const QString& path) {
     const std::vector<std::string> inputs{QFile::encodeName(Edit1->text()).toStdString(),
                                           QFile::encodeName(Edit2->text()).toStdString(),
                                           drawings.Drawing1.fileName, drawings.Drawing2.fileName};
-    if (InputWrittenOver(QFile::encodeName(path).toStdString(), inputs))
+    if (InputWrittenOver(QFile::encodeName(path).toStdString(), inputs)) {
         why = tr("比較する図面の上には書き出しません").toStdString();
-    else if (WriteHtmlReport(path, drawings, drawings.CompareTolerance, diffClasses,
-                             kReportPictureSize, why))
+    } else if (WriteHtmlReport(path, drawings, drawings.CompareTolerance, diffClasses,
+                               kReportPictureSize, why)) {
+        SetPanelText(0, tr("報告を書き出しました：%1").arg(QDir::toNativeSeparators(path)));
         return true;
+    }
     prompts_->MessageBox(
         tr("エラー"),
         path + QChar(13) + tr("報告を書き出せません: %1").arg(QString::fromStdString(why)),

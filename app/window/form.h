@@ -43,6 +43,9 @@ class FormLoaderHost;
 class FormCompareHost;
 struct NavigationUpdate;
 
+// The size the window first opens at on a screen with `room` free.
+QSize FirstWindowSize(const QSize& room, const QSize& design);
+
 class TForm1 : public QWidget {
     Q_OBJECT
   public:

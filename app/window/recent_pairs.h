@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "app/common/settings_table.h"
 
@@ -25,5 +26,9 @@ QList<DrawingPair> RememberPair(QList<DrawingPair> list, const DrawingPair& pair
 
 // The menu text of a pair: both file names, the folders left to the tooltip.
 QString PairMenuText(const DrawingPair& pair);
+// The menu texts of a whole list, in its order: PairMenuText, except that
+// pairs whose texts would be the same get as many of their last folders
+// before each name as it takes to tell them apart ("revA/a.dxf  ⇔  revA/b.dxf").
+QStringList PairMenuTexts(const QList<DrawingPair>& pairs);
 
 }  // namespace selvane

@@ -546,6 +546,9 @@ void DifferenceListTest::reportMenuItemWritesTheSharedReport() {
     f.Button1Click();
     QVERIFY(item->isEnabled());
     QVERIFY(f.ExportReport(path));
+    // Saying where it went, in the status bar.
+    QCOMPARE(f.PanelText(0),
+             QString("報告を書き出しました：%1").arg(QDir::toNativeSeparators(path)));
     const QByteArray html = ReadFile(path);
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
     QVERIFY(html.contains("<meta charset=\"utf-8\">"));

@@ -1,10 +1,15 @@
 // The window's controls at the design size, at a larger font and in a small
 // window: no two visible controls cover each other, every text fits its
-// control, the window opens at its design size and the tab order is kept.
+// control, the window opens at a share of the screen and at least its design
+// size, and the tab order is kept.
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -71,15 +76,31 @@ struct Rig {
 class LayoutTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void opensAtTheDesignSize();
+    void opensAtAShareOfTheScreen_data();
+    void opensAtAShareOfTheScreen();
     void controlsNeitherOverlapNorCutTheirTexts_data();
     void controlsNeitherOverlapNorCutTheirTexts();
     void tabOrderIsKept();
+    void decimalPointIsNoComma();
 };
 
-void LayoutTest::opensAtTheDesignSize() {
+void LayoutTest::opensAtAShareOfTheScreen_data() {
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a usual screen: four fifths") << QSize(1600, 1000) << QSize(1280, 800);
+    QTest::newRow("a small screen: the design size") << QSize(800, 500) << QSize(659, 429);
+    QTest::newRow("smaller than the design: the room") << QSize(600, 400) << QSize(600, 400);
+}
+
+// Without a stored size the window opens at four fifths of the screen's free
+// room, and at least at its design size where that fits.
+void LayoutTest::opensAtAShareOfTheScreen() {
+    QFETCH(QSize, room);
+    QFETCH(QSize, size);
+    QCOMPARE(FirstWindowSize(room, QSize(659, 429)), size);
     Rig rig;
-    QCOMPARE(rig.Open(1.0).size(), QSize(659, 429));
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QCOMPARE(rig.Open(1.0).size(), FirstWindowSize(available, QSize(659, 429)));
 }
 
 void LayoutTest::controlsNeitherOverlapNorCutTheirTexts_data() {
@@ -132,6 +153,44 @@ void LayoutTest::tabOrderIsKept() {
     }
     QCOMPARE(order, (QStringList{"Edit3", "Edit1", "Edit2", "Edit4", "PageControl1", "Button1",
                                  "Button2"}));
+}
+
+namespace {
+
+// Rows of ink a character leaves below the baseline, drawn in `font`.
+int InkBelowBaseline(const QFont& font, QChar c) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.height() * 2, metrics.height() * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int baseline = metrics.ascent() + 2;
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(4, baseline), QString(c));
+    }
+    int rows = 0;
+    for (int y = baseline; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width(); ++x) ink = ink || qGray(image.pixel(x, y)) < 250;
+        rows += ink;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// In the window's font a decimal point sits on the baseline while a comma
+// reaches below it: "0.100" and "0,100" must not look alike in the tolerance
+// and the file names.
+void LayoutTest::decimalPointIsNoComma() {
+    Rig rig;
+    TForm1& f = rig.Open(1.0);
+    for (const char* name : {"Edit4", "Label2", "Edit1"}) {
+        const QFont font = Control<QWidget>(f, name)->font();
+        QVERIFY2(InkBelowBaseline(font, QLatin1Char(',')) > 0, name);
+        QVERIFY2(InkBelowBaseline(font, QLatin1Char('.')) == 0, name);
+    }
 }
 
 QTEST_MAIN(LayoutTest)

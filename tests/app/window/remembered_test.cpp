@@ -21,6 +21,8 @@ class RememberedTest : public QObject {
     void storedSizeIsKeptWithinTheScreen();
     void recentPairs_data();
     void recentPairs();
+    void pairMenuTextsTellPairsApart_data();
+    void pairMenuTextsTellPairsApart();
 };
 
 void RememberedTest::everyKeyReadsBackAsWritten() {
@@ -121,6 +123,37 @@ void RememberedTest::recentPairs() {
     QFETCH(int, kept);
     QFETCH(Pairs, after);
     QCOMPARE(RememberPair(before, opened, kept), after);
+}
+
+void RememberedTest::pairMenuTextsTellPairsApart_data() {
+    using Pairs = QList<DrawingPair>;
+    QTest::addColumn<Pairs>("pairs");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("names alone when they differ")
+        << Pairs{{"/p/x/a.dxf", "/p/x/b.dxf"}, {"/p/x/c.dxf", "/p/x/a.dxf"}}
+        << QStringList{"a.dxf  ⇔  b.dxf", "c.dxf  ⇔  a.dxf"};
+    QTest::newRow("one folder tells three apart")
+        << Pairs{{"/w/r1/a.dxf", "/w/r1/b.dxf"},
+                 {"/w/r2/a.dxf", "/w/r2/b.dxf"},
+                 {"/w/r3/a.dxf", "/w/r3/b.dxf"},
+                 {"/w/r3/c.dxf", "/w/r3/d.dxf"}}
+        << QStringList{"r1/a.dxf  ⇔  r1/b.dxf", "r2/a.dxf  ⇔  r2/b.dxf", "r3/a.dxf  ⇔  r3/b.dxf",
+                       "c.dxf  ⇔  d.dxf"};
+    QTest::newRow("as many folders as it takes")
+        << Pairs{{"/jobs/east/rev/a.dxf", "/jobs/east/rev/b.dxf"},
+                 {"/jobs/west/rev/a.dxf", "/jobs/west/rev/b.dxf"}}
+        << QStringList{"east/rev/a.dxf  ⇔  east/rev/b.dxf", "west/rev/a.dxf  ⇔  west/rev/b.dxf"};
+    QTest::newRow("one side differs") << Pairs{{"/x/a.dxf", "/y/b.dxf"}, {"/x/a.dxf", "/z/b.dxf"}}
+                                      << QStringList{"x/a.dxf  ⇔  y/b.dxf", "x/a.dxf  ⇔  z/b.dxf"};
+}
+
+// The history menu must not offer identical entries for pairs in different
+// folders: the shortest folder part that tells them apart goes before the names.
+void RememberedTest::pairMenuTextsTellPairsApart() {
+    using Pairs = QList<DrawingPair>;
+    QFETCH(Pairs, pairs);
+    QFETCH(QStringList, texts);
+    QCOMPARE(PairMenuTexts(pairs), texts);
 }
 
 QTEST_MAIN(RememberedTest)
