@@ -114,6 +114,225 @@ function blockReferenceOf(lib, obj) {
   };
 }
 
+// The name of the layer an entity lies on, from the first reader's tables.
+function layerNameOf(lib, data, entity) {
+  const ref = lib.dwg_object_entity_get_layer_object_ref(entity);
+  const layer = ref && ref.absolute_ref ? lib.dwg_resolve_handle(data, BigInt(ref.absolute_ref)) : 0;
+  const tio = layer ? lib.dwg_object_to_object_tio(layer) : 0;
+  const name = tio ? lib.dwg_dynapi_entity_value(tio, 'name') : null;
+  return name && name.success && name.data ? String(name.data) : '0';
+}
+
+// Dimensions and 3D faces of the drawing and its layouts, which the fallback
+// reader does not read: what is needed to write them into its copy.
+function fallbackEntityOf(lib, data, obj) {
+  const name = dxfKind(lib.dwg_object_get_dxfname(obj));
+  if (name !== 'DIMENSION' && name !== '3DFACE') return null;
+  const tio = lib.dwg_object_to_entity_tio(obj);
+  const entity = lib.dwg_object_to_entity(obj);
+  if (!tio || !entity) return null;
+  const mode = lib.dwg_dynapi_common_value(tio, 'entmode').data;
+  if (mode !== 1 && mode !== 2) return null;  // inside a block
+  const value = (field) => {
+    const v = lib.dwg_dynapi_entity_value(tio, field);
+    return v && v.success ? v.data : null;
+  };
+  const common = { kind: name, layer: layerNameOf(lib, data, entity), paper: mode === 1 };
+  if (name === '3DFACE') {
+    const corners = ['corner1', 'corner2', 'corner3', 'corner4'].map(value);
+    if (corners.some((c) => !c)) return null;
+    return { ...common, corners, invisible: value('invis_flags') ?? 0 };
+  }
+  const at = value('def_pt');
+  if (!at) return null;
+  // Points the dimension's block marks: the first one written as group 10.
+  const marks = ['def_pt', 'xline1_pt', 'xline2_pt', 'feature_location_pt', 'leader_endpt',
+                 'first_arc_pt', 'center_pt']
+                    .map(value)
+                    .filter((p) => p && typeof p.x === 'number');
+  return { ...common, at, marks, flag: value('flag') ?? 0, text: value('text_midpt') };
+}
+
+// A TEXT's or MTEXT's insertion point and text, as the first reader reads it.
+function textOf(lib, obj) {
+  const name = lib.dwg_object_get_dxfname(obj);
+  if (name !== 'TEXT' && name !== 'MTEXT') return null;
+  const tio = lib.dwg_object_to_entity_tio(obj);
+  if (!tio) return null;
+  const at = lib.dwg_dynapi_entity_value(tio, 'ins_pt');
+  const text = lib.dwg_dynapi_entity_value(tio, name === 'TEXT' ? 'text_value' : 'text');
+  if (!at.success || !at.data || !text.success || typeof text.data !== 'string') return null;
+  return { at: at.data, text: text.data };
+}
+
+// Text in DXF's own escapes: every character beyond ASCII as \U+XXXX, so
+// that no code page is involved.
+function escapedText(text) {
+  let out = '';
+  for (const ch of text) {
+    const code = ch.codePointAt(0);
+    if (code < 0x80) out += ch;
+    else if (code <= 0xFFFF) out += `\\U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
+    else out += '?';
+  }
+  return out;
+}
+
+// The fallback reader garbles text beyond ASCII (it writes the degree sign
+// as another character). Each TEXT and MTEXT of its copy that holds such a
+// byte takes the first reader's text instead, found by its insertion point;
+// returns the text and how many were put right and how many stay garbled.
+function mendFallbackTexts(text, texts) {
+  const lines = text.split('\n');
+  const eol = lines[0].endsWith('\r') ? '\r' : '';
+  const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
+  let mended = 0;
+  let garbled = 0;
+  let record = '';
+  let x = null;
+  let y = null;
+  let valueLines = [];  // indexes of the 1 and 3 value lines of this record
+  const close = () => {
+    if (record !== 'TEXT' && record !== 'MTEXT') return;
+    if (!valueLines.some((i) => /[^\x00-\x7f]/.test(lines[i]))) return;
+    const found = texts.filter((t) => x !== null && y !== null && near(t.at.x, x) && near(t.at.y, y));
+    if (found.length !== 1) {
+      garbled++;
+      return;
+    }
+    const last = valueLines[valueLines.length - 1];
+    for (const i of valueLines) lines[i] = null;
+    lines[last] = `${escapedText(found[0].text)}${eol}`;
+    lines[last - 1] = `  1${eol}`;
+    mended++;
+  };
+  for (const [i, code, value] of pairsOf(lines)) {
+    if (code === '0') {
+      close();
+      record = value;
+      x = y = null;
+      valueLines = [];
+    } else if (code === '10') {
+      x = Number(value);
+    } else if (code === '20') {
+      y = Number(value);
+    } else if (code === '1' || code === '3') {
+      valueLines.push(i + 1);
+    }
+  }
+  close();
+  // A value line set to null drops its pair (the code line before it too).
+  const out = [];
+  for (let i = 0; i < lines.length; i++) {
+    if (i + 1 < lines.length && lines[i + 1] === null) {
+      i++;
+      continue;
+    }
+    out.push(lines[i]);
+  }
+  return { text: out.join('\n'), mended, garbled };
+}
+
+// Block name -> the POINTs of its definition, from a text DXF.
+function blockPoints(lines) {
+  const points = new Map();
+  let section = '';
+  let block = null;
+  let record = '';
+  let x = null;
+  for (const [i, code, value] of pairsOf(lines)) {
+    if (code === '0') {
+      if (value === 'SECTION') section = (lines[i + 3] ?? '').trim();
+      record = value;
+      if (value === 'BLOCK') block = '';
+      if (value === 'ENDBLK') block = null;
+      x = null;
+    } else if (section === 'BLOCKS' && record === 'BLOCK' && code === '2' && block === '') {
+      block = value;
+      points.set(block, []);
+    } else if (block && record === 'POINT' && code === '10') {
+      x = Number(value);
+    } else if (block && record === 'POINT' && code === '20' && x !== null) {
+      points.get(block).push([x, Number(value)]);
+    }
+  }
+  return points;
+}
+
+// The anonymous block that shows a dimension: the one whose definition has
+// points at most of the dimension's own points (its definition point, the
+// ends of its extension lines ...). Null when none, or several tie.
+function dimensionBlock(points, marks, used) {
+  const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
+  let found = null;
+  let best = 0;
+  let tie = false;
+  for (const [name, list] of points) {
+    if (!name.startsWith('*') || used.has(name)) continue;
+    const score = marks.filter((m) => list.some((p) => near(p[0], m.x) && near(p[1], m.y))).length;
+    if (score > best) {
+      best = score;
+      found = name;
+      tie = false;
+    } else if (score === best && score > 0) {
+      tie = true;
+    }
+  }
+  return best > 0 && !tie ? found : null;
+}
+
+// Writes the dimensions and 3D faces the fallback reader left out into its
+// copy's ENTITIES section, from the first reader's reading of the file.
+// Returns the text and how many it wrote per kind.
+function addFromFirstReader(text, entities) {
+  const placed = new Map();
+  if (!entities.length) return { text, placed };
+  const lines = text.split('\n');
+  const eol = lines[0].endsWith('\r') ? '\r' : '';
+  let end = -1;
+  let section = '';
+  for (const [i, code, value] of pairsOf(lines)) {
+    if (code === '0' && value === 'SECTION') section = (lines[i + 3] ?? '').trim();
+    else if (code === '0' && value === 'ENDSEC' && section === 'ENTITIES') end = i;
+  }
+  if (end < 0) return { text, placed };
+  const points = blockPoints(lines);
+  const used = new Set();
+  const added = [];
+  const pair = (code, value) => added.push(`${String(code).padStart(3)}${eol}`, `${value}${eol}`);
+  const point = (code, p) => {
+    pair(code, p.x);
+    pair(code + 10, p.y);
+    pair(code + 20, p.z ?? 0);
+  };
+  for (const e of entities) {
+    let block = null;
+    if (e.kind === 'DIMENSION') {
+      block = dimensionBlock(points, e.marks, used);
+      if (!block) continue;
+      used.add(block);
+    }
+    pair(0, e.kind);
+    pair(100, 'AcDbEntity');
+    if (e.paper) pair(67, 1);
+    pair(8, e.layer);
+    if (e.kind === '3DFACE') {
+      pair(100, 'AcDbFace');
+      e.corners.forEach((c, k) => point(10 + k, c));
+      if (e.invisible) pair(70, e.invisible);
+    } else {
+      pair(100, 'AcDbDimension');
+      pair(2, block);
+      point(10, e.at);
+      if (e.text) point(11, e.text);
+      pair(70, e.flag);
+    }
+    placed.set(e.kind, (placed.get(e.kind) ?? 0) + 1);
+  }
+  lines.splice(end, 0, ...added);
+  return { text: lines.join('\n'), placed };
+}
+
 // Handle of each block record and of each layer to its name, from the tables
 // and blocks of a text DXF the first reader wrote (it keeps the handles).
 function namesByHandle(lines) {
@@ -194,6 +413,8 @@ function readExtras(lib) {
   const bulges = new Map();
   const kinds = new Map();
   const references = [];
+  const entities = [];  // what the fallback reader leaves out, as first read
+  const texts = [];  // every TEXT and MTEXT: the fallback reader garbles non-ASCII text
   const count = lib.dwg_get_num_objects(read.data);
   for (let i = 0; i < count; i++) {
     const obj = lib.dwg_get_object(read.data, i);
@@ -201,6 +422,10 @@ function readExtras(lib) {
     countKind(lib, read.data, obj, kinds);
     const ref = blockReferenceOf(lib, obj);
     if (ref) references.push(ref);
+    const entity = fallbackEntityOf(lib, read.data, obj);
+    if (entity) entities.push(entity);
+    const written = textOf(lib, obj);
+    if (written) texts.push(written);
     const type = lib.dwg_object_get_fixedtype(obj);
     if (type === kLayerType) {
       const layer = lib.dwg_object_to_object_tio(obj);
@@ -213,7 +438,7 @@ function readExtras(lib) {
       if (bulge) bulges.set(handleOf(lib, obj), bulge);
     }
   }
-  return { layers: layers.join(''), bulges, kinds, references };
+  return { layers: layers.join(''), bulges, kinds, references, entities, texts };
 }
 
 // Puts "42 bulge" into each VERTEX whose handle is listed and that has no 42
@@ -279,26 +504,23 @@ function countDxfKinds(text) {
   return kinds;
 }
 
-// SPLINEs that come with fit points only: the DWG keeps no control points
-// for them and the writer computes none, so nothing of them is drawn.
+// SPLINEs without control points: for one defined by fit points the DWG
+// keeps none and neither reader computes them, so nothing of it is drawn.
 function fitOnlySplines(text) {
   const lines = text.split('\n');
   let count = 0;
   let inSpline = false;
   let control = 0;
-  let fit = 0;
   const close = () => {
-    if (inSpline && control === 0 && fit > 0) count++;
+    if (inSpline && control === 0) count++;
   };
   for (const [, code, value] of pairsOf(lines)) {
     if (code === '0') {
       close();
       inSpline = value === 'SPLINE';
-      control = fit = 0;
+      control = 0;
     } else if (inSpline && code === '10') {
       control++;
-    } else if (inSpline && code === '11') {
-      fit++;
     }
   }
   close();
@@ -397,7 +619,19 @@ let note = '';
 if (why) {
   ({ text, note } = await convertWithFallback(data, why));
   extras = await readWithFreshModule(data);
-  if (!extras) note += '; what else the drawing holds is not known';
+  if (!extras) {
+    note += '; what else the drawing holds is not known';
+  } else {
+    // These are of their own kinds in the copy: counted there as copied.
+    const added = addFromFirstReader(text, extras.entities);
+    text = added.text;
+    const taken = [...added.placed].map(([kind, count]) => `${kind} ${count}`).join(', ');
+    if (taken) note += `; LibreDWG read ${taken} of it, libdxfrw the rest`;
+    const texts = mendFallbackTexts(text, extras.texts);
+    text = texts.text;
+    if (texts.mended) note += `; LibreDWG gave ${texts.mended} text(s) libdxfrw garbles`;
+    if (texts.garbled) note += `; ${texts.garbled} text(s) beyond ASCII may be garbled`;
+  }
 }
 const losses = extras ? lossesOf(extras.kinds, text, placed) : '';
 writeFileSync(outPath, Buffer.from(withLossComment(text, losses), 'latin1'));

@@ -234,25 +234,28 @@ const DwgTwin kDwgTwins[] = {
      "",
      {{"LIGHT", 1}, {"SPLINE", 2}, {"WIPEOUT", 2}},
      "fit-point splines"},
-    // LibreDWG crashes on it; libdxfrw reads it without dimensions (9),
-    // attributes, 3D faces, a polyface mesh, multiline, table, tolerance and
-    // multileader: 83 lines, 1 arc, 11 texts of the twin have no match. What
-    // LibreDWG's reading finds beyond that is named.
+    // LibreDWG's DXF writer crashes on it, but its reading works: libdxfrw
+    // makes the copy, LibreDWG gives the 9 dimensions (each shown by the
+    // block libdxfrw read that marks its points) and the 2 3D faces libdxfrw
+    // does not read, and the one text libdxfrw garbles (a degree sign). Left:
+    // two splines without control points (13 lines), two attributes, and 4
+    // lines; what LibreDWG's reading finds beyond the copy is named.
     {"libredwg_example_2004",
-     95,
-     "read by the fallback reader libdxfrw (without its non-graphic objects): LibreDWG crashed",
-     {{"3DFACE", 2},
-      {"3DSOLID", 1},
+     19,
+     "read by the fallback reader libdxfrw (without its non-graphic objects): LibreDWG crashed "
+     "(table index is out of bounds); LibreDWG read 3DFACE 2, DIMENSION 9 of it, libdxfrw the "
+     "rest; LibreDWG gave 1 text(s) libdxfrw garbles",
+     {{"3DSOLID", 1},
       {"ACAD_TABLE", 1},
       {"ARC_DIMENSION", 1},
       {"ATTDEF", 3},
       {"ATTRIB", 2},
-      {"DIMENSION", 9},
       {"LIGHT", 1},
       {"MLINE", 1},
       {"MULTILEADER", 1},
       {"RAY", 1},
       {"REGION", 2},
+      {"SPLINE", 2},
       {"TOLERANCE", 1},
       {"VIEWPORT", 2},
       {"WIPEOUT", 2},
