@@ -636,8 +636,8 @@ exit with 0, as git needs.
         <translation>Compare all kinds</translation>
     </message>
     <message>
-        <source>ハッチ，点，マルチ引出線なども比較します（次に読み込む図面から）</source>
-        <translation>Also compares hatches, points, multileaders and the like (from the next drawing loaded)</translation>
+        <source>ハッチ，点，マルチ引出線なども比較します（切り替えると図面を読み直します）</source>
+        <translation>Also compares hatches, points, multileaders and the like (switching it reloads the drawings)</translation>
     </message>
     <message>
         <source>表示</source>

@@ -485,7 +485,8 @@ QLayout* TForm1::BuildFileRows() {
     tolerance->addWidget(Label4);
     tolerance->addWidget(Edit4);
     AllKindsBox = Named(new QCheckBox(tr("すべての種類を比較"), GroupBox1), "AllKindsBox");
-    AllKindsBox->setToolTip(tr("ハッチ，点，マルチ引出線なども比較します（次に読み込む図面から）"));
+    AllKindsBox->setToolTip(
+        tr("ハッチ，点，マルチ引出線なども比較します（切り替えると図面を読み直します）"));
     tolerance->addSpacing(6);
     tolerance->addWidget(AllKindsBox);
     rows->addWidget(GroupBox1, 1, 3, 2, 1, Qt::AlignBottom);
