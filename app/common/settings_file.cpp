@@ -21,14 +21,28 @@ bool FolderWritable(const QString& folder) {
     return probe.open();
 }
 
+bool InBuildTree(const QString& folder) {
+    // CMake writes its cache at the top of every build tree.
+    QDir dir(folder);
+    do {
+        if (QFileInfo(dir.filePath(QStringLiteral("CMakeCache.txt"))).isFile()) return true;
+    } while (dir.cdUp());
+    return false;
+}
+
 }  // namespace
 
 SettingsLocation LocateSettings(const QString& programFolder, const QString& windowName) {
-    const QDir dir(programFolder);
+    const QDir dir(QDir(programFolder).absolutePath());
     const QString iniName = windowName + QStringLiteral(".ini");
     const QString beside = dir.filePath(iniName);
-    const bool ours = QFileInfo(dir.filePath(windowName)).isFile() || QFileInfo::exists(beside);
-    if (ours && FolderWritable(programFolder)) return {beside, true};
+    // An installed program (under a prefix's bin/) never writes there; a
+    // portable folder is one that already holds the file; a build tree
+    // keeps the window's beside it.
+    const bool installed = dir.dirName() == QLatin1String("bin");
+    const bool portable = QFileInfo::exists(beside);
+    const bool built = QFileInfo(dir.filePath(windowName)).isFile() && InBuildTree(dir.path());
+    if (!installed && (portable || built) && FolderWritable(dir.path())) return {beside, true};
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.selvane");
     return {QDir(config).filePath(QStringLiteral("selvane/") + iniName), false};

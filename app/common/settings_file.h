@@ -18,12 +18,14 @@ struct SettingsLocation {
 };
 
 // "<programFolder>/<windowName>.ini" (the window executable's own name with
-// ".ini") when that folder can be written (tried for real: permission bits say
-// nothing about read-only mounts) and the window or that file is there;
-// otherwise "selvane/<windowName>.ini" in the user's configuration folder
-// ($XDG_CONFIG_HOME, else ~/.config). A file left in a folder that cannot be
-// written is not used: the window could never save it. selvane-diff asks with
-// the default name, the installed window's.
+// ".ini") in a portable folder, one that already holds that file, and in a
+// build tree (CMakeCache.txt in the folder or above it) beside the window;
+// in either case only when the folder can be written (tried for real:
+// permission bits say nothing about read-only mounts). Otherwise, and always
+// for an installed program (its folder named bin/, as under /usr or /opt/x),
+// "selvane/<windowName>.ini" in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config). selvane-diff asks with the default
+// name, the installed window's.
 SettingsLocation LocateSettings(const QString& programFolder,
                                 const QString& windowName = QStringLiteral("selvane"));
 

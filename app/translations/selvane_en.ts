@@ -462,6 +462,17 @@ exit with 0, as git needs.
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>設定ファイル %1 は書き込み禁止のため，設定を保存しませんでした</source>
+        <translation>The settings file %1 is read-only: the settings were not saved</translation>
+    </message>
+    <message>
+        <source>設定ファイル %1 に設定を保存できませんでした</source>
+        <translation>The settings could not be saved to the settings file %1</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>%1: 許容値 &quot;%2&quot; は数ではありません</source>

@@ -581,7 +581,13 @@ void TForm1::FormCreate() {
     const WindowSettings settings =
         ReadSettings(paths.settingsFile, screen, FirstWindowSize(room, size()));
     resize(settings.size);
-    move(settings.topLeft);
+    // A stored place off every screen (one unplugged since) is moved onto one.
+    QList<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (const QScreen* other : QGuiApplication::screens())
+        if (other != QGuiApplication::primaryScreen()) screens << other->availableGeometry();
+    move(KeepOnScreen(QRect(settings.topLeft, settings.size), screens));
     for (int p = 0; p < kPickerCount; ++p) pickerFolders_[p] = settings.pickerFolders[p];
     recentPairs_ = settings.recentPairs;
     RebuildRecentMenu();
@@ -617,7 +623,10 @@ void TForm1::FormDestroy() {
     settings.allKinds = AllKindsBox->isChecked();
     settings.overlay = Overlay();
     settings.differenceList = !DifferenceDock->isHidden();
-    WriteSettings(paths.settingsFile, settings);
+    // The run's settings are lost otherwise: say so while the user can act.
+    QString why;
+    if (!WriteSettings(paths.settingsFile, settings, &why))
+        prompts_->MessageBox(tr("エラー"), why, BoxIcon::Error);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

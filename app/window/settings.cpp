@@ -1,11 +1,15 @@
 #include "app/window/settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -32,7 +36,7 @@ bool WrittenWhole(const QString& file, const QSettings& written) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || ::fsync(in.handle()) != 0) return false;
     const QByteArray bytes = in.readAll();
-    QTemporaryFile copy(file + QStringLiteral(".check.XXXXXX"));
+    QTemporaryFile copy(file + QStringLiteral(".check-XXXXXX"));
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) return false;
     copy.close();
     const QSettings back(copy.fileName(), QSettings::IniFormat);
@@ -44,6 +48,32 @@ bool WrittenWhole(const QString& file, const QSettings& written) {
         if (back.value(key).toString() != written.value(key).toString()) return false;
     }
     return true;
+}
+
+// What a save that was killed leaves beside the file: the new copy
+// "<file>.save-XXXXXX", its check copy "<copy>.check-XXXXXX", and the lock
+// files QSettings takes on them; earlier versions left "<file>.XXXXXX" and
+// "<copy>.check.XXXXXX". XXXXXX are six random letters and digits; six
+// lower-case letters are a word of the user's ("backup") and are left
+// alone. Only copies older than any save could take are removed.
+void RemoveStaleSaves(const QString& path) {
+    const QFileInfo file(path);
+    const QString name = QRegularExpression::escape(file.fileName());
+    const QRegularExpression ours(
+        QStringLiteral("^%1\\.save-[A-Za-z0-9]{6}(\\.check-[A-Za-z0-9]{6})?(\\.lock)?$").arg(name));
+    const QRegularExpression earlier(
+        QStringLiteral("^%1\\.([A-Za-z0-9]{6})(\\.check\\.[A-Za-z0-9]{6})?(\\.lock)?$").arg(name));
+    static const QRegularExpression kWord(QStringLiteral("^[a-z]+$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleSaveSeconds);
+    const QFileInfoList entries = file.absoluteDir().entryInfoList(
+        {file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (entry.lastModified().toUTC() >= before) continue;
+        const QRegularExpressionMatch old = earlier.match(entry.fileName());
+        if (ours.match(entry.fileName()).hasMatch() ||
+            (old.hasMatch() && !kWord.match(old.captured(1)).hasMatch()))
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 const TextSetting kPickerFolders[kPickerCount] = {
@@ -108,21 +138,78 @@ WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSiz
     return s;
 }
 
-bool WriteSettings(const QString& file, const WindowSettings& settings) {
-    const QFileInfo target(file);
-    QDir().mkpath(target.absolutePath());
-    QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open()) return false;
-    // Start from the current file so that keys of other versions survive.
-    QFile old(file);
-    if (old.open(QIODevice::ReadOnly)) {
-        const QByteArray keys = old.readAll();
-        if (temp.write(keys) != keys.size() || !temp.flush()) return false;
+QPoint KeepOnScreen(const QRect& window, const QList<QRect>& screens) {
+    if (screens.isEmpty()) return window.topLeft();
+    // Enough of the top strip to take hold of the window by.
+    constexpr int kStripHeight = 24, kHoldWidth = 100;
+    const QRect strip(window.topLeft(), QSize(window.width(), qMin(window.height(), kStripHeight)));
+    const QRect* best = &screens.front();
+    qint64 bestArea = 0;
+    for (const QRect& screen : screens) {
+        const QRect held = strip & screen;
+        if (held.width() >= qMin(strip.width(), kHoldWidth) && 2 * held.height() >= strip.height())
+            return window.topLeft();
+        const QRect shown = window & screen;
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > bestArea) {
+            best = &screen;
+            bestArea = area;
+        }
     }
-    temp.close();
+    const QRect& s = *best;
+    return {qBound(s.left(), window.left(), qMax(s.left(), s.left() + s.width() - window.width())),
+            qBound(s.top(), window.top(), qMax(s.top(), s.top() + s.height() - window.height()))};
+}
+
+bool WriteSettings(const QString& file, const WindowSettings& settings, QString* why) {
+    const QFileInfo target(file);
+    const QString path = target.absoluteFilePath();
+    const auto fail = [&](const char* reason) {
+        if (why) *why = QCoreApplication::translate("Settings", reason).arg(path);
+        return false;
+    };
+    QDir().mkpath(target.absolutePath());
+    RemoveStaleSaves(path);
+    // A file made read-only is the user's wish (root could still replace it).
+    struct stat old {};
+    const QByteArray encoded = QFile::encodeName(path);
+    const bool exists = ::stat(encoded.constData(), &old) == 0;
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(encoded.constData(), W_OK) != 0))
+        return fail(QT_TRANSLATE_NOOP(
+            "Settings", "設定ファイル %1 は書き込み禁止のため，設定を保存しませんでした"));
+    const char* const cannotWrite =
+        QT_TRANSLATE_NOOP("Settings", "設定ファイル %1 に設定を保存できませんでした");
+    QTemporaryFile copy(path + QStringLiteral(".save-XXXXXX"));
+    if (!copy.open()) return fail(cannotWrite);
+    // Start from the current file so that keys of other versions survive.
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly)) {
+        const QByteArray keys = current.readAll();
+        if (keys.size() != current.size() || copy.write(keys) != keys.size() || !copy.flush())
+            return fail(cannotWrite);
+    }
+    copy.close();
+    // QSettings refuses to write a file it cannot read whole (a NUL tail,
+    // random bytes): such a file is replaced by the keys it could read. The
+    // copy's fresh name is asked, since QSettings answers a name it has read
+    // before from its cache, without saying how that went.
+    QSettings::SettingsMap readable;
+    bool unreadable = false;
+    {
+        const QSettings probe(copy.fileName(), QSettings::IniFormat);
+        const QStringList keys = probe.allKeys();
+        unreadable = probe.status() != QSettings::NoError;
+        if (unreadable)
+            for (const QString& key : keys) readable.insert(key, probe.value(key));
+    }
+    QTemporaryFile fresh(path + QStringLiteral(".save-XXXXXX"));
+    if (unreadable && !fresh.open()) return fail(cannotWrite);
+    fresh.close();
+    QTemporaryFile& temp = unreadable ? fresh : copy;
     {
         QSettings ini(temp.fileName(), QSettings::IniFormat);
+        for (auto kept = readable.cbegin(); kept != readable.cend(); ++kept)
+            ini.setValue(kept.key(), kept.value());
         Write(ini, settings::kLeft, settings.topLeft.x());
         Write(ini, settings::kTop, settings.topLeft.y());
         Write(ini, settings::kConverterPath, settings.converterPath);
@@ -146,11 +233,13 @@ bool WriteSettings(const QString& file, const WindowSettings& settings) {
             Write(ini, settings::kRecentPairs, n, 2, settings.recentPairs[i].drawing2);
         }
         ini.sync();
-        if (ini.status() != QSettings::NoError || !WrittenWhole(temp.fileName(), ini)) return false;
+        if (ini.status() != QSettings::NoError || !WrittenWhole(temp.fileName(), ini))
+            return fail(cannotWrite);
     }
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return false;
+    // The file keeps its mode (QTemporaryFile made the copy 0600).
+    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    if (exists && ::chmod(tempName.constData(), old.st_mode & 07777) != 0) return fail(cannotWrite);
+    if (std::rename(tempName.constData(), encoded.constData()) != 0) return fail(cannotWrite);
     temp.setAutoRemove(false);
     return true;
 }

@@ -54,10 +54,23 @@ inline constexpr QSize kLeastWindowSize{320, 240};
 // 0.1, no folders, no pairs. A stored size is kept within the screen.
 WindowSettings ReadSettings(const QString& file, const QSize& screen, const QSize& window);
 
+// Where a window at `window` opens so that the user can reach it: where it
+// is when its top strip (the title bar's place) lies on one of `screens`
+// (their available areas, the primary first); else moved onto the screen it
+// overlaps most (the primary when none) by as little as keeps it whole there,
+// its top-left corner on that screen when it is larger.
+QPoint KeepOnScreen(const QRect& window, const QList<QRect>& screens);
+
 // Writes the keys. The file is replaced as a whole (written under a
 // temporary name, then renamed), so a crash never leaves a half-written file;
-// other keys in it are kept. Returns false when it could not be written.
-bool WriteSettings(const QString& file, const WindowSettings& settings);
+// other keys in it are kept (of a file QSettings cannot read whole, those it
+// could read), and so is its mode. A read-only file is left as it is. Copies
+// that killed saves left behind are removed first. Returns false with the
+// reason in `why` when the settings could not be saved.
+bool WriteSettings(const QString& file, const WindowSettings& settings, QString* why = nullptr);
+
+// A save older than this is no longer running: its copies are stale.
+inline constexpr int kStaleSaveSeconds = 10 * 60;
 
 // The tolerance as the window shows it ("%.3f" with the user's decimal
 // separator); ParseTolerance reads it back in every locale.

@@ -399,22 +399,57 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-TEST(SettingsFile, BesideTheWindowElseInTheUsersConfigFolder) {
-    QTemporaryDir program, config;
-    ASSERT_TRUE(program.isValid() && config.isValid());
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const QString beside = QDir(program.path()).filePath("selvane.ini");
-    const QString perUser = QDir(config.path()).filePath("selvane/selvane.ini");
-    // No window here: the user's folder.
-    EXPECT_EQ(LocateSettings(program.path()).file, perUser);
-    // The window lives here and may write: beside it.
-    WriteFile(QDir(program.path()).filePath("selvane"), "");
-    EXPECT_EQ(LocateSettings(program.path()).file, beside);
-    // A file already beside always wins.
-    QFile::remove(QDir(program.path()).filePath("selvane"));
-    WriteFile(beside, "[Param]\ng_faz=0.5\n");
-    EXPECT_EQ(LocateSettings(program.path()).file, beside);
-    qunsetenv("XDG_CONFIG_HOME");
+// Beside the programs only in a build tree (beside the window) or in a
+// portable folder that already holds the file; an installed program, under a
+// prefix's bin/, always uses the user's file, even where it could write.
+TEST(SettingsFile, BesideOnlyInABuildTreeOrAPortableFolder) {
+    struct Case {
+        const char* name;
+        const char* folder;              // the programs' folder, under the case's root
+        std::vector<const char*> files;  // made under the root first
+        bool beside;
+    };
+    const Case cases[] = {
+        {"EmptyFolder", "prog", {}, false},
+        {"WindowOutsideABuildTree", "prog", {"prog/selvane"}, false},
+        {"WindowInABuildTree",
+         "build/app/window",
+         {"build/CMakeCache.txt", "build/app/window/selvane"},
+         true},
+        {"OtherProgramInABuildTree",
+         "build/app/cli",
+         {"build/CMakeCache.txt", "build/app/cli/selvane-diff"},
+         false},
+        {"PortableFolder", "prog", {"prog/selvane", "prog/selvane.ini"}, true},
+        {"PortableFolderWithoutTheWindow", "prog", {"prog/selvane.ini"}, true},
+        {"InstalledUnderAPrefix", "usr/bin", {"usr/bin/selvane"}, false},
+        {"InstalledWithAFileLeftBeside",
+         "usr/bin",
+         {"usr/bin/selvane", "usr/bin/selvane.ini"},
+         false},
+        {"InstalledInsideABuildTree",
+         "build/stage/bin",
+         {"build/CMakeCache.txt", "build/stage/bin/selvane"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root, config;
+        ASSERT_TRUE(root.isValid() && config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QDir dir(root.path());
+        dir.mkpath(c.folder);
+        for (const char* file : c.files) {
+            dir.mkpath(QFileInfo(dir.filePath(file)).path());
+            WriteFile(dir.filePath(file), "");
+        }
+        const QString folder = dir.filePath(c.folder);
+        const SettingsLocation where = LocateSettings(folder);
+        EXPECT_EQ(where.besidePrograms, c.beside);
+        EXPECT_EQ(where.file, c.beside ? QDir(folder).filePath("selvane.ini")
+                                       : QDir(config.path()).filePath("selvane/selvane.ini"));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 // The window and selvane-diff both ask LocateSettings; in a folder they cannot

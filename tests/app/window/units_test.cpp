@@ -26,6 +26,7 @@ class UnitsTest : public QObject {
     void writtenSettingsHoldTheFourKeysAndKeepOthers();
     void settingsLieBesideTheExecutable();
     void unwritableProgramFolderUsesPerUserFolders();
+    void installedWindowUsesPerUserFoldersEvenWhereItCouldWrite();
     void toleranceFormats();
     void toleranceIsStoredWithADecimalPointInEveryNumberFormat();
     void drawingFilterDependsOnTheConverter();
@@ -115,7 +116,9 @@ void UnitsTest::writtenSettingsHoldTheFourKeysAndKeepOthers() {
 }
 
 void UnitsTest::settingsLieBesideTheExecutable() {
+    // In a build tree (the window run where it was built).
     QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("CMakeCache.txt"), ""));
     QFile exe(dir.filePath("selvane"));
     QVERIFY(exe.open(QIODevice::WriteOnly));
     exe.close();
@@ -124,7 +127,8 @@ void UnitsTest::settingsLieBesideTheExecutable() {
     QCOMPARE(p.outputFolder, QDir::cleanPath(dir.path()));
     QCOMPARE(p.programFolder, QDir::cleanPath(dir.path()));
     // The probe leaves nothing behind.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"selvane"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"CMakeCache.txt", "selvane"}));
     // A renamed window keeps its own file: the executable's name with ".ini".
     QFile renamed(dir.filePath("selvane-rev2"));
     QVERIFY(renamed.open(QIODevice::WriteOnly));
@@ -152,6 +156,21 @@ void UnitsTest::unwritableProgramFolderUsesPerUserFolders() {
     QVERIFY(!shared.besidePrograms);
     QCOMPARE(p.outputFolder, home.filePath("cache/selvane"));
     QVERIFY(QFileInfo(p.outputFolder).isDir());
+}
+
+void UnitsTest::installedWindowUsesPerUserFoldersEvenWhereItCouldWrite() {
+    // A package's /usr/bin/selvane run by root: nothing is written into bin/.
+    QTemporaryDir prefix, home;
+    QDir(prefix.path()).mkpath("bin");
+    const QString exe = prefix.filePath("bin/selvane");
+    QVERIFY(WriteFile(exe, ""));
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
+    const AppPaths p = AppPaths::ForExecutable(exe);
+    QCOMPARE(p.settingsFile, home.filePath("config/selvane/selvane.ini"));
+    QCOMPARE(p.outputFolder, home.filePath("cache/selvane"));
+    QCOMPARE(QDir(prefix.filePath("bin")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"selvane"});
 }
 
 void UnitsTest::toleranceFormats() {
