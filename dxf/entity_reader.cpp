@@ -13,88 +13,48 @@ namespace {
 
 using K = EntityKind;
 
-// Per kind: its record, its model table, its block-set table (none: skipped
-// inside block definitions) and its rules.
-template <K kind>
-struct Traits;
+// A kind whose rules do not depend on the row.
+template <auto kMake>
+struct FixedRules {
+    template <class R>
+    static const KindRules<R>& Of(const R&) {
+        static const KindRules<R> rules = kMake();
+        return rules;
+    }
+};
 
-#define SELVANE_KIND(KIND, RECORD, MODEL, BLOCK, RULES)                     \
-    template <>                                                             \
-    struct Traits<KIND> {                                                   \
-        using Record = RECORD;                                              \
-        static constexpr std::vector<RECORD> DrawingModel::*kModel = MODEL; \
-        static constexpr std::vector<RECORD> DrawingModel::*kBlock = BLOCK; \
-        static const KindRules<RECORD>& Rules(const RECORD&) {              \
-            static const KindRules<RECORD> rules = RULES();                 \
-            return rules;                                                   \
-        }                                                                   \
-    };
+struct TextOrAttribRules {
+    static const KindRules<TTextBlk>& Of(const TTextBlk& row) {
+        static const KindRules<TTextBlk> text = TextRules();
+        static const KindRules<TTextBlk> attrib = AttribRules();
+        return row.atflag ? attrib : text;
+    }
+};
 
-SELVANE_KIND(K::Line, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines, LineRules)
-SELVANE_KIND(K::Circle, TCircleBlk, &DrawingModel::ModelCircles, &DrawingModel::BlockCircles,
-             CircleRules)
-SELVANE_KIND(K::Arc, TArcBlk, &DrawingModel::ModelArcs, &DrawingModel::BlockArcs, ArcRules)
-SELVANE_KIND(K::LwPolyline, TLwpBlk, &DrawingModel::ModelLwPolylines,
-             &DrawingModel::BlockLwPolylines, LwPolylineRules)
-SELVANE_KIND(K::Polyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingModel::BlockLwPolylines,
-             PolylineRules)
-// INSERT inside a block goes to that block's InsertAry (see TableOf).
-SELVANE_KIND(K::Insert, TInsertBlk, &DrawingModel::ModelInserts, nullptr, InsertRules)
-SELVANE_KIND(K::Face, TFaceBlk, &DrawingModel::ModelFaces, &DrawingModel::BlockFaces, FaceRules)
-SELVANE_KIND(K::Ellipse, TEllipseBlk, &DrawingModel::ModelEllipses, &DrawingModel::BlockEllipses,
-             EllipseRules)
-SELVANE_KIND(K::Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::BlockSolids,
-             SolidRules)
-SELVANE_KIND(K::Leader, TLeaderBlk, &DrawingModel::ModelLeaders, &DrawingModel::BlockLeaders,
-             LeaderRules)
-SELVANE_KIND(K::Spline, TSplineBlk, &DrawingModel::ModelSplines, &DrawingModel::BlockSplines,
-             SplineRules)
-SELVANE_KIND(K::Dimension, TDimensionBlk, &DrawingModel::ModelDimensions,
-             &DrawingModel::BlockDimensions, DimensionRules)
-SELVANE_KIND(K::Hatch, THatchBlk, &DrawingModel::ModelHatches, &DrawingModel::BlockHatches,
-             HatchRules)
-SELVANE_KIND(K::MLine, TMLineBlk, &DrawingModel::ModelMLines, &DrawingModel::BlockMLines,
-             MLineRules)
-SELVANE_KIND(K::MLeader, TMLeaderBlk, &DrawingModel::ModelMLeaders, &DrawingModel::BlockMLeaders,
-             MLeaderRules)
-SELVANE_KIND(K::Point, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,
-             PointRules)
-SELVANE_KIND(K::Xline, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,
-             XlineRules)
-SELVANE_KIND(K::Tolerance, TTextBlk, &DrawingModel::ModelTexts, &DrawingModel::BlockTexts,
-             ToleranceRules)
-// An ATTDEF inside a block is the template of its references' ATTRIBs: not drawn.
-SELVANE_KIND(K::Attdef, TTextBlk, &DrawingModel::ModelTexts, nullptr, AttdefRules)
-// Like INSERT: inside a block it goes to that block's InsertAry.
-SELVANE_KIND(K::Table, TInsertBlk, &DrawingModel::ModelInserts, nullptr, TableRules)
-#undef SELVANE_KIND
-
-// IMAGE, WIPEOUT and the underlays are read into one row of the reader and
-// leave it as the lines of their frame (model or block lines): no table of
-// their own, so no kModel; kBlock says they are read inside blocks too.
-template <>
-struct Traits<K::Frame> {
-    using Record = TFrameBlk;
-    static constexpr std::vector<TAcadLineBlk> DrawingModel::*kBlock = &DrawingModel::BlockLines;
-    static const KindRules<TFrameBlk>& Rules(const TFrameBlk& row) {
+struct ImageOrUnderlayRules {
+    static const KindRules<TFrameBlk>& Of(const TFrameBlk& row) {
         static const KindRules<TFrameBlk> image = ImageRules();
         static const KindRules<TFrameBlk> underlay = UnderlayRules();
         return row.underlay ? underlay : image;
     }
 };
 
-// TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules.
-template <>
-struct Traits<K::Text> {
-    using Record = TTextBlk;
-    static constexpr std::vector<TTextBlk> DrawingModel::*kModel = &DrawingModel::ModelTexts;
-    static constexpr std::vector<TTextBlk> DrawingModel::*kBlock = &DrawingModel::BlockTexts;
-    static const KindRules<TTextBlk>& Rules(const TTextBlk& row) {
-        static const KindRules<TTextBlk> text = TextRules();
-        static const KindRules<TTextBlk> attrib = AttribRules();
-        return row.atflag ? attrib : text;
-    }
-};
+// Per kind, from its row of SELVANE_ENTITY_KINDS: its record, its model
+// table, its block-set table (nullptr: skipped inside block definitions) and
+// its rules.
+template <K kind>
+struct Traits;
+
+#define SELVANE_KIND_TRAITS(KIND, RECORD, MODEL, BLOCK, RULES)                              \
+    template <>                                                                             \
+    struct Traits<K::KIND> {                                                                \
+        using Record = RECORD;                                                              \
+        static constexpr auto kModel = MODEL;                                               \
+        static constexpr auto kBlock = BLOCK;                                               \
+        static const KindRules<RECORD>& Rules(const RECORD& row) { return RULES::Of(row); } \
+    };
+SELVANE_ENTITY_KINDS(SELVANE_KIND_TRAITS)
+#undef SELVANE_KIND_TRAITS
 
 // INSERT and ACAD_TABLE: references, which inside a block belong to its row.
 template <K kind>
@@ -117,50 +77,11 @@ constexpr bool kTextRow = std::is_same_v<typename Traits<kind>::Record, TTextBlk
 template <class F>
 void VisitKind(K kind, F&& f) {
     switch (kind) {
-        case K::Line:
-            return f(std::integral_constant<K, K::Line>{});
-        case K::Circle:
-            return f(std::integral_constant<K, K::Circle>{});
-        case K::Arc:
-            return f(std::integral_constant<K, K::Arc>{});
-        case K::LwPolyline:
-            return f(std::integral_constant<K, K::LwPolyline>{});
-        case K::Polyline:
-            return f(std::integral_constant<K, K::Polyline>{});
-        case K::Text:
-            return f(std::integral_constant<K, K::Text>{});
-        case K::Insert:
-            return f(std::integral_constant<K, K::Insert>{});
-        case K::Face:
-            return f(std::integral_constant<K, K::Face>{});
-        case K::Ellipse:
-            return f(std::integral_constant<K, K::Ellipse>{});
-        case K::Solid:
-            return f(std::integral_constant<K, K::Solid>{});
-        case K::Leader:
-            return f(std::integral_constant<K, K::Leader>{});
-        case K::Spline:
-            return f(std::integral_constant<K, K::Spline>{});
-        case K::Dimension:
-            return f(std::integral_constant<K, K::Dimension>{});
-        case K::Hatch:
-            return f(std::integral_constant<K, K::Hatch>{});
-        case K::MLine:
-            return f(std::integral_constant<K, K::MLine>{});
-        case K::MLeader:
-            return f(std::integral_constant<K, K::MLeader>{});
-        case K::Point:
-            return f(std::integral_constant<K, K::Point>{});
-        case K::Xline:
-            return f(std::integral_constant<K, K::Xline>{});
-        case K::Tolerance:
-            return f(std::integral_constant<K, K::Tolerance>{});
-        case K::Attdef:
-            return f(std::integral_constant<K, K::Attdef>{});
-        case K::Frame:
-            return f(std::integral_constant<K, K::Frame>{});
-        case K::Table:
-            return f(std::integral_constant<K, K::Table>{});
+#define SELVANE_VISIT_KIND(KIND, ...) \
+    case K::KIND:                     \
+        return f(std::integral_constant<K, K::KIND>{});
+        SELVANE_ENTITY_KINDS(SELVANE_VISIT_KIND)
+#undef SELVANE_VISIT_KIND
     }
 }
 

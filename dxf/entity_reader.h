@@ -162,6 +162,7 @@ class EntityReader final : public RuleContext {
 
     std::array<Open, kEntityKindCount> open_{};
     unsigned openMask_ = 0;  // bit k: kind k is open
+    static_assert(kEntityKindCount <= 32, "openMask_ has a bit per kind");
 
     // LWPOLYLINE: its current vertex, if it has one yet.
     TLwpVer* lwVertex_ = nullptr;

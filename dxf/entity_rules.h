@@ -23,33 +23,73 @@
 
 namespace selvane {
 
-// In this order an open kind takes a pair when several are open.
+// Every entity kind the reader reads, one row each, in the order an open kind
+// takes a pair when several are open: its record, its model table, its table
+// inside block definitions (nullptr: not read there) and its rule tables (a
+// type whose Of(row) gives them). The enum, its count, the reader's traits
+// and its dispatch are made from this list; kEntityNames below says which
+// group-0 names start each kind.
+#define SELVANE_ENTITY_KINDS(X)                                                                    \
+    X(Line, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,                    \
+      FixedRules<LineRules>)                                                                       \
+    X(Circle, TCircleBlk, &DrawingModel::ModelCircles, &DrawingModel::BlockCircles,                \
+      FixedRules<CircleRules>)                                                                     \
+    X(Arc, TArcBlk, &DrawingModel::ModelArcs, &DrawingModel::BlockArcs, FixedRules<ArcRules>)      \
+    X(LwPolyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingModel::BlockLwPolylines,       \
+      FixedRules<LwPolylineRules>)                                                                 \
+    X(Polyline, TLwpBlk, &DrawingModel::ModelLwPolylines, &DrawingModel::BlockLwPolylines,         \
+      FixedRules<PolylineRules>)                                                                   \
+    /* TEXT, MTEXT and ATTRIB share a table; ATTRIB has its own rules. */                          \
+    X(Text, TTextBlk, &DrawingModel::ModelTexts, &DrawingModel::BlockTexts, TextOrAttribRules)     \
+    /* Inside a block an INSERT goes to that block's InsertAry. */                                 \
+    X(Insert, TInsertBlk, &DrawingModel::ModelInserts, nullptr, FixedRules<InsertRules>)           \
+    X(Face, TFaceBlk, &DrawingModel::ModelFaces, &DrawingModel::BlockFaces, FixedRules<FaceRules>) \
+    X(Ellipse, TEllipseBlk, &DrawingModel::ModelEllipses, &DrawingModel::BlockEllipses,            \
+      FixedRules<EllipseRules>)                                                                    \
+    X(Solid, TSolidBlk, &DrawingModel::ModelSolids, &DrawingModel::BlockSolids,                    \
+      FixedRules<SolidRules>)                                                                      \
+    X(Leader, TLeaderBlk, &DrawingModel::ModelLeaders, &DrawingModel::BlockLeaders,                \
+      FixedRules<LeaderRules>)                                                                     \
+    X(Spline, TSplineBlk, &DrawingModel::ModelSplines, &DrawingModel::BlockSplines,                \
+      FixedRules<SplineRules>)                                                                     \
+    X(Dimension, TDimensionBlk, &DrawingModel::ModelDimensions, &DrawingModel::BlockDimensions,    \
+      FixedRules<DimensionRules>)                                                                  \
+    /* Read only when every visible kind is (KindScope::All): */                                   \
+    /* HATCH: its boundary paths */                                                                \
+    X(Hatch, THatchBlk, &DrawingModel::ModelHatches, &DrawingModel::BlockHatches,                  \
+      FixedRules<HatchRules>)                                                                      \
+    /* MLINE: each element's segments */                                                           \
+    X(MLine, TMLineBlk, &DrawingModel::ModelMLines, &DrawingModel::BlockMLines,                    \
+      FixedRules<MLineRules>)                                                                      \
+    /* MULTILEADER: its leader lines and its text */                                               \
+    X(MLeader, TMLeaderBlk, &DrawingModel::ModelMLeaders, &DrawingModel::BlockMLeaders,            \
+      FixedRules<MLeaderRules>)                                                                    \
+    /* POINT: a line row drawn as a mark */                                                        \
+    X(Point, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,                   \
+      FixedRules<PointRules>)                                                                      \
+    /* XLINE and RAY: a line row from the base along the unit direction */                         \
+    X(Xline, TAcadLineBlk, &DrawingModel::ModelLines, &DrawingModel::BlockLines,                   \
+      FixedRules<XlineRules>)                                                                      \
+    /* TOLERANCE: a text of its frames */                                                          \
+    X(Tolerance, TTextBlk, &DrawingModel::ModelTexts, &DrawingModel::BlockTexts,                   \
+      FixedRules<ToleranceRules>)                                                                  \
+    /* ATTDEF outside blocks: a text of its tag; inside a block it is the */                       \
+    /* template of its references' ATTRIBs and not drawn */                                        \
+    X(Attdef, TTextBlk, &DrawingModel::ModelTexts, nullptr, FixedRules<AttdefRules>)               \
+    /* IMAGE, WIPEOUT and the underlays: read into one row of the reader, */                       \
+    /* they leave it as the lines of their frame (no table of their own) */                        \
+    X(Frame, TFrameBlk, nullptr, &DrawingModel::BlockLines, ImageOrUnderlayRules)                  \
+    /* ACAD_TABLE: a reference to its anonymous block; like INSERT inside a block */               \
+    X(Table, TInsertBlk, &DrawingModel::ModelInserts, nullptr, FixedRules<TableRules>)
+
 enum class EntityKind : std::uint8_t {
-    Line,
-    Circle,
-    Arc,
-    LwPolyline,
-    Polyline,
-    Text,
-    Insert,
-    Face,
-    Ellipse,
-    Solid,
-    Leader,
-    Spline,
-    Dimension,
-    // Read only when every visible kind is (KindScope::All):
-    Hatch,      // HATCH: its boundary paths
-    MLine,      // MLINE: each element's segments
-    MLeader,    // MULTILEADER: its leader lines and its text
-    Point,      // POINT: a line row drawn as a mark
-    Xline,      // XLINE and RAY: a line row from the base along the unit direction
-    Tolerance,  // TOLERANCE: a text of its frames
-    Attdef,     // ATTDEF outside blocks: a text of its tag
-    Frame,      // IMAGE, WIPEOUT and the underlays: the lines of their frame
-    Table,      // ACAD_TABLE: a reference to its anonymous block
+#define SELVANE_KIND_NAME(KIND, ...) KIND,
+    SELVANE_ENTITY_KINDS(SELVANE_KIND_NAME)
+#undef SELVANE_KIND_NAME
 };
-inline constexpr int kEntityKindCount = 22;
+#define SELVANE_ONE_KIND(...) +1
+inline constexpr int kEntityKindCount = 0 SELVANE_ENTITY_KINDS(SELVANE_ONE_KIND);
+#undef SELVANE_ONE_KIND
 
 struct EntityName {
     std::string_view name;
@@ -90,6 +130,17 @@ inline constexpr EntityName kEntityNames[] = {
     {"DWFUNDERLAY", EntityKind::Frame, KindScope::All},
     {"ACAD_TABLE", EntityKind::Table, KindScope::All},
 };
+
+// A kind that no name starts would never be read.
+constexpr bool EveryKindHasAName() {
+    for (int k = 0; k < kEntityKindCount; ++k) {
+        bool named = false;
+        for (const EntityName& e : kEntityNames) named = named || static_cast<int>(e.kind) == k;
+        if (!named) return false;
+    }
+    return true;
+}
+static_assert(EveryKindHasAName(), "every entity kind needs a row in kEntityNames");
 
 // Whether the reader reads a kind in the given scope. The only answer to
 // that question: what it does not find is counted as left out.
