@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <cstdio>
@@ -43,11 +45,26 @@ QString CaseFreeGlob(const QString& pattern) {
 
 }  // namespace
 
+int MessageBoxLeastWidth(const QString& caption, const QFont& font) {
+    // Title bars write larger than the box's own text and hold an icon and
+    // three buttons beside it.
+    QFont title = font;
+    title.setPointSizeF(title.pointSizeF() * kTitleFontScale);
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption) + kTitleBarReserve;
+}
+
 void QtUserPrompts::MessageBox(const QString& caption, const QString& text, BoxIcon icon) {
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // the texts break lines with CR
     QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     caption, shown, QMessageBox::Ok, parent_);
+    // A short message makes a narrow box, whose title the window manager
+    // then cuts ("比…果"): the box keeps room for its caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(MessageBoxLeastWidth(caption, box.font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QWidget;
 
 namespace selvane {
@@ -35,6 +36,12 @@ class UserPrompts {
 };
 
 // The real dialogs: QMessageBox and QFileDialog, owned by parent.
+// The least width of a message box with this caption, so that a window
+// manager's title bar need not cut the caption.
+inline constexpr double kTitleFontScale = 1.5;
+inline constexpr int kTitleBarReserve = 160;
+int MessageBoxLeastWidth(const QString& caption, const QFont& font);
+
 class QtUserPrompts : public UserPrompts {
   public:
     explicit QtUserPrompts(QWidget* parent) : parent_(parent) {}

@@ -8,14 +8,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
 
 #include "app/window/form.h"
+#include "app/window/prompts.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -82,6 +85,7 @@ class LayoutTest : public QObject {
     void controlsNeitherOverlapNorCutTheirTexts();
     void tabOrderIsKept();
     void decimalPointIsNoComma();
+    void messageBoxLeavesRoomForItsCaption();
 };
 
 void LayoutTest::opensAtAShareOfTheScreen_data() {
@@ -191,6 +195,29 @@ void LayoutTest::decimalPointIsNoComma() {
         QVERIFY2(InkBelowBaseline(font, QLatin1Char(',')) > 0, name);
         QVERIFY2(InkBelowBaseline(font, QLatin1Char('.')) == 0, name);
     }
+}
+
+// The comparison's short result ("図面１：5", "図面２：0") made a box so narrow
+// that a title bar cut its caption "比較結果" to "比…果".
+void LayoutTest::messageBoxLeavesRoomForItsCaption() {
+    QWidget parent;
+    parent.show();
+    QtUserPrompts prompts(&parent);
+    int width = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        width = box->width();
+        title = box->windowTitle();
+        box->accept();
+    });
+    prompts.MessageBox(QStringLiteral("比較結果"), QStringLiteral("図面１：5\r図面２：0"),
+                       BoxIcon::Information);
+    QCOMPARE(title, QString("比較結果"));
+    const int least = MessageBoxLeastWidth(title, parent.font());
+    QVERIFY(least > kTitleBarReserve);
+    QVERIFY2(width >= least, qPrintable(QString("%1 < %2").arg(width).arg(least)));
 }
 
 QTEST_MAIN(LayoutTest)
