@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 #include <ostream>
 
+#include "app/common/converter_run.h"
 #include "load/load_drawing.h"
 
 namespace selvane {
@@ -19,14 +19,19 @@ namespace selvane {
 QString ChooseConverter(const QString& commandLine, const QString& settingsFile,
                         const QString& programFolder);
 
-// Runs the converter with the seven arguments (a list, no shell), waits for it
-// without a time limit, and hands the copy to the loader whatever the exit
-// status. Messages (the converter cannot start, or ended without a copy; a
-// warning when it ended with a non-zero status or crashed but left a copy) go
-// to `err`; the converter's own messages reach standard error directly.
+// Runs the converter with the seven arguments (a list, no shell) into a
+// private temporary folder of each conversion's own, waits for it at most
+// timeoutSeconds, and hands the copy to the loader whatever the exit status.
+// A conversion's folder goes when the next conversion starts or the run ends
+// (signals included: see CleanUpConversionsOnSignals). Messages (the
+// converter cannot start, ended without a copy, or was stopped at the time
+// limit; a warning when it ended with a non-zero status or crashed but left a
+// copy) go to `err`, after what the converter itself said (kept within
+// kKeptConverterMessageBytes).
 class CliConverter {
   public:
-    CliConverter(QString exePath, std::ostream& err);
+    CliConverter(QString exePath, std::ostream& err,
+                 int timeoutSeconds = kDefaultConverterTimeoutSeconds);
     ConvertStep Step();
 
   private:
@@ -34,8 +39,8 @@ class CliConverter {
 
     QString exePath_;
     std::ostream& err_;
-    std::unique_ptr<QTemporaryDir> copies_;  // made at the first conversion
-    int runs_ = 0;
+    int timeoutSeconds_;
+    std::unique_ptr<Conversion> last_;  // the last conversion, whose copy is being read
 };
 
 }  // namespace selvane

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/cli/cli_text.h"
+#include "app/common/converter_run.h"
 #include "model/tolerance.h"
 
 namespace selvane {
@@ -101,6 +102,22 @@ const std::vector<OptionRule>& Rules() {
                  return false;
              }
              o.converter = v;
+             return true;
+         }},
+        // The help names the default.
+        {"converter-timeout", "SECONDS",
+         QT_TRANSLATE_NOOP("SelvaneDiff", "変換プログラムを止めるまでの秒数（既定: 300）"),
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             int seconds = 0;
+             char rest = 0;
+             if (std::sscanf(v.c_str(), "%d%c", &seconds, &rest) != 1 || seconds < 1 ||
+                 seconds > kMostConverterTimeoutSeconds) {
+                 error = FillIn(SelvaneDiff::tr("--converter-timeout には 1 から %1 までの秒数を"
+                                                "指定してください（\"%2\" は使えません）"),
+                                {std::to_string(kMostConverterTimeoutSeconds), v});
+                 return false;
+             }
+             o.converterTimeout = seconds;
              return true;
          }},
         {"lang", "ja|en",
@@ -229,6 +246,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
     options.drawing2 = files[1];
     return true;
 }
+
+static_assert(kDefaultConverterTimeoutSeconds == 300, "--converter-timeout's help names it");
 
 std::string CliUsage() {
     std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n";

@@ -1,7 +1,7 @@
 // The command line of selvane-diff:
 //   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH] [--overlay]]
-//                [--report FILE.html] [--converter PATH] [--lang ja|en]
-//                DRAWING1 DRAWING2
+//                [--report FILE.html] [--converter PATH] [--converter-timeout SECONDS] [--lang
+//                ja|en] DRAWING1 DRAWING2
 //   selvane-diff --help | --version
 //   selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE [NEW-PATH INFO]
 // The last form is git's external diff call (GIT_EXTERNAL_DIFF, a diff
@@ -28,7 +28,9 @@ struct CliOptions {
     bool overlay = false;   // the picture shows both drawings in one view
     std::string report;     // one HTML file with the picture and the differences, when named
     std::string converter;  // for DWG and binary DXF; else the window's, else the bundled one
-    std::string lang;       // "ja" or "en"; the program chooses the language before parsing
+    // Seconds the converter may take; else the settings file's, else the default.
+    std::optional<int> converterTimeout;
+    std::string lang;  // "ja" or "en"; the program chooses the language before parsing
     bool help = false;
     bool version = false;
     std::string drawing1;

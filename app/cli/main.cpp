@@ -15,6 +15,8 @@
 #include "app/cli/cli_text.h"
 #include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
+#include "app/common/converter_contract.h"
+#include "app/common/converter_run.h"
 #include "app/common/html_report.h"
 #include "app/common/settings_file.h"
 #include "app/common/ui_language.h"
@@ -76,7 +78,11 @@ int main(int argc, char** argv) {
         // No converter at all: such files are reported as needing one.
         const QString converterPath = selvane::ChooseConverter(
             QString::fromLocal8Bit(options.converter.c_str()), settings, programFolder);
-        selvane::CliConverter converter(converterPath, std::cerr);
+        selvane::CleanUpConversionsOnSignals();
+        // The command line beats the settings file.
+        const int timeout =
+            options.converterTimeout.value_or(selvane::SettingsConverterTimeout(settings));
+        selvane::CliConverter converter(converterPath, std::cerr, timeout);
         selvane::ConvertStep step;
         if (!converterPath.isEmpty()) step = converter.Step();
         const selvane::PictureWriter picture = [](const selvane::CompareSlots& slots,

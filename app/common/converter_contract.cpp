@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <iostream>
 
 #include "app/common/settings_table.h"
 
@@ -26,13 +25,6 @@ void StartConverter(QProcess& process, const QString& exePath, const QString& so
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QIODevice::ReadOnly);
-}
-
-QString PassOnConverterMessages(QProcess& process) {
-    const QByteArray messages = process.readAllStandardError();
-    std::cerr.write(messages.constData(), messages.size());
-    std::cerr.flush();
-    return FallbackReaderNote(messages);
 }
 
 QString FallbackReaderNote(const QByteArray& converterMessages) {
@@ -68,6 +60,12 @@ QString SettingsConverterPath(const QString& settingsFile) {
     if (!QFileInfo::exists(settingsFile)) return {};
     const QSettings ini(settingsFile, QSettings::IniFormat);
     return Read(ini, settings::kConverterPath);
+}
+
+int SettingsConverterTimeout(const QString& settingsFile) {
+    if (!QFileInfo::exists(settingsFile)) return settings::kConverterTimeout.fallback;
+    const QSettings ini(settingsFile, QSettings::IniFormat);
+    return Read(ini, settings::kConverterTimeout);
 }
 
 }  // namespace selvane

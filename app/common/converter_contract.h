@@ -12,17 +12,13 @@ namespace selvane {
 QStringList ConverterArguments(const QString& sourcePath, const QString& outputFolder);
 
 // Starts exePath on sourcePath with those arguments, as a list (no shell),
-// with no console input and its output discarded. Its messages are kept for
-// PassOnConverterMessages.
+// with no console input and its output discarded. Its messages are left on
+// its standard error channel (see Conversion::Run).
 void StartConverter(QProcess& process, const QString& exePath, const QString& sourcePath,
                     const QString& outputFolder);
 
-// Writes what the ended converter said to our standard error, and returns its
-// note that a DWG was read by the fallback reader (empty when the first
-// reader, or no DWG reader, made the copy).
-QString PassOnConverterMessages(QProcess& process);
-
-// The fallback reader's note among the converter's messages: the text after
+// The note that a DWG was read by the fallback reader (empty when the first
+// reader, or no DWG reader, made the copy), among the converter's messages: the text after
 // "selvane-convert: warning: " on the line that says "read by the fallback reader".
 QString FallbackReaderNote(const QByteArray& converterMessages);
 
@@ -36,5 +32,8 @@ QString BundledConverterPath(const QString& programFolder);
 
 // "Teigha"/"ExePath" of a settings file; empty when the file or key is missing.
 QString SettingsConverterPath(const QString& settingsFile);
+// "Teigha"/"TimeoutSeconds" of a settings file: the seconds the converter may
+// take; the default when the file or a readable value is missing.
+int SettingsConverterTimeout(const QString& settingsFile);
 
 }  // namespace selvane

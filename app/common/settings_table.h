@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/common/converter_run.h"
 #include "model/tolerance.h"
 
 namespace selvane {
@@ -61,6 +62,8 @@ inline constexpr IntSetting kTop{"Form/Top", 0, -kMostWindowPixels, kMostWindowP
 inline constexpr IntSetting kWidth{"Form/Width", 0, 1, kMostWindowPixels};
 inline constexpr IntSetting kHeight{"Form/Height", 0, 1, kMostWindowPixels};
 inline constexpr TextSetting kConverterPath{"Teigha/ExePath"};
+inline constexpr IntSetting kConverterTimeout{
+    "Teigha/TimeoutSeconds", kDefaultConverterTimeoutSeconds, 1, kMostConverterTimeoutSeconds};
 inline constexpr DecimalSetting kTolerance{"Param/g_faz", kDefaultTolerance};
 inline constexpr FlagSetting kAllKinds{"Param/AllKinds", false};
 inline constexpr FlagSetting kOverlay{"Param/Overlay", false};

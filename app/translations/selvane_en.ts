@@ -66,6 +66,22 @@
         <source>変換できませんでした（終了コード %1）</source>
         <translation>Could not convert (exit code %1)</translation>
     </message>
+    <message>
+        <source>変換プログラムが %1 秒で終わらなかったので止めました</source>
+        <translation>The converter did not finish within %1 seconds and was stopped</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>：DWG の読み込みでメモリーが足りなくなりました（アドレス空間の上限 %1 MiB）</source>
+        <translation>: the DWG reader ran out of memory (address space limited to %1 MiB)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
 </context>
 <context>
     <name>DwgToDxf</name>
@@ -121,10 +137,6 @@
     <message>
         <source>変換したコピーのための一時フォルダーがありません: %1</source>
         <translation>no temporary folder for the converted copy: %1</translation>
-    </message>
-    <message>
-        <source>変換したコピーのためのフォルダーを作れません</source>
-        <translation>cannot make a folder for the converted copy</translation>
     </message>
     <message>
         <source>変換プログラム %1 を起動できません: %2</source>
@@ -459,6 +471,18 @@ exit with 0, as git needs.
     <message>
         <source>--png と --report に同じファイルは使えません</source>
         <translation>--png and --report cannot name the same file</translation>
+    </message>
+    <message>
+        <source>変換プログラムが %1 秒で終わらなかったので止めました</source>
+        <translation>the converter did not finish within %1 seconds and was stopped</translation>
+    </message>
+    <message>
+        <source>変換プログラムを止めるまでの秒数（既定: 300）</source>
+        <translation>seconds after which the converter is stopped (default: 300)</translation>
+    </message>
+    <message>
+        <source>--converter-timeout には 1 から %1 までの秒数を指定してください（&quot;%2&quot; は使えません）</source>
+        <translation>--converter-timeout needs a number of seconds from 1 to %1 (not &quot;%2&quot;)</translation>
     </message>
 </context>
 <context>

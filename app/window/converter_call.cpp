@@ -2,18 +2,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
-#include <vector>
+#include <iostream>
 
 namespace selvane {
 namespace {
-
-// A converter still running when the program closes is left to finish on its
-// own: its QProcess is never destroyed (that would kill it).
-std::vector<QProcess*>* abandoned = nullptr;
 
 struct BusyCursor {
     BusyCursor() {
@@ -28,37 +21,33 @@ struct BusyCursor {
 
 }  // namespace
 
-ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
-                          const QString& outputFolder, UserPrompts& prompts,
+ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath, bool dwgSource,
+                          Conversion& conversion, int timeoutSeconds, UserPrompts& prompts,
                           const std::function<bool()>& terminating) {
     ConverterOutcome outcome;
     BusyCursor cursor;
-    auto* process = new QProcess;
-    StartConverter(*process, exePath, dwgPath, outputFolder);
-    if (!process->waitForStarted(-1)) {
-        delete process;
+    const auto poll = [&terminating] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return terminating && terminating();
+    };
+    const ConverterRun run = conversion.Run(exePath, dwgPath, dwgSource, timeoutSeconds, poll, 1);
+    std::cerr.write(run.messages.constData(), run.messages.size());
+    std::cerr.flush();
+    if (run.end == ConverterEnd::NotStarted) {
         prompts.MessageBox(QCoreApplication::translate("DwgToDxf", "エラー"),
                            QCoreApplication::translate("DwgToDxf", "起動に失敗しました．"),
                            BoxIcon::Error);
         return outcome;
     }
     outcome.started = true;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        process->waitForFinished(1);  // the 1 ms pause, and the state read
-        if (process->state() == QProcess::NotRunning) break;
-        if (terminating && terminating()) break;
-    }
-    if (process->state() != QProcess::NotRunning) {
-        if (!abandoned) abandoned = new std::vector<QProcess*>;
-        abandoned->push_back(process);
-        return outcome;
-    }
-    outcome.finished = true;
-    outcome.crashed = process->exitStatus() == QProcess::CrashExit;
-    outcome.exitCode = outcome.crashed ? -1 : process->exitCode();
-    outcome.readerNote = PassOnConverterMessages(*process);
-    delete process;
+    outcome.timedOut = run.end == ConverterEnd::TimedOut;
+    outcome.finished = run.end == ConverterEnd::Finished || run.end == ConverterEnd::Crashed;
+    outcome.crashed = run.end == ConverterEnd::Crashed;
+    outcome.exitCode = run.exitCode;
+    outcome.copy = run.copy;
+    outcome.readerNote = FallbackReaderNote(run.messages);
+    outcome.reason = ConverterReason(run.messages);
+    outcome.warnings = ConverterWarnings(run.messages);
     return outcome;
 }
 

@@ -1,6 +1,6 @@
-// Running the outside DWG/DXF converter: seven arguments, a copy of the
-// drawing as text DXF in the output folder, and a wait that keeps the window
-// responsive.
+// Running the outside DWG/DXF converter from the window: seven arguments, a
+// copy of the drawing as text DXF in the conversion's private folder, a time
+// limit, and a wait that keeps the window responsive.
 #pragma once
 
 #include <QString>
@@ -8,25 +8,31 @@
 #include <functional>
 
 #include "app/common/converter_contract.h"
+#include "app/common/converter_run.h"
 #include "app/window/prompts.h"
 
 namespace selvane {
 
 struct ConverterOutcome {
     bool started = false;
-    bool finished = false;  // ended by itself (not left running at termination)
+    bool finished = false;  // ended by itself (not stopped)
     bool crashed = false;
+    bool timedOut = false;  // stopped at the time limit
     int exitCode = 0;
-    QString readerNote;  // the converter's note when the fallback DWG reader made the copy
+    QString copy;          // the text DXF it wrote; empty when none (or when it was stopped)
+    QString readerNote;    // the converter's note when the fallback DWG reader made the copy
+    QString reason;        // its own reason for failing (its last line that is no warning)
+    QStringList warnings;  // its warnings, the fallback reader's note among them
 };
 
 // Starts exePath with the seven arguments as a list (no shell, no console
-// input) and waits for it, processing window messages every millisecond. No
-// time limit. When it cannot start: "起動に失敗しました．" under "エラー" and
-// started = false. When terminating() turns true during the wait, the wait
-// ends and the converter is left running on its own.
-ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath,
-                          const QString& outputFolder, UserPrompts& prompts,
+// input) into the conversion's private folder and waits for it at most
+// timeoutSeconds, processing window messages every millisecond. When it
+// cannot start: "起動に失敗しました．" under "エラー" and started = false. When
+// terminating() turns true during the wait, the converter is ended. What it
+// said goes on to our standard error as well.
+ConverterOutcome DwgToDxf(const QString& exePath, const QString& dwgPath, bool dwgSource,
+                          Conversion& conversion, int timeoutSeconds, UserPrompts& prompts,
                           const std::function<bool()>& terminating);
 
 }  // namespace selvane

@@ -49,14 +49,12 @@ QString ReadOutcomeText(const LoadResult& result) {
     return {};
 }
 
+// The bundled converter's status when its DWG reader failed (or a crash, -1).
+constexpr int kDwgReaderFailedStatus = 5;
+
 // Shown after the file name when the block expansion failed part-way.
 constexpr char kBlocksIncompleteText[] = QT_TRANSLATE_NOOP(
     "DrawingLoader", " ブロック参照を展開しきれませんでした．展開できた分だけを表示します．");
-
-bool SameFile(const QString& a, const QString& b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
 
 }  // namespace
 
@@ -75,33 +73,39 @@ ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
     const QString converterPath = host_.ConverterPath();
     if (!ConverterAvailable(converterPath)) return ConvertAnswer::NotAvailable;
     const QString src = QString::fromStdString(source);
-    const QString copy = ConvertedCopyPath(src, paths_.outputFolder, dwgByName);
-    // A DXF-named file in the output folder itself would be its own copy:
-    // the converter must not write over the user's file.
-    if (SameFile(copy, src)) return ConvertAnswer::NotAvailable;
 
     host_.SetPanel(0, dwgByName ? tr("DWG->DXF変換中 ... ") : tr("DXF->DXF 変換中 ... "));
-    if (!QFileInfo::exists(copy)) {
-        const ConverterOutcome run = DwgToDxf(converterPath, src, paths_.outputFolder, *prompts_,
-                                              [this] { return host_.Terminating(); });
-        // Only a copy that appeared after its converter ended is ours to delete.
-        if (QFileInfo::exists(copy)) {
-            converted_ << copy;
-            readerNote_ = run.readerNote;
-        } else if (run.started && run.finished) {
-            converterFailed_ = true;
-            converterExit_ = run.exitCode;
-        }
-    }
+    // A fresh private folder for each conversion: no copy found lying
+    // anywhere, by name, is ever taken for this drawing's.
+    conversion_ = std::make_unique<Conversion>(QStringLiteral("selvane-XXXXXX"));
+    const ConverterOutcome run = DwgToDxf(converterPath, src, dwgByName, *conversion_,
+                                          SettingsConverterTimeout(paths_.settingsFile), *prompts_,
+                                          [this] { return host_.Terminating(); });
     host_.SetPanel(0, QString());
-    convertedPath = copy.toStdString();
-    return QFileInfo::exists(copy) ? ConvertAnswer::Converted : ConvertAnswer::Failed;
+    converterReason_ = run.reason;
+    converterWarnings_ = run.warnings;
+    converterWarnings_.removeAll(run.readerNote);
+    if (!run.copy.isEmpty()) {
+        readerNote_ = run.readerNote;
+        convertedPath = run.copy.toStdString();
+        return ConvertAnswer::Converted;
+    }
+    if (run.timedOut) {
+        converterTimedOut_ = SettingsConverterTimeout(paths_.settingsFile);
+    } else if (run.started && run.finished) {
+        converterFailed_ = true;
+        converterExit_ = run.exitCode;
+    }
+    return ConvertAnswer::Failed;
 }
 
 bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     const int slotNo = no == 1 ? 1 : 2;
     converterFailed_ = false;
     converterExit_ = 0;
+    converterTimedOut_ = 0;
+    converterReason_.clear();
+    converterWarnings_.clear();
     readerNote_.clear();
 
     LoadOptions options;
@@ -114,6 +118,8 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
 
     DrawingModel model;
     const LoadResult result = LoadModel(dxfname.toStdString(), model, options);
+    // The copy has been read: it and its folder go at once.
+    conversion_.reset();
     const QString readText = ReadOutcomeText(result);
     if (!readText.isEmpty())
         prompts_->MessageBox(QStringLiteral("DxfReport"), readText, BoxIcon::Information);
@@ -133,8 +139,12 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         // pair is never compared with what the slot held before.
         EmptySlot(slotNo);
         host_.PaintBlack(slotNo);
-        if (converterFailed_)
-            host_.SetPanel(0, tr("変換できませんでした（終了コード %1）").arg(converterExit_));
+        if (converterTimedOut_ > 0)
+            host_.SetPanel(
+                0,
+                tr("変換プログラムが %1 秒で終わらなかったので止めました").arg(converterTimedOut_));
+        else if (converterFailed_)
+            host_.SetPanel(0, ConverterFailureText());
         return false;
     }
 
@@ -180,7 +190,9 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     const auto milliseconds = static_cast<std::uint64_t>(result.milliseconds + clock.elapsed());
     host_.SetPanel(3, QString::fromStdString(SecondsText(milliseconds, 2)));
     // The copy may lack what only the first DWG reader reads: say who read it.
-    if (!readerNote_.isEmpty()) host_.SetPanel(0, readerNote_);
+    QStringList notes = converterWarnings_;
+    if (!readerNote_.isEmpty()) notes.prepend(readerNote_);
+    if (!notes.isEmpty()) host_.SetPanel(0, notes.join(tr("；")));
     return true;
 }
 
@@ -194,9 +206,20 @@ void DrawingLoader::EmptySlot(int slotNo) {
 }
 
 void DrawingLoader::DeleteTempDxf() {
-    for (const QString& copy : std::as_const(converted_))
-        if (QFileInfo::exists(copy)) QFile::remove(copy);
-    converted_.clear();
+    conversion_.reset();
+}
+
+QString DrawingLoader::ConverterFailureText() const {
+    const QString status = tr("変換できませんでした（終了コード %1）").arg(converterExit_);
+    // Under a limit of the address space a runtime's own words say nothing
+    // to the user; running out of memory is what happened.
+    const bool readerFailed = converterExit_ == kDwgReaderFailedStatus || converterExit_ == -1;
+    if (const long long limit = AddressSpaceLimitMiB(); limit > 0 && readerFailed)
+        return status + tr("：DWG の読み込みでメモリーが足りなくなりました"
+                           "（アドレス空間の上限 %1 MiB）")
+                            .arg(limit);
+    if (converterReason_.isEmpty()) return status;
+    return status + tr("：") + converterReason_;
 }
 
 }  // namespace selvane

@@ -1,6 +1,7 @@
 // Loading one picked drawing into a slot and a picture: the converter
 // decisions, reading and normalising, the view states, the rendering and the
-// load time (MakeDxfZoomer), and removing the converted copies (DeleteTempDxf).
+// load time (MakeDxfZoomer), and the converted copies, each in a private folder gone after its
+// read.
 #pragma once
 
 #include <QCoreApplication>
@@ -10,7 +11,9 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
+#include "app/common/converter_run.h"
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
 #include "load/load_drawing.h"
@@ -59,19 +62,23 @@ class DrawingLoader {
     bool MakeDxfZoomer(const QString& dxfname, int no);
     // Empties slot no; its view takes the other view's area.
     void EmptySlot(int no);
-    // Deletes the converted copies this loader made, nothing else.
+    // Deletes the private folder of a conversion still held (a load deletes
+    // its own copy once it has read it), nothing else.
     void DeleteTempDxf();
 
-    const QStringList& ConvertedFiles() const { return converted_; }
-    // Whether the last load's converter ran and left no copy, and its exit
-    // status (-1 when it crashed).
-    bool ConverterFailed() const { return converterFailed_; }
+    // Whether the last load's converter ran and left no copy (or was stopped
+    // at its time limit), and its exit status (-1 when it crashed).
+    bool ConverterFailed() const { return converterFailed_ || converterTimedOut_ > 0; }
     int ConverterExitCode() const { return converterExit_; }
+    // The last load's converter warnings (the fallback reader's note aside).
+    const QStringList& ConverterWarnings() const { return converterWarnings_; }
 
   private:
-    // The converter step of a load: runs the converter unless its copy is
-    // there already, and records a copy it made.
+    // The converter step of a load: runs the converter into a private
+    // folder of this conversion's own.
     ConvertAnswer Convert(const std::string& source, bool dwgByName, std::string& convertedPath);
+    // "変換できませんでした（終了コード n）" and why.
+    QString ConverterFailureText() const;
 
     CompareSlots& slots_;
     std::array<ViewState, 2>& views_;
@@ -79,9 +86,12 @@ class DrawingLoader {
     LoaderHost& host_;
     UserPrompts* prompts_;
     AppPaths paths_;
-    QStringList converted_;
+    std::unique_ptr<Conversion> conversion_;  // the one whose copy is being read
     bool converterFailed_ = false;
     int converterExit_ = 0;
+    int converterTimedOut_ = 0;  // the time limit that stopped the last converter
+    QString converterReason_;
+    QStringList converterWarnings_;
     QString readerNote_;  // the last load's fallback DWG reader note, shown in panel 0
 };
 

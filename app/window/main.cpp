@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/converter_run.h"
 #include "app/common/output_file.h"
 #include "app/common/ui_language.h"
 #include "app/window/form.h"
@@ -90,6 +91,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // Ended by a signal, the window takes a running converter and its copy along.
+    selvane::CleanUpConversionsOnSignals();
     selvane::UseLanguage(language);
     parser.process(app);
     if (parser.isSet(lang) && !selvane::LanguageNamed(parser.value(lang).toStdString())) {

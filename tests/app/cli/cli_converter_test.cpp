@@ -4,12 +4,16 @@
 #include "app/cli/cli_converter.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <iostream>
 #include <map>
 #include <string>
@@ -36,6 +40,17 @@ const char kFakeConverter[] = R"(#!/bin/sh
 here=$(dirname "$0")
 printf '%s\n' "$@" > "$here/args.txt"
 [ -f "$here/fail" ] && { echo "fake: broken input" >&2; exit 5; }
+if [ -f "$here/hang" ]; then
+  # Half a copy, then a child that waits: neither may outlive the run.
+  echo "0" > "$2/plan.dxf"
+  sleep 600 &
+  echo "$$ $!" > "$here/pids"
+  wait
+fi
+if [ -f "$here/flood" ]; then
+  head -c 20000000 /dev/zero | tr '\0' 'x' >&2
+  echo "fake: the last line" >&2
+fi
 name=$7
 case "$name" in *.dwg|*.DWG) name="${name%.*}.dxf" ;; esac
 cp "$here/payload.dxf" "$2/$name"
@@ -104,7 +119,7 @@ TEST_F(Converting, CopiesAreComparedAndGoAwayWithTheRun) {
     QTemporaryDir other;
     const QString sameName = Write(other.path(), "plan.dwg", QByteArray("AC1032\0\0\0\0", 10));
     EXPECT_EQ(Diff({"--converter", fake_, dwg_, sameName}).exitCode, 0);
-    EXPECT_TRUE(Arguments()[1].endsWith("/2"));
+    EXPECT_TRUE(Arguments()[1].startsWith(tmp_.path() + "/selvane-diff-"));
     ExpectNothingWritten();
 }
 
@@ -140,6 +155,113 @@ TEST_F(Converting, ACopyLeftByAFailingConverterIsComparedWithAWarning) {
         "plan.dwg: warning: the converter ended with status 1; its DXF copy is compared"))
         << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("no DXF copy")) << r.err.toStdString();
+    ExpectNothingWritten();
+}
+
+// Whether every process the hanging fake started has ended (a SIGKILL takes
+// a moment to land).
+bool FakeProcessesEndedNow(const QString& pidsFile);
+bool FakeProcessesEnded(const QString& pidsFile) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!FakeProcessesEndedNow(pidsFile)) {
+        if (clock.elapsed() > 5000) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+bool FakeProcessesEndedNow(const QString& pidsFile) {
+    QFile f(pidsFile);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> pids = f.readAll().simplified().split(' ');
+    if (pids.size() != 2) return false;
+    for (const QByteArray& pid : pids) {
+        // A zombie still answers kill(0) until its parent reaps it.
+        QFile stat("/proc/" + QString::fromLatin1(pid) + "/stat");
+        if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ")) return false;
+    }
+    return true;
+}
+
+// A converter that never ends is stopped at the time limit (the option or
+// the setting), with every process it started, and its half-written copy is
+// neither read nor left behind.
+TEST_F(Converting, AHangingConverterIsStoppedAtTheTimeLimit) {
+    Write(tools_.path(), "hang", "");
+    QTemporaryDir install;
+    const QString copy = QDir(install.path()).filePath("selvane-diff");
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    QFile::setPermissions(copy, QFile::permissions(kProgram));
+    Write(install.path(), "selvane.ini",
+          "[Teigha]\nExePath=" + fake_.toUtf8() + "\nTimeoutSeconds=1\n");
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString program;
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"Option",
+         {"--converter", fake_, "--converter-timeout", "2", dwg_, drawing_},
+         kProgram,
+         "2 seconds"},
+        {"Setting", {dwg_, drawing_}, copy, "1 seconds"},
+        {"OptionBeatsSetting", {"--converter-timeout=2", dwg_, drawing_}, copy, "2 seconds"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const RunResult r = Diff(c.args, c.program);
+        EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err.toStdString();
+        EXPECT_LT(clock.elapsed(), 60000) << c.name;
+        EXPECT_TRUE(r.err.contains("plan.dwg: the converter did not finish within " +
+                                   QByteArray(c.limit) + " and was stopped"))
+            << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.name;
+        EXPECT_TRUE(FakeProcessesEnded(QDir(tools_.path()).filePath("pids"))) << c.name;
+        ExpectNothingWritten();
+    }
+    const RunResult bad = Diff({"--converter-timeout", "0", dwg_, drawing_});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("--converter-timeout")) << bad.err.toStdString();
+}
+
+// Ended by a signal while the converter runs, selvane-diff ends the converter
+// with all it started and leaves no folder behind.
+TEST_F(Converting, ASignalEndsTheConverterAndRemovesTheCopies) {
+    Write(tools_.path(), "hang", "");
+    const QString pids = QDir(tools_.path()).filePath("pids");
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        QFile::remove(pids);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config_.path());
+        env.insert("TMPDIR", tmp_.path());
+        p.setProcessEnvironment(env);
+        p.start(kProgram, {"--converter", fake_, dwg_, drawing_});
+        ASSERT_TRUE(p.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(pids) && clock.elapsed() < 30000) QThread::msleep(20);
+        ASSERT_TRUE(QFileInfo::exists(pids)) << "the converter never ran";
+        QThread::msleep(100);  // the pids file is written through
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(30000)) << sig;
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << sig;  // ended by the signal
+        EXPECT_TRUE(FakeProcessesEnded(pids)) << sig;
+        ExpectNothingWritten();
+    }
+}
+
+// A converter that floods its standard error costs a bounded record: its
+// first and last lines are passed on, the middle is counted.
+TEST_F(Converting, AFloodOfConverterMessagesIsKeptShort) {
+    Write(tools_.path(), "flood", "");
+    const RunResult r = Diff({"--converter", fake_, dwg_, drawing_});
+    EXPECT_EQ(r.exitCode, 0) << r.err.left(300).toStdString();
+    EXPECT_LT(r.err.size(), 2 * selvane::kKeptConverterMessageBytes);
+    EXPECT_TRUE(r.err.contains("bytes left out")) << r.err.right(300).toStdString();
+    EXPECT_TRUE(r.err.contains("fake: the last line"));
     ExpectNothingWritten();
 }
 

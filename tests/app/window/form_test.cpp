@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -129,7 +130,9 @@ class FormTest : public QObject {
     void countersWrapAroundInBothDirections();
     void selectingAKindWithoutDifferencesShowsZero();
     void dwgGoesThroughTheConverterAndItsCopyIsDeleted();
-    void convertedCopyPresentIsReadWithoutConverting();
+    void aCopyLyingThereIsNeverTakenForTheConversion();
+    void hangingConverterIsStoppedAtTheTimeLimit();
+    void converterMessagesAreShown();
     void userFileInTheProgramFolderIsNeverDeleted();
     void converterWithoutCopyShowsItsExitStatus();
     void dwgThroughTheBundledConverterShowsItsPicture();
@@ -417,30 +420,84 @@ void FormTest::dwgGoesThroughTheConverterAndItsCopyIsDeleted() {
     const QString dwg = rig.File("plans/plan.DWG", DrawingA());
     rig.Pick(1, dwg);
     const QStringList args = QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(args, (QStringList{rig.dir.filePath("plans"), QDir::cleanPath(rig.paths.outputFolder),
-                                "ACAD2000", "DXF", "0", "0", "plan.DWG"}));
+    QCOMPARE(args.size(), 7);
+    QCOMPARE(args.mid(2), (QStringList{"ACAD2000", "DXF", "0", "0", "plan.DWG"}));
+    QCOMPARE(args[0], rig.dir.filePath("plans"));
+    // A private folder of this conversion's own ...
+    QVERIFY2(args[1].startsWith(QDir::tempPath() + "/selvane-"), qPrintable(args[1]));
     QCOMPARE(f.drawings.Drawing1.Lines.size(), size_t(1));
     QVERIFY(!AllBlack(PictureOf(Image1(f))));
-    // The copy was read and deleted; the user's file stays.
-    QVERIFY(!QFileInfo::exists(QDir(rig.paths.outputFolder).filePath("plan.dxf")));
+    // ... gone with the copy once it was read; the user's file stays.
+    QVERIFY(!QFileInfo::exists(args[1]));
     QVERIFY(QFileInfo::exists(dwg));
     QVERIFY(f.PanelText(0).isEmpty());
     QVERIFY(rig.prompts.boxes.empty());
 }
 
-void FormTest::convertedCopyPresentIsReadWithoutConverting() {
+void FormTest::aCopyLyingThereIsNeverTakenForTheConversion() {
     Rig rig;
     TForm1& f = rig.Open();
     const QString record = rig.dir.filePath("args.txt");
     f.SetConverterPath(WriteFakeConverter(rig.dir.path(), record));
+    // A stale copy of another drawing under the name the copy would have,
+    // in the program's folder and in the temporary folder.
     const QString dwg = rig.File("plan.dwg", DrawingA());
-    WriteFile(QDir(rig.paths.outputFolder).filePath("plan.dxf"), DrawingB());
+    const QString stale[] = {QDir(rig.paths.outputFolder).filePath("plan.dxf"),
+                             QDir(QDir::tempPath()).filePath("plan.dxf")};
+    const bool tempHadOne = QFileInfo::exists(stale[1]);
+    for (const QString& file : stale)
+        if (!tempHadOne || file != stale[1]) WriteFile(file, DrawingB());
     QVERIFY(f.OpenDrawing(2, dwg));
-    QVERIFY(!QFileInfo::exists(record));  // not run
+    QVERIFY(QFileInfo::exists(record));  // converted afresh
     QCOMPARE(f.drawings.Drawing2.Lines.size(), size_t(1));
-    QCOMPARE(static_cast<double>(f.drawings.Drawing2.Lines[0].st.x), 5.0);  // the copy's line
+    QCOMPARE(static_cast<double>(f.drawings.Drawing2.Lines[0].st.x), 0.0);  // the DWG's own line
     // Not made by this load: not ours to delete.
-    QVERIFY(QFileInfo::exists(QDir(rig.paths.outputFolder).filePath("plan.dxf")));
+    QVERIFY(QFileInfo::exists(stale[0]));
+    if (!tempHadOne) QFile::remove(stale[1]);
+}
+
+// A converter that never ends is stopped at the settings file's time limit,
+// with what it started, and the slot is marked failed.
+void FormTest::hangingConverterIsStoppedAtTheTimeLimit() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    WriteFile(rig.paths.settingsFile, "[Teigha]\nTimeoutSeconds=1\n");
+    const QString conv = rig.File("hang", "#!/bin/sh\necho 0 > \"$2/plan.dxf\"\nsleep 30\n");
+    QFile::setPermissions(conv, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    f.SetConverterPath(conv);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!f.OpenDrawing(1, rig.File("plan.dwg", DrawingA())));
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(f.PanelText(0), QString("変換プログラムが 1 秒で終わらなかったので止めました"));
+    QCOMPARE(f.drawings.Drawing1.RowCount(), size_t(0));
+    QVERIFY(f.LoadFailed(1));
+}
+
+// What the converter said reaches the status bar: why it failed, and its
+// warnings about a copy it made.
+void FormTest::converterMessagesAreShown() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString fails =
+        rig.File("fails",
+                 "#!/bin/sh\necho 'selvane-convert: DWG version AC1009 (R12 or older) "
+                 "is not supported' >&2\nexit 4\n");
+    const QString warns =
+        rig.File("warns",
+                 "#!/bin/sh\ncp \"$1/$7\" \"$2/${7%.*}.dxf\"\n"
+                 "echo \"selvane-convert: warning: 9 damaged text value(s) cut short\" >&2\n");
+    for (const QString& exe : {fails, warns})
+        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString dwg = rig.File("plan.dwg", DrawingA());
+    f.SetConverterPath(fails);
+    QVERIFY(!f.OpenDrawing(1, dwg));
+    QCOMPARE(f.PanelText(0), QString("変換できませんでした（終了コード 4）：DWG version AC1009 "
+                                     "(R12 or older) is not supported"));
+    f.SetConverterPath(warns);
+    QVERIFY(f.OpenDrawing(1, dwg));
+    QCOMPARE(f.PanelText(0), QString("9 damaged text value(s) cut short"));
+    QVERIFY(rig.prompts.boxes.empty());
 }
 
 void FormTest::userFileInTheProgramFolderIsNeverDeleted() {
@@ -453,7 +510,9 @@ void FormTest::userFileInTheProgramFolderIsNeverDeleted() {
     const QString mine = QDir(rig.paths.outputFolder).filePath("mine.dxf");
     WriteFile(mine, "AC1015 and then binary data");
     rig.Pick(1, mine);
-    QVERIFY(!QFileInfo::exists(record));  // the converter never writes over it
+    // The converter writes into a folder of its own, never over the file.
+    const QStringList args = QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(args.size() == 7 && args[1] != QDir::cleanPath(rig.paths.outputFolder));
     QCOMPARE(ReadFile(mine), QByteArray("AC1015 and then binary data"));
     // An ordinary drawing in the program folder survives its pick too.
     const QString plain = QDir(rig.paths.outputFolder).filePath("plain.dxf");
@@ -496,11 +555,13 @@ void FormTest::dwgThroughTheBundledConverterShowsItsPicture() {
     if (bundled.isEmpty()) QSKIP("the bundled converter is not built");
     TForm1& f = rig.Open(bundled);
     rig.Pick(1, dwg);
-    QCOMPARE(f.PanelText(0), QString());
+    // The converter's warning about the copy is shown.
+    QCOMPARE(f.PanelText(0),
+             QString("4 damaged text value(s) cut short in the DWG reader's output"));
     QVERIFY(rig.prompts.boxes.empty());
     QVERIFY(f.drawings.Drawing1.RowCount() > 0);
     QVERIFY(!AllBlack(PictureOf(Image1(f))));
-    // The copy went into the program's own folder and is gone again.
+    // No copy is left in the program's own folder.
     QVERIFY(QDir(rig.paths.outputFolder).entryList({"*.dxf"}, QDir::Files).isEmpty());
 }
 

@@ -40,7 +40,7 @@ class UnitsTest : public QObject {
     void fakeConverterRecordsArgumentsAndWritesTheCopy();
     void converterThatCannotStartIsReported();
     void converterExitCodeIsReturned();
-    void terminatingEndsTheWaitAndLeavesTheConverterRunning();
+    void terminatingOrTheTimeLimitEndsTheConverter();
 };
 
 void UnitsTest::missingSettingsCentreTheWindow() {
@@ -310,16 +310,25 @@ void UnitsTest::fakeConverterRecordsArgumentsAndWritesTheCopy() {
     const QString record = tools.filePath("args.txt");
     const QString conv = WriteFakeConverter(tools.path(), record);
     ScriptedPrompts prompts;
-    const ConverterOutcome r = DwgToDxf(conv, source, out.path(), prompts, {});
-    QVERIFY(r.started);
-    QVERIFY(r.finished);
-    QCOMPARE(r.exitCode, 0);
-    QVERIFY(prompts.boxes.empty());
-    const QStringList got = QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(got, ConverterArguments(source, out.path()));
-    QCOMPARE(got.size(), 7);
-    QCOMPARE(got[6], QString("a b;$(x).dwg"));
-    QCOMPARE(ReadFile(out.filePath("a b;$(x).dxf")), SmallDxf());
+    QString folder;
+    {
+        Conversion conversion(QStringLiteral("selvane-test-XXXXXX"));
+        const ConverterOutcome r = DwgToDxf(conv, source, true, conversion, 0, prompts, {});
+        QVERIFY(r.started);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(prompts.boxes.empty());
+        folder = conversion.Folder();
+        QVERIFY(folder.startsWith(QDir::tempPath() + "/selvane-test-"));
+        const QStringList got = QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(got, ConverterArguments(source, folder));
+        QCOMPARE(got.size(), 7);
+        QCOMPARE(got[6], QString("a b;$(x).dwg"));
+        QCOMPARE(r.copy, QDir(folder).filePath("a b;$(x).dxf"));
+        QCOMPARE(ReadFile(r.copy), SmallDxf());
+    }
+    // The folder goes with its conversion.
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void UnitsTest::converterThatCannotStartIsReported() {
@@ -329,7 +338,9 @@ void UnitsTest::converterThatCannotStartIsReported() {
     QFile::setPermissions(notExecutable, QFile::ReadOwner | QFile::WriteOwner);
     for (const QString& exe : {notExecutable, dir.filePath("missing")}) {
         ScriptedPrompts prompts;
-        const ConverterOutcome r = DwgToDxf(exe, dir.filePath("a.dwg"), dir.path(), prompts, {});
+        Conversion conversion(QStringLiteral("selvane-test-XXXXXX"));
+        const ConverterOutcome r =
+            DwgToDxf(exe, dir.filePath("a.dwg"), true, conversion, 0, prompts, {});
         QVERIFY(!r.started);
         QCOMPARE(prompts.boxes.size(), size_t(1));
         QCOMPARE(prompts.boxes[0].caption, QString("エラー"));
@@ -342,30 +353,41 @@ void UnitsTest::converterExitCodeIsReturned() {
     QTemporaryDir dir;
     const QString conv = WriteFakeConverter(dir.path(), dir.filePath("args"), 4);
     ScriptedPrompts prompts;
-    const ConverterOutcome r = DwgToDxf(conv, dir.filePath("a.dwg"), dir.path(), prompts, {});
+    Conversion conversion(QStringLiteral("selvane-test-XXXXXX"));
+    const ConverterOutcome r =
+        DwgToDxf(conv, dir.filePath("a.dwg"), true, conversion, 0, prompts, {});
     QVERIFY(r.started && r.finished);
     QCOMPARE(r.exitCode, 4);
-    QVERIFY(!QFileInfo::exists(dir.filePath("a.dxf")));
+    QVERIFY(r.copy.isEmpty());
 }
 
-void UnitsTest::terminatingEndsTheWaitAndLeavesTheConverterRunning() {
+void UnitsTest::terminatingOrTheTimeLimitEndsTheConverter() {
     QTemporaryDir dir;
     const QString marker = dir.filePath("done");
     const QString conv = dir.filePath("slow");
-    QVERIFY(
-        WriteFile(conv, QStringLiteral("#!/bin/sh\nsleep 1\ntouch '%1'\n").arg(marker).toUtf8()));
+    // Its child writes the marker: the whole process group must go.
+    QVERIFY(WriteFile(conv, QStringLiteral("#!/bin/sh\n(sleep 2; touch '%1') &\nsleep 3\n"
+                                           "echo 0 > \"$2/a.dxf\"\n")
+                                .arg(marker)
+                                .toUtf8()));
     QFile::setPermissions(conv, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ScriptedPrompts prompts;
-    int polls = 0;
-    QElapsedTimer clock;
-    clock.start();
-    const ConverterOutcome r =
-        DwgToDxf(conv, dir.filePath("a.dwg"), dir.path(), prompts, [&] { return ++polls > 5; });
-    QVERIFY(r.started);
-    QVERIFY(!r.finished);
-    QVERIFY(clock.elapsed() < 900);
-    // The converter was not stopped: it finishes on its own.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+    for (const bool closing : {true, false}) {
+        ScriptedPrompts prompts;
+        int polls = 0;
+        QElapsedTimer clock;
+        clock.start();
+        Conversion conversion(QStringLiteral("selvane-test-XXXXXX"));
+        const ConverterOutcome r =
+            DwgToDxf(conv, dir.filePath("a.dwg"), true, conversion, closing ? 0 : 1, prompts,
+                     [&] { return closing && ++polls > 5; });
+        QVERIFY(r.started);
+        QVERIFY(!r.finished);
+        QCOMPARE(r.timedOut, !closing);
+        QVERIFY(r.copy.isEmpty());
+        QVERIFY(clock.elapsed() < (closing ? 1500 : 2500));
+        QTest::qWait(3000);
+        QVERIFY2(!QFileInfo::exists(marker), "the converter's child outlived it");
+    }
 }
 
 QTEST_MAIN(UnitsTest)
