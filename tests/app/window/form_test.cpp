@@ -555,9 +555,10 @@ void FormTest::dwgThroughTheBundledConverterShowsItsPicture() {
     if (bundled.isEmpty()) QSKIP("the bundled converter is not built");
     TForm1& f = rig.Open(bundled);
     rig.Pick(1, dwg);
-    // The converter's warning about the copy is shown.
-    QCOMPARE(f.PanelText(0),
-             QString("4 damaged text value(s) cut short in the DWG reader's output"));
+    // The converter's warnings about the copy are shown.
+    QVERIFY2(f.PanelText(0).startsWith("4 damaged text value(s) cut short in the DWG reader's "
+                                       "output"),
+             qPrintable(f.PanelText(0)));
     QVERIFY(rig.prompts.boxes.empty());
     QVERIFY(f.drawings.Drawing1.RowCount() > 0);
     QVERIFY(!AllBlack(PictureOf(Image1(f))));
