@@ -117,6 +117,7 @@ void ViewController::ShowBoth(const ViewState& state, bool noCull) {
     views[1] = state;
     Redraw(1, state, noCull);
     Redraw(2, state, noCull);
+    ShowArea(1);
 }
 
 bool ViewController::ZoomBack() {
@@ -326,6 +327,7 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
     Redraw(v, state, noCull);
     Redraw(3 - v, state, noCull);
     views[2 - v] = state;
+    ShowArea(v);
 }
 
 void ViewController::WheelStep(int v, int x, int y, double factor) {

@@ -408,8 +408,8 @@ void LoadingTest::comparisonWithoutDifferencesDescribesNone() {
     QVERIFY(f.PanelText(0).isEmpty());
 }
 
-// Panel 1 gives the area's width and height; a wheel step changes the area
-// and the panel with it, before the pointer moves.
+// Panel 1 gives the area's width and height; a wheel step, a zoom key or a
+// band changes the area and the panel with it, before the pointer moves.
 void LoadingTest::wheelZoomShowsTheNewAreaAtOnce() {
     Rig rig;
     TForm1& f = rig.Open();
@@ -424,6 +424,19 @@ void LoadingTest::wheelZoomShowsTheNewAreaAtOnce() {
     QVERIFY(zoomed != fitted);
     MoveOver(Image2(f), at + QPoint(1, 1));
     QCOMPARE(f.PanelText(1), zoomed);
+
+    // The same for the zoom keys and a rubber-band zoom.
+    Action(f, "ZoomInAction")->trigger();
+    const QString keyed = f.PanelText(1);
+    QVERIFY(keyed != zoomed);
+    MoveOver(Image2(f), at);
+    QCOMPARE(f.PanelText(1), keyed);
+    f.Image2MouseDown(Qt::LeftButton, 10, 10);
+    f.Image2MouseUp(Qt::LeftButton, 40, 30);
+    const QString banded = f.PanelText(1);
+    QVERIFY(banded != keyed);
+    MoveOver(Image2(f), at);
+    QCOMPARE(f.PanelText(1), banded);
 }
 
 QTEST_MAIN(LoadingTest)
