@@ -1,11 +1,10 @@
 #include "app/qtcanvas/comparison_picture.h"
 
 #include <QFile>
-#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 
-#include "app/common/output_file.h"
+#include "app/qtcanvas/picture_file.h"
 #include "app/qtcanvas/qt_canvas.h"
 #include "render/renderer.h"
 #include "render/view.h"
@@ -97,17 +96,7 @@ bool WriteComparisonPicture(const CompareSlots& slots, QSize size, const std::st
                 std::to_string(size.height());
         return false;
     }
-    return WriteOutputFile(
-        QFile::decodeName(path.c_str()),
-        [&picture](QIODevice& device, std::string& why) {
-            QImageWriter writer(&device, "png");
-            if (writer.write(picture)) return true;
-            if (writer.error() == QImageWriter::UnsupportedFormatError ||
-                writer.error() == QImageWriter::InvalidImageError)
-                why = writer.errorString().toStdString();
-            return false;
-        },
-        error);
+    return WritePictureFile(picture, "png", QFile::decodeName(path.c_str()), error);
 }
 
 }  // namespace selvane

@@ -19,6 +19,7 @@
 #include "app/common/converter_run.h"
 #include "app/common/output_file.h"
 #include "app/common/ui_language.h"
+#include "app/qtcanvas/picture_file.h"
 #include "app/window/form.h"
 
 namespace {
@@ -142,17 +143,7 @@ int main(int argc, char* argv[]) {
             const QImage shot = form.grab().toImage();
             std::string why;
             // Written whole or not at all: a full disk keeps the old picture.
-            const bool saved = selvane::WriteOutputFile(
-                picture,
-                [&shot, &format](QIODevice& device, std::string& reason) {
-                    QImageWriter writer(&device, format);
-                    if (writer.write(shot)) return true;
-                    if (writer.error() == QImageWriter::UnsupportedFormatError ||
-                        writer.error() == QImageWriter::InvalidImageError)
-                        reason = writer.errorString().toStdString();
-                    return false;
-                },
-                why);
+            const bool saved = selvane::WritePictureFile(shot, format, picture, why);
             if (!saved)
                 std::fprintf(stderr, "selvane: cannot write %s: %s\n",
                              picture.toLocal8Bit().constData(), why.c_str());
