@@ -860,5 +860,119 @@ TEST(DrawOverlay, BeforeAComparisonEachRowKeepsItsOwnColour) {
     EXPECT_THAT(canvas.Log({"PenColor"}), ElementsAre("PenColor 255", "PenColor 65280"));
 }
 
+// ---- The highlight of the difference shown --------------------------------
+
+// Pens of the passes over the shown row, as "width colour", one per change.
+std::vector<std::string> Passes(const RecordingCanvas& canvas) {
+    std::vector<std::string> out;
+    long long width = 1, colour = 0;
+    for (const CanvasCall& call : canvas.calls) {
+        if (call.op == "PenWidth") width = call.args[0];
+        if (call.op == "PenColor") colour = call.args[0];
+        if (call.op != "LineTo" && call.op != "Arc" && call.op != "Rectangle") continue;
+        const std::string pen = std::to_string(width) + " " + std::to_string(colour);
+        if (out.empty() || out.back() != pen) out.push_back(pen);
+    }
+    return out;
+}
+
+DrawingSlot OneOfEach() {
+    DrawingSlot d;
+    d.Lines = {Line(-30, 0, 30, 10), Shaped(Line(5, 5, 6, 5), TLineShape::Ray)};
+    d.Circles = {Circle(10, -10, 8)};
+    d.Arcs = {Arc(-20, 10, 5, 0, 90)};
+    d.Texts = {TTextRow(Text(0, 0, "AB"))};
+    return d;
+}
+
+struct HighlightCase {
+    std::string name;
+    int kind;
+    std::size_t row;
+};
+
+class Highlight : public ::testing::TestWithParam<HighlightCase> {};
+
+// Lines, rays, circles and arcs: a halo nine pixels wide, a black gap of
+// five, the row three wide in the given colour; pen width 1 after.
+TEST_P(Highlight, DrawsHaloGapAndRow) {
+    const HighlightCase& c = GetParam();
+    RecordingCanvas canvas;
+    DrawHighlighted(OneOfEach(), c.kind, c.row, {canvas, kW, kH, {}, kW, kH, 1}, 0x00FFFF);
+    EXPECT_THAT(Passes(canvas),
+                ElementsAre("9 " + std::to_string(kHighlightHaloColour), "5 0", "3 65535"));
+    EXPECT_EQ(canvas.PenWidth(), 1);
+    EXPECT_EQ(canvas.PenMode(), TPenMode::Copy);
+    TExtents box;
+    EXPECT_TRUE(RowBox(OneOfEach(), c.kind, c.row, box));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Highlight,
+                         ::testing::Values(HighlightCase{"line", kLineKind, 0},
+                                           HighlightCase{"ray", kLineKind, 1},
+                                           HighlightCase{"circle", kCircleKind, 0},
+                                           HighlightCase{"arc", kArcKind, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+// A text is framed: the halo's colour outside its box, its own colour just
+// around it, both with a clear brush.
+TEST(DrawHighlighted, FramesAText) {
+    RecordingCanvas canvas;
+    const DrawingSlot d = OneOfEach();
+    DrawHighlighted(d, kTextKind, 0, {canvas, kW, kH, {}, kW, kH, 1}, 0x0000FF);
+    EXPECT_THAT(Passes(canvas), ElementsAre("3 " + std::to_string(kHighlightHaloColour), "1 255"));
+    const TBox box = TextBox(d.Texts[0]);
+    const TPixel a = WorldToPixel(box.min, kCentrePixel, 1),
+                 b = WorldToPixel(box.max, kCentrePixel, 1);
+    const int left = std::min(a.X, b.X), top = std::min(a.Y, b.Y), right = std::max(a.X, b.X),
+              bottom = std::max(a.Y, b.Y);
+    const auto rect = [](int x1, int y1, int x2, int y2) {
+        return "Rectangle " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+               std::to_string(x2) + " " + std::to_string(y2);
+    };
+    EXPECT_THAT(canvas.Log({"Rectangle"}),
+                ElementsAre(rect(left - 5, top - 5, right + 6, bottom + 6),
+                            rect(left - 2, top - 2, right + 3, bottom + 3)));
+    EXPECT_EQ(canvas.BrushStyle(), TBrushStyle::Clear);
+}
+
+// A row the table does not hold, or a kind that is none, draws and frames nothing.
+TEST(DrawHighlighted, RowOutsideTheTableDrawsNothing) {
+    for (const auto& [kind, row] :
+         {std::pair{int(kLineKind), std::size_t(2)}, std::pair{int(kTextKind), std::size_t(1)},
+          std::pair{7, std::size_t(0)}}) {
+        RecordingCanvas canvas;
+        DrawHighlighted(OneOfEach(), kind, row, {canvas, kW, kH, {}, kW, kH, 1}, 0x0000FF);
+        EXPECT_THAT(DrawOps(canvas), IsEmpty());
+        EXPECT_THAT(canvas.Log({"Rectangle"}), IsEmpty());
+        TExtents box;
+        EXPECT_FALSE(RowBox(OneOfEach(), kind, row, box));
+    }
+}
+
+// The boxes zoom to the difference frames: each kind's own.
+TEST(RowBox, IsThePrimitivesBox) {
+    const DrawingSlot d = OneOfEach();
+    TExtents box;
+    ASSERT_TRUE(RowBox(d, kLineKind, 0, box));
+    EXPECT_EQ(box.min.x, -30);
+    EXPECT_EQ(box.max.y, 10);
+    ASSERT_TRUE(RowBox(d, kLineKind, 1, box));  // a ray: its base point
+    EXPECT_EQ(box.min.x, 5);
+    EXPECT_EQ(box.max.x, 5);
+    ASSERT_TRUE(RowBox(d, kCircleKind, 0, box));
+    EXPECT_EQ(box.min.x, 2);
+    EXPECT_EQ(box.max.y, -2);
+    ASSERT_TRUE(RowBox(d, kArcKind, 0, box));  // the quarter from 0 to 90 degrees
+    EXPECT_NEAR(static_cast<double>(box.min.x), -20, 1e-9);
+    EXPECT_NEAR(static_cast<double>(box.max.x), -15, 1e-9);
+    EXPECT_NEAR(static_cast<double>(box.min.y), 10, 1e-9);
+    EXPECT_NEAR(static_cast<double>(box.max.y), 15, 1e-9);
+    ASSERT_TRUE(RowBox(d, kTextKind, 0, box));
+    const TBox text = TextBox(d.Texts[0]);
+    EXPECT_EQ(box.min.x, text.min.x);
+    EXPECT_EQ(box.max.y, text.max.y);
+}
+
 }  // namespace
 }  // namespace selvane
