@@ -62,13 +62,4 @@ double SettingsTolerance(const QString& settingsFile, double fallback, std::stri
     return fallback;
 }
 
-bool ParseToleranceSetting(const QVariant& stored, double& value) {
-    const std::optional<QString> text = StoredText(stored);
-    if (!text) return false;
-    const std::optional<double> parsed = ParseTolerance(text->toStdString());
-    if (!parsed) return false;
-    value = *parsed;
-    return true;
-}
-
 }  // namespace selvane

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <string>
 
 #include "app/common/settings_table.h"
@@ -35,10 +34,5 @@ SettingsLocation LocateSettings(const QString& programFolder,
 double SettingsTolerance(const QString& settingsFile,
                          double fallback = settings::kTolerance.fallback,
                          std::string* problem = nullptr);
-
-// A tolerance value as QSettings gives it back, by the window and by
-// selvane-diff alike: the stored form, or the same with a decimal comma, as
-// earlier versions wrote it in number formats that have one ("0,5").
-bool ParseToleranceSetting(const QVariant& stored, double& value);
 
 }  // namespace selvane

@@ -534,9 +534,11 @@ TEST(SettingsFile, ToleranceSettingForms) {
         {"Missing", QVariant(), false, 0},
     };
     for (const Case& c : cases) {
-        double value = -99;
-        EXPECT_EQ(ParseToleranceSetting(c.stored, value), c.ok) << c.name;
-        EXPECT_EQ(value, c.ok ? c.value : -99) << c.name;
+        const std::optional<QString> text = StoredText(c.stored);
+        const std::optional<double> value =
+            text ? ParseTolerance(text->toStdString()) : std::nullopt;
+        EXPECT_EQ(value.has_value(), c.ok) << c.name;
+        EXPECT_EQ(value.value_or(-99), c.ok ? c.value : -99) << c.name;
     }
 }
 
@@ -548,9 +550,9 @@ TEST(SettingsFile, ToleranceIsStoredWithADecimalPoint) {
         {1e-7, "1e-07"}, {12345.5, "12345.5"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(FormatToleranceForFile(value), QString(text)) << text;
-        double back = 0;
-        EXPECT_TRUE(ParseToleranceSetting(FormatToleranceForFile(value), back)) << text;
-        EXPECT_EQ(back, QString(text).toDouble()) << text;
+        EXPECT_EQ(ParseTolerance(FormatToleranceForFile(value).toStdString()),
+                  QString(text).toDouble())
+            << text;
     }
 }
 
