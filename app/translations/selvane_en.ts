@@ -39,6 +39,18 @@
         <source>許容値 &quot;%1&quot; は数ではないため，%2 で比較しました</source>
         <translation>The tolerance &quot;%1&quot; is not a number: compared at %2</translation>
     </message>
+    <message>
+        <source>図面１の変換：</source>
+        <translation>Drawing 1 conversion: </translation>
+    </message>
+    <message>
+        <source>図面２の変換：</source>
+        <translation>Drawing 2 conversion: </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 <context>
     <name>DrawingLoader</name>

@@ -97,6 +97,12 @@ ToleranceReading CompareCommand::Run(const QString& toleranceText) {
             ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size(),
                        slots_.Drawing1.notCompared, slots_.Drawing2.notCompared, kinds1, kinds2);
         if (!tolerance.isNumber) result += QChar(13) + NotANumberLine(toleranceText);
+        const char* converted[] = {QT_TR_NOOP("図面１の変換："), QT_TR_NOOP("図面２の変換：")};
+        const QStringList* notes[] = {&converterNotes1, &converterNotes2};
+        for (int i = 0; i < 2; ++i) {
+            if (!notes[i]->isEmpty())
+                result += QChar(13) + tr(converted[i]) + notes[i]->join(tr("；"));
+        }
         host_.Inform(tr("比較結果"), result);
     }
     slots_.CompareRunning = false;

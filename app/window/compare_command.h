@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include "compare/engine.h"
 #include "model/coverage.h"
@@ -66,6 +67,10 @@ class CompareCommand : private CompareObserver {
     // The kinds each slot's drawing was read with.
     KindScope kinds1 = KindScope::Compared;
     KindScope kinds2 = KindScope::Compared;
+    // What each drawing's converter said of its copy (its warnings): the
+    // result message names them, since the copy may differ from the file.
+    QStringList converterNotes1;
+    QStringList converterNotes2;
 
   private:
     void ProgressStart(int max) override { host_.ProgressStart(max); }

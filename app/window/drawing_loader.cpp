@@ -190,9 +190,8 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     const auto milliseconds = static_cast<std::uint64_t>(result.milliseconds + clock.elapsed());
     host_.SetPanel(3, QString::fromStdString(SecondsText(milliseconds, 2)));
     // The copy may lack what only the first DWG reader reads: say who read it.
-    QStringList notes = converterWarnings_;
-    if (!readerNote_.isEmpty()) notes.prepend(readerNote_);
-    if (!notes.isEmpty()) host_.SetPanel(0, notes.join(tr("；")));
+    if (const QStringList notes = ConverterNotes(); !notes.isEmpty())
+        host_.SetPanel(0, notes.join(tr("；")));
     return true;
 }
 
@@ -207,6 +206,12 @@ void DrawingLoader::EmptySlot(int slotNo) {
 
 void DrawingLoader::DeleteTempDxf() {
     conversion_.reset();
+}
+
+QStringList DrawingLoader::ConverterNotes() const {
+    QStringList notes = converterWarnings_;
+    if (!readerNote_.isEmpty()) notes.prepend(readerNote_);
+    return notes;
 }
 
 QString DrawingLoader::ConverterFailureText() const {

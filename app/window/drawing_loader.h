@@ -70,8 +70,9 @@ class DrawingLoader {
     // at its time limit), and its exit status (-1 when it crashed).
     bool ConverterFailed() const { return converterFailed_ || converterTimedOut_ > 0; }
     int ConverterExitCode() const { return converterExit_; }
-    // The last load's converter warnings (the fallback reader's note aside).
-    const QStringList& ConverterWarnings() const { return converterWarnings_; }
+    // What the last load's converter said about the copy it made: the
+    // fallback reader's note, then its warnings.
+    QStringList ConverterNotes() const;
 
   private:
     // The converter step of a load: runs the converter into a private

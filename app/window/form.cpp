@@ -678,6 +678,7 @@ bool TForm1::LoadSlot(int slot, const QString& file) {
     loaded_[slot - 1] = ok ? file : QString();
     failed_[slot - 1] = !ok;
     loadedKinds_[slot - 1] = kinds;
+    converterNotes_[slot - 1] = ok ? loader_->ConverterNotes() : QStringList();
     changedOnDisk_[slot - 1] = false;
     (slot == 1 ? Image1 : Image2)->SetNotice(ok ? QString() : tr("読み込めませんでした"));
     // A conversion that produced nothing keeps its notice in panel 0.
@@ -888,6 +889,8 @@ void TForm1::Button1Click() {
     CompareCommand command(drawings, *compareHost_);
     command.kinds1 = loadedKinds_[0];
     command.kinds2 = loadedKinds_[1];
+    command.converterNotes1 = converterNotes_[0];
+    command.converterNotes2 = converterNotes_[1];
     const ToleranceReading tolerance = command.Run(Edit4->text());
     if (tolerance.isNumber) keptTolerance_ = tolerance.value;
 }

@@ -270,7 +270,8 @@ class TForm1 : public QWidget {
     std::array<QString, 2> loaded_;
     std::array<bool, 2> failed_{};
     std::array<KindScope, 2> loadedKinds_{};
-    int loading_ = 0;  // loading commands running (nested)
+    std::array<QStringList, 2> converterNotes_;  // what each slot's converter said of its copy
+    int loading_ = 0;                            // loading commands running (nested)
     QFileSystemWatcher* watcher_ = nullptr;
     std::array<bool, 2> changedOnDisk_{};
     bool terminating_ = false;

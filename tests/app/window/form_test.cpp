@@ -498,6 +498,33 @@ void FormTest::converterMessagesAreShown() {
     QVERIFY(f.OpenDrawing(1, dwg));
     QCOMPARE(f.PanelText(0), QString("9 damaged text value(s) cut short"));
     QVERIFY(rig.prompts.boxes.empty());
+    // ... and the comparison's result names them, under the drawing they concern.
+    QVERIFY(f.OpenDrawing(2, rig.File("b.dxf", DrawingB())));
+    Button1(f)->click();
+    QCOMPARE(rig.prompts.boxes.size(), size_t(1));
+    QCOMPARE(rig.prompts.boxes[0].caption, QString("比較結果"));
+    QVERIFY2(rig.prompts.boxes[0].text.endsWith(QString(QChar(13)) +
+                                                "図面１の変換：9 damaged text value(s) cut short"),
+             qPrintable(rig.prompts.boxes[0].text));
+
+    // Under a limit of the address space, the DWG reader's failure is named
+    // as running out of memory, not as the runtime's dump.
+    const QString dump = rig.File(
+        "dump", "#!/bin/sh\necho 'selvane-convert: ps.ioctl_tcgets){var termios=1}' >&2\nexit 5\n");
+    QFile::setPermissions(dump, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    f.SetConverterPath(dump);
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_AS, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = rlim_t{1} << 60;  // finite, yet no limit in practice
+    if (before.rlim_cur == RLIM_INFINITY) QCOMPARE(::setrlimit(RLIMIT_AS, &limited), 0);
+    const bool loaded = f.OpenDrawing(1, dwg);
+    const long long mib = AddressSpaceLimitMiB();
+    ::setrlimit(RLIMIT_AS, &before);
+    QVERIFY(!loaded);
+    QCOMPARE(f.PanelText(0), QString("変換できませんでした（終了コード 5）：DWG の読み込みで"
+                                     "メモリーが足りなくなりました（アドレス空間の上限 %1 MiB）")
+                                 .arg(mib));
 }
 
 void FormTest::userFileInTheProgramFolderIsNeverDeleted() {
