@@ -59,14 +59,16 @@ std::uint64_t CountLines(const std::uint8_t* data, std::size_t size) {
 
 struct Shape {
     ReadEnd end = ReadEnd::Complete;
+    bool betweenSections = false;
     std::uint64_t failedLine = 0;  // 2n - 1 of the failing pair, 0 when none
     std::array<std::size_t, 22> rows{};
     bool operator==(const Shape&) const = default;
 };
 
-Shape ShapeOf(const DrawingModel& m, ReadEnd end, std::uint64_t failedLine) {
+Shape ShapeOf(const DrawingModel& m, const ReadOutcome& outcome, std::uint64_t failedLine) {
     Shape s;
-    s.end = end;
+    s.end = outcome.end;
+    s.betweenSections = outcome.betweenSections;
     s.failedLine = failedLine;
     s.rows = {m.ViewTable.size(),        m.BlockTable.size(),
               m.BlockLines.size(),       m.BlockCircles.size(),
@@ -132,7 +134,7 @@ Shape ReadOnce(const std::string& path, const TextEncoding& encoding, std::uint6
     FUZZ_CHECK(progress.position_ == 0, "progress left at " + std::to_string(progress.position_));
     const std::uint64_t failed = CheckFailure(outcome, messages, lines, path);
     CheckReadModel(model);
-    return ShapeOf(model, outcome.end, failed);
+    return ShapeOf(model, outcome, failed);
 }
 
 }  // namespace
