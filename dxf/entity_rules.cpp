@@ -118,6 +118,8 @@ constexpr std::array kInsert = {
     Point(10, &I::base),        Custom<I>(41, InsertScale), Custom<I>(42, InsertScale),
     Custom<I>(43, InsertScale), Real(50, &I::rotate),       Int(60, &I::code60),
     Int(62, &I::color),         Int(66, &I::code66),        Int(67, &I::code67),
+    Int(70, &I::columns),       Int(71, &I::rows),          Real(44, &I::columnSpacing),
+    Real(45, &I::rowSpacing),
 };
 
 using F = TFaceBlk;

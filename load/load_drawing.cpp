@@ -178,6 +178,7 @@ LoadResult LoadModelUnguarded(const std::string& fileName, DrawingModel& model,
     result.blocksTooLarge = normalised.blocksTooLarge;
     result.blockCyclesCut = normalised.blockCyclesCut;
     result.firstCycleBlock = normalised.firstCycleBlock;
+    result.arrayCopiesLeftOut = normalised.arrayCopiesLeftOut;
     if (result.converted) {
         std::string head;
         if (ReadHead(loadPath, head)) AddConverterLosses(head, model.notCompared);

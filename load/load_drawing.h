@@ -110,6 +110,9 @@ struct LoadResult {
     // all-kinds scope), and the first such block.
     std::int64_t blockCyclesCut = 0;
     std::string firstCycleBlock;
+    // With blocks Partial: copies of block reference arrays left out because
+    // all of them would make more rows than a drawing may hold.
+    std::int64_t arrayCopiesLeftOut = 0;
     // The file actually read, or to be read when the load failed before: a
     // converted copy or the file itself.
     std::string loadPath;

@@ -113,12 +113,18 @@ struct TInsertBlk {
     double rotate = 0;  // 50, degrees
     TAcadPoint code210;
     std::string dimBlkName;  // block definition the reference was read in
+    // An array of copies (MINSERT): the spacings lie along the reference's
+    // own rotated axes and are not scaled.
+    double columnSpacing = 0;  // 44
+    double rowSpacing = 0;     // 45
     TColor PenColor = 0;
     int16 color = 0;
     int16 code66 = 0;
     int16 code67 = 0;
     int16 layindex = 0;
     int16 code60 = 0;
+    int16 columns = 1;  // 70
+    int16 rows = 1;     // 71
     TPenStyle PenStyle = TPenStyle::Solid;
 };
 

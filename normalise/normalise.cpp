@@ -10,6 +10,7 @@
 #include "normalise/curves.h"
 #include "normalise/deep_blocks.h"
 #include "normalise/extents.h"
+#include "normalise/insert_arrays.h"
 #include "normalise/left_out.h"
 #include "normalise/outlines.h"
 #include "normalise/polylines.h"
@@ -39,6 +40,10 @@ PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
 NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
     DrawingModel& m = model;
     NormaliseOutcome outcome;
+
+    // Every copy of an array is a reference of its own to all passes below.
+    outcome.arrayCopiesLeftOut = ExpandInsertArrays(m).copiesLeftOut;
+    if (outcome.arrayCopiesLeftOut > 0) outcome.blocks = BlockExpansion::Partial;
 
     // Hatches, multilines and multileaders (read only for KindScope::All)
     // first become entities of the tables below.

@@ -25,6 +25,9 @@ struct NormaliseOutcome {
     // References cut because they would place a block inside itself.
     std::int64_t blockCyclesCut = 0;
     std::string firstCycleBlock;
+    // Copies of block reference arrays left out because all of them would
+    // make more rows than a drawing may hold (each array keeps its first).
+    std::int64_t arrayCopiesLeftOut = 0;
 };
 
 // `scope` All resolves block references nested to any depth; Compared keeps

@@ -26,6 +26,11 @@ std::vector<std::string> LoadWarnings(const std::string& fileName, const LoadRes
             SelvaneDiff::tr("%1: ブロック定義の中で入れ子になったブロック参照を展開すると，"
                             "図面が持てる線の数を超えます．参照 2 段より深い入れ子は省きます"),
             {fileName}));
+    else if (result.arrayCopiesLeftOut > 0)
+        lines.push_back(FillIn(
+            SelvaneDiff::tr("%1: ブロック参照の配列の複写をすべて置くと，図面が持てる線の数を"
+                            "超えます．各配列の最初の 1 個だけを置きます（省いた複写 %2 個）"),
+            {fileName, std::to_string(result.arrayCopiesLeftOut)}));
     else if (result.blocks == BlockExpansion::Partial)
         lines.push_back(FillIn(SelvaneDiff::tr("%1: ブロック参照を展開しきれませんでした．"
                                                "展開できた分だけを比較します"),

@@ -496,6 +496,10 @@ exit with 0, as git needs.
         <source>--converter-timeout には 1 から %1 までの秒数を指定してください（&quot;%2&quot; は使えません）</source>
         <translation>--converter-timeout needs a number of seconds from 1 to %1 (not &quot;%2&quot;)</translation>
     </message>
+    <message>
+        <source>%1: ブロック参照の配列の複写をすべて置くと，図面が持てる線の数を超えます．各配列の最初の 1 個だけを置きます（省いた複写 %2 個）</source>
+        <translation>%1: placing every copy of the block reference arrays would make more lines than a drawing can hold; each array is placed once (%2 copies left out)</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

@@ -533,6 +533,36 @@ TEST_F(Program, LangOptionReachesTheLoadMessages) {
     }
 }
 
+// One placement of a block against a 3 x 3 array of it: the eight other
+// copies are differences in either scope; a bomb of copies is trouble, named.
+TEST_F(Program, EveryCopyOfABlockArrayIsCompared) {
+    const auto drawing = [](const QByteArray& array) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n10\n0\n20\n0\n" + Line(0, 0, 1, 0) +
+               "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+               "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n50\n30\n" + array + "0\nENDSEC\n0\nEOF\n";
+    };
+    const QString one = Write("one.dxf", drawing(""));
+    const QString grid = Write("grid.dxf", drawing("70\n3\n71\n3\n44\n10\n45\n10\n"));
+    for (const QStringList& scope : {QStringList{}, QStringList{"--all-kinds"}}) {
+        SCOPED_TRACE(scope.join(' ').toStdString());
+        const RunResult r = Diff(scope + QStringList{"--json", one, grid});
+        ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(root["drawing1"].toObject()["primitives"].toObject()["LINE"].toInt(), 1);
+        EXPECT_EQ(root["drawing2"].toObject()["primitives"].toObject()["LINE"].toInt(), 9);
+    }
+    const QString bomb = Write("bomb.dxf", drawing("70\n32767\n71\n32767\n44\n1\n45\n1\n"));
+    const RunResult r = Diff({"--lang", "en", "--json", bomb, one});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              "selvane-diff: warning: " + bomb +
+                  ": placing every copy of the block reference arrays would make more lines than "
+                  "a drawing can hold; each array is placed once (1073676288 copies left out)\n");
+    const QJsonObject d1 = QJsonDocument::fromJson(r.out).object()["drawing1"].toObject();
+    EXPECT_EQ(d1["not_compared"].toObject(), (QJsonObject{{"INSERT (array copies)", 1073676288}}));
+}
+
 // Run in-process: the nested expansion's limit makes it fail part-way.
 TEST_F(Program, FailedBlockExpansionStillReportsButIsTrouble) {
     QByteArray insertsOfB;
