@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"primitive texts", 47, kAttribs}}},
                       // The reader cannot read this file's class list: the objects of its
                       // classes (multileaders, tables, frames among them) are of no known kind.
-                      TwinCase{"AC1018", "UNKNOWN 69", kTrueColourLayers},
+                      TwinCase{"AC1018", "UNKNOWN 70", kTrueColourLayers},
                       TwinCase{"AC1021", "", kTrueColourLayers},
                       TwinCase{"AC1024", "", TrueColoursAnd({{"primitive lines", 246, kLeader}})},
                       TwinCase{"AC1027", "SPLINE 1",

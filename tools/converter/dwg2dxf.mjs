@@ -49,6 +49,17 @@ function handleOf(lib, obj) {
 const kSupertypeEntity = 0;
 const kFirstClassType = 500;  // types from here on are the drawing's own classes
 const kEntityClassId = 0x1F2;  // a class of entities (0x1F3: of objects)
+// DWG_TYPE_*: block brackets, SEQEND and the vertices, which are parts of
+// other entities; the objects the reader could not decode.
+const kPartTypes = new Set([4, 5, 6, 10, 11, 12, 13, 14]);
+const kUnknownEntityType = 65534;
+const kUnknownObjectType = 65535;
+const kTextType = 1;
+const kMTextType = 44;
+const k3dFaceType = 28;
+const kArcDimensionType = 526;
+const kTableType = 721;
+const isDimensionType = (type) => (type >= 20 && type <= 26) || type === 652;
 // Parts of other entities and block brackets: not counted as kinds.
 const kNotKinds = new Set(['BLOCK', 'ENDBLK', 'SEQEND', 'VERTEX']);
 const kUnknownKind = 'UNKNOWN';
@@ -66,19 +77,20 @@ function dxfKind(name) {
 // Counts one entity by kind. An object that the reader could not decode is
 // named by its class; where the class list itself is damaged nothing tells
 // entity from non-graphic object, and it counts as UNKNOWN.
-function countKind(lib, data, obj, kinds) {
+function countKind(lib, data, obj, type, kinds) {
+  if (kPartTypes.has(type)) return;
+  const unknown = type === kUnknownEntityType || type === kUnknownObjectType;
+  if (!unknown && lib.dwg_object_get_supertype(obj) !== kSupertypeEntity) return;
   let name = lib.dwg_object_get_dxfname(obj);
-  if (name.startsWith('UNKNOWN')) {
-    const type = lib.dwg_object_get_type(obj);
-    const cls = type >= kFirstClassType ? lib.dwg_get_class(data, type - kFirstClassType) : null;
+  if (unknown || name.startsWith('UNKNOWN')) {
+    const raw = lib.dwg_object_get_type(obj);
+    const cls = raw >= kFirstClassType ? lib.dwg_get_class(data, raw - kFirstClassType) : null;
     if (cls && /^[A-Z][A-Z0-9_]*$/.test(cls.dxfname ?? '')) {
       if (cls.item_class_id !== kEntityClassId) return;
       name = cls.dxfname;
     } else {
       name = kUnknownKind;
     }
-  } else if (lib.dwg_object_get_supertype(obj) !== kSupertypeEntity) {
-    return;
   }
   const kind = dxfKind(name);
   if (!kNotKinds.has(kind)) kinds.set(kind, (kinds.get(kind) ?? 0) + 1);
@@ -406,7 +418,8 @@ function addBlockReferences(text, references, version) {
 
 // The layers' on/off states and the bulge of each arc vertex of the old-style
 // polylines, which the DXF writer leaves out.
-function readExtras(lib) {
+// With forFallback, also what the fallback reader's copy needs from it.
+function readExtras(lib, forFallback = false) {
   const read = lib.dwg_read_file('/in.dwg');
   if (read.error >= kFirstError) return null;
   const layers = [];
@@ -419,14 +432,8 @@ function readExtras(lib) {
   for (let i = 0; i < count; i++) {
     const obj = lib.dwg_get_object(read.data, i);
     if (!obj) continue;
-    countKind(lib, read.data, obj, kinds);
-    const ref = blockReferenceOf(lib, obj);
-    if (ref) references.push(ref);
-    const entity = fallbackEntityOf(lib, read.data, obj);
-    if (entity) entities.push(entity);
-    const written = textOf(lib, obj);
-    if (written) texts.push(written);
     const type = lib.dwg_object_get_fixedtype(obj);
+    countKind(lib, read.data, obj, type, kinds);
     if (type === kLayerType) {
       const layer = lib.dwg_object_to_object_tio(obj);
       if (!layer) continue;
@@ -436,6 +443,17 @@ function readExtras(lib) {
       const vertex = lib.dwg_object_to_entity_tio(obj);
       const bulge = vertex ? lib.dwg_dynapi_entity_value(vertex, 'bulge').data : 0;
       if (bulge) bulges.set(handleOf(lib, obj), bulge);
+    } else if (type === kTableType || type === kArcDimensionType) {
+      const ref = blockReferenceOf(lib, obj);
+      if (ref) references.push(ref);
+    }
+    if (!forFallback) continue;
+    if (type === k3dFaceType || isDimensionType(type)) {
+      const entity = fallbackEntityOf(lib, read.data, obj);
+      if (entity) entities.push(entity);
+    } else if (type === kTextType || type === kMTextType) {
+      const written = textOf(lib, obj);
+      if (written) texts.push(written);
     }
   }
   return { layers: layers.join(''), bulges, kinds, references, entities, texts };
@@ -486,52 +504,78 @@ function* pairsOf(lines) {
   }
 }
 
-// Entities per kind in the BLOCKS and ENTITIES sections of a text DXF.
-function countDxfKinds(text) {
-  const kinds = new Map();
-  const lines = text.split('\n');
-  let section = '';
-  for (const [i, code, value] of pairsOf(lines)) {
-    if (code !== '0') continue;
-    if (value === 'SECTION') {
-      section = i + 3 < lines.length ? lines[i + 3].trim() : '';
-    } else if (value === 'ENDSEC') {
-      section = '';
-    } else if ((section === 'BLOCKS' || section === 'ENTITIES') && !kNotKinds.has(value)) {
-      kinds.set(value, (kinds.get(value) ?? 0) + 1);
-    }
+// The group code on text[start, end): a number, or NaN when the line is none.
+function codeOf(text, start, end) {
+  let j = start;
+  let code = 0;
+  let digits = 0;
+  let negative = false;
+  while (j < end && text.charCodeAt(j) === 32) j++;
+  if (j < end && text.charCodeAt(j) === 45) {
+    negative = true;
+    j++;
   }
-  return kinds;
+  for (; j < end; j++, digits++) {
+    const c = text.charCodeAt(j);
+    if (c < 48 || c > 57) break;
+    code = code * 10 + (c - 48);
+  }
+  for (; j < end; j++) {
+    const c = text.charCodeAt(j);
+    if (c !== 32 && c !== 9 && c !== 13) return NaN;
+  }
+  return digits ? (negative ? -code : code) : NaN;
 }
 
-// SPLINEs without control points: for one defined by fit points the DWG
-// keeps none and neither reader computes them, so nothing of it is drawn.
-function fitOnlySplines(text) {
-  const lines = text.split('\n');
-  let count = 0;
-  let inSpline = false;
-  let control = 0;
+// Entities per kind in the BLOCKS and ENTITIES sections of a text DXF; a
+// SPLINE without control points is not counted (for one defined by fit
+// points the DWG keeps none and neither reader computes them, so nothing of
+// it is drawn). Walks the text without splitting it: this runs on every copy.
+function countDxfKinds(text) {
+  const kinds = new Map();
+  let section = '';
+  let sectionNameNext = false;
+  let spline = false;  // in a SPLINE that has no control point yet
   const close = () => {
-    if (inSpline && control === 0) count++;
+    if (spline) kinds.set('SPLINE', kinds.get('SPLINE') - 1);
+    spline = false;
   };
-  for (const [, code, value] of pairsOf(lines)) {
-    if (code === '0') {
+  const length = text.length;
+  for (let pos = 0; pos < length;) {
+    const codeEnd = text.indexOf('\n', pos);
+    if (codeEnd < 0) break;
+    const code = codeOf(text, pos, codeEnd);
+    if (Number.isNaN(code)) {
+      pos = codeEnd + 1;  // a stray line: the value before it goes on
+      continue;
+    }
+    let valueEnd = text.indexOf('\n', codeEnd + 1);
+    if (valueEnd < 0) valueEnd = length;
+    pos = valueEnd + 1;
+    if (code === 10) {
+      spline = false;
+    } else if (code === 2 && sectionNameNext) {
+      section = text.slice(codeEnd + 1, valueEnd).trim();
+      sectionNameNext = false;
+    } else if (code === 0) {
       close();
-      inSpline = value === 'SPLINE';
-      control = 0;
-    } else if (inSpline && code === '10') {
-      control++;
+      const value = text.slice(codeEnd + 1, valueEnd).trim();
+      sectionNameNext = value === 'SECTION';
+      if (value === 'ENDSEC') {
+        section = '';
+      } else if ((section === 'BLOCKS' || section === 'ENTITIES') && !kNotKinds.has(value)) {
+        kinds.set(value, (kinds.get(value) ?? 0) + 1);
+        spline = value === 'SPLINE';
+      }
     }
   }
   close();
-  return count;
+  return kinds;
 }
 
 // What the DWG holds and the copy lacks, kind by kind: "KIND COUNT, ...".
 function lossesOf(dwgKinds, text, placed) {
   const copied = countDxfKinds(text);
-  const splines = fitOnlySplines(text);
-  if (splines) copied.set('SPLINE', (copied.get('SPLINE') ?? 0) - splines);
   for (const [kind, count] of placed) copied.set(kind, (copied.get(kind) ?? 0) + count);
   const lost = [];
   for (const [kind, count] of [...dwgKinds].sort()) {
@@ -583,7 +627,7 @@ async function readWithFreshModule(data) {
   try {
     const lib = await createModule({ print: () => {}, printErr: () => {} });
     lib.FS.writeFile('/in.dwg', data);
-    return readExtras(lib);
+    return readExtras(lib, true);
   } catch (e) {
     return null;
   }
