@@ -87,10 +87,10 @@ TEST_P(DwgTwins, CopyReadsLikeTheTextTwin) {
 constexpr const char* kAttribs = "the reader drops two ATTRIBs of the 2000 file";
 constexpr const char* kTrueColour =
     "true-colour layer: the reader's colour index is not the one the writer stored";
+constexpr const char* kSpline = "a fit-point SPLINE comes without control points (3 lines)";
 constexpr const char* kLeaderAndSpline =
-    "LEADER loses its hook-line vertex (1 line); a fit-point SPLINE comes without control "
-    "points (3 lines)";
-constexpr const char* kLeader = "LEADER loses its hook-line vertex (1 line)";
+    "LEADER: the 2018 reading gives its text's size the other way round, which is left alone "
+    "(1 line); a fit-point SPLINE comes without control points (3 lines)";
 const std::vector<std::tuple<std::string, long, const char*>> kTrueColourLayers{
     {"layer Layer_color_book", 135, kTrueColour},
     {"layer Layer_true_color", 238, kTrueColour},
@@ -104,19 +104,19 @@ std::vector<std::tuple<std::string, long, const char*>> TrueColoursAnd(
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, DwgTwins,
-    ::testing::Values(TwinCase{"AC1015",
-                               "ATTRIB 2",
-                               {{"TEXT/MTEXT/ATTRIB", 36, kAttribs},
-                                {"primitive texts", 47, kAttribs}}},
-                      // The reader cannot read this file's class list: the objects of its
-                      // classes (multileaders, tables, frames among them) are of no known kind.
-                      TwinCase{"AC1018", "UNKNOWN 70", kTrueColourLayers},
-                      TwinCase{"AC1021", "", kTrueColourLayers},
-                      TwinCase{"AC1024", "", TrueColoursAnd({{"primitive lines", 246, kLeader}})},
-                      TwinCase{"AC1027", "SPLINE 1",
-                               TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})},
-                      TwinCase{"AC1032", "SPLINE 1",
-                               TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})}),
+    ::testing::Values(
+        TwinCase{"AC1015",
+                 "ATTRIB 2",
+                 {{"TEXT/MTEXT/ATTRIB", 36, kAttribs}, {"primitive texts", 47, kAttribs}}},
+        // The reader cannot read this file's class list: the objects of its
+        // classes (multileaders, tables, frames among them) are of no known kind.
+        TwinCase{"AC1018", "UNKNOWN 70", kTrueColourLayers},
+        TwinCase{"AC1021", "", kTrueColourLayers},
+        // The leader's hook vertex and its text's size are put back.
+        TwinCase{"AC1024", "", kTrueColourLayers},
+        TwinCase{"AC1027", "SPLINE 1", TrueColoursAnd({{"primitive lines", 244, kSpline}})},
+        TwinCase{"AC1032", "SPLINE 1",
+                 TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})}),
     [](const auto& info) { return std::string(info.param.version); });
 
 // R14 DXF has no tables: the copy refers to each table's block instead, as

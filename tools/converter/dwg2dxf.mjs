@@ -59,6 +59,7 @@ const kMTextType = 44;
 const k3dFaceType = 28;
 const kArcDimensionType = 526;
 const kTableType = 721;
+const kLeaderType = 45;
 const isDimensionType = (type) => (type >= 20 && type <= 26) || type === 652;
 // Parts of other entities and block brackets: not counted as kinds.
 const kNotKinds = new Set(['BLOCK', 'ENDBLK', 'SEQEND', 'VERTEX']);
@@ -345,6 +346,112 @@ function addFromFirstReader(text, entities) {
   return { text: lines.join('\n'), placed };
 }
 
+// A LEADER with a hook line ends in a short horizontal stroke into its text,
+// one arrowhead size long. The DWG keeps the leader's points without the
+// stroke's start, which the DXF writer therefore leaves out; the saving
+// program writes it as the vertex before the last.
+function leaderHookOf(lib, data, obj, version) {
+  const tio = lib.dwg_object_to_entity_tio(obj);
+  if (!tio) return null;
+  const value = (field) => {
+    const v = lib.dwg_dynapi_entity_value(tio, field);
+    return v && v.success ? v.data : null;
+  };
+  const count = value('num_points');
+  if (!(count >= 2)) return null;
+  const points = value('points') ? lib.dwg_ptr_to_point3d_array(value('points'), count) : null;
+  const direction = value('x_direction');
+  const style = value('dimstyle');
+  if (!points || points.length !== count || !direction || !style) return null;
+  const styleObject = lib.dwg_resolve_handle(data, BigInt(lib.dwg_ref_get_handle_absolute_ref(style)));
+  const styleTio = styleObject ? lib.dwg_object_to_object_tio(styleObject) : 0;
+  if (!styleTio) return null;
+  const size = lib.dwg_dynapi_entity_value(styleTio, 'DIMASZ').data;
+  const scale = lib.dwg_dynapi_entity_value(styleTio, 'DIMSCALE').data || 1;
+  if (!(size > 0)) return null;
+  // The stroke runs into the annotation: its start lies on the side of the
+  // last point away from the text. (The stored direction flag reads the
+  // other way round in 2010 and later files than before.)
+  const last = points[count - 1];
+  const annotation = value('associated_annotation');
+  const annotationRef = annotation ? lib.dwg_ref_get_handle_absolute_ref(annotation) : 0;
+  const text = annotationRef ? lib.dwg_resolve_handle(data, BigInt(annotationRef)) : 0;
+  const textTio = text ? lib.dwg_object_to_entity_tio(text) : 0;
+  const textAt = textTio ? lib.dwg_dynapi_entity_value(textTio, 'ins_pt').data : null;
+  if (!textAt) return null;
+  const side = (textAt.x - last.x) * direction.x + (textAt.y - last.y) * direction.y;
+  const length = size * scale * Math.sign(side);
+  const at = value('hookline_on') && side !== 0
+                 ? { x: last.x - length * direction.x, y: last.y - length * direction.y,
+                     z: (last.z ?? 0) - length * (direction.z ?? 0) }
+                 : null;
+  // The annotation's size, which 2010 and later files keep only with the
+  // MTEXT: the leader's own reads 0 there. In 2018 files the reader gives
+  // the MTEXT's width and height the other way round (seen on one drawing,
+  // so not guessed at): left as it is there.
+  let box = null;
+  if (version !== 'AC1032' && !value('box_width') && !value('box_height') &&
+      lib.dwg_object_get_fixedtype(text) === kMTextType) {
+    const width = lib.dwg_dynapi_entity_value(textTio, 'extents_width').data;
+    const height = lib.dwg_dynapi_entity_value(textTio, 'extents_height').data;
+    if (width > 0 && height > 0) box = { width, height };
+  }
+  if (!at && !box) return null;
+  return { handle: handleOf(lib, obj), count, at, box };
+}
+
+// Puts each listed LEADER's hook vertex before its last vertex, where the
+// copy has exactly the DWG's points, and its annotation's size where it has
+// none; returns the text and how many hook vertices.
+function addLeaderHooks(text, hooks) {
+  if (!hooks.size) return { text, added: 0 };
+  const lines = text.split('\n');
+  const eol = lines[0].endsWith('\r') ? '\r' : '';
+  const inserts = [];  // [line index, lines to insert]
+  let record = '';
+  let hook = null;
+  let countLine = -1;
+  let lastVertex = -1;
+  let vertices = 0;
+  let heightLine = -1;
+  let widthLine = -1;
+  const close = () => {
+    if (hook && hook.box && heightLine >= 0 && widthLine >= 0) {
+      lines[heightLine] = `${hook.box.height}${eol}`;
+      lines[widthLine] = `${hook.box.width}${eol}`;
+    }
+    if (hook && hook.at && vertices === hook.count && countLine >= 0 && lastVertex >= 0) {
+      lines[countLine] = `${hook.count + 1}${eol}`;
+      const pair = (code, value) => [`${String(code).padStart(3)}${eol}`, `${value}${eol}`];
+      inserts.push([lastVertex, [...pair(10, hook.at.x), ...pair(20, hook.at.y),
+                                 ...pair(30, hook.at.z)]]);
+    }
+    hook = null;
+  };
+  for (const [i, code, value] of pairsOf(lines)) {
+    if (code === '0') {
+      close();
+      record = value;
+      countLine = lastVertex = heightLine = widthLine = -1;
+      vertices = 0;
+    } else if (record === 'LEADER' && code === '40') {
+      heightLine = i + 1;
+    } else if (record === 'LEADER' && code === '41') {
+      widthLine = i + 1;
+    } else if (record === 'LEADER' && code === '5') {
+      hook = hooks.get(value.toUpperCase()) ?? null;
+    } else if (record === 'LEADER' && code === '76') {
+      countLine = i + 1;
+    } else if (record === 'LEADER' && code === '10') {
+      lastVertex = i;
+      vertices++;
+    }
+  }
+  close();
+  for (const [at, added] of inserts.reverse()) lines.splice(at, 0, ...added);
+  return { text: lines.join('\n'), added: inserts.length };
+}
+
 // Handle of each block record and of each layer to its name, from the tables
 // and blocks of a text DXF the first reader wrote (it keeps the handles).
 function namesByHandle(lines) {
@@ -422,10 +529,12 @@ function addBlockReferences(text, references, version) {
 function readExtras(lib, forFallback = false) {
   const read = lib.dwg_read_file('/in.dwg');
   if (read.error >= kFirstError) return null;
+  const version = Buffer.from(lib.FS.readFile('/in.dwg').subarray(0, 6)).toString('latin1');
   const layers = [];
   const bulges = new Map();
   const kinds = new Map();
   const references = [];
+  const hooks = new Map();  // LEADER handle -> its hook line's start, annotation size
   const entities = [];  // what the fallback reader leaves out, as first read
   const texts = [];  // every TEXT and MTEXT: the fallback reader garbles non-ASCII text
   const count = lib.dwg_get_num_objects(read.data);
@@ -446,6 +555,9 @@ function readExtras(lib, forFallback = false) {
     } else if (type === kTableType || type === kArcDimensionType) {
       const ref = blockReferenceOf(lib, obj);
       if (ref) references.push(ref);
+    } else if (type === kLeaderType) {
+      const hook = leaderHookOf(lib, read.data, obj, version);
+      if (hook) hooks.set(hook.handle, hook);
     }
     if (!forFallback) continue;
     if (type === k3dFaceType || isDimensionType(type)) {
@@ -456,7 +568,7 @@ function readExtras(lib, forFallback = false) {
       if (written) texts.push(written);
     }
   }
-  return { layers: layers.join(''), bulges, kinds, references, entities, texts };
+  return { layers: layers.join(''), bulges, kinds, references, hooks, entities, texts };
 }
 
 // Puts "42 bulge" into each VERTEX whose handle is listed and that has no 42
@@ -655,6 +767,7 @@ try {
     text = addBulges(Buffer.from(lib.FS.readFile('/out.dxf')).toString('latin1'), extras.bulges);
     ({ text, placed } = addBlockReferences(text, extras.references,
                                            data.subarray(0, 6).toString('latin1')));
+    text = addLeaderHooks(text, extras.hooks).text;
   }
 } catch (e) {
   why = `LibreDWG crashed (${e && e.message ? e.message : e})${lastError ? ': ' + lastError : ''}`;

@@ -434,19 +434,19 @@ struct DwgKinds {
 };
 
 const DwgKinds kDwgKinds[] = {
-    // The 2000 copy keeps the kinds the all-kinds scope adds: the same 2 + 4
-    // differences as the compared scope (a leader's hook line, a fitted
-    // spline's control points, two texts of the true-colour kind).
-    // Its two lost attributes are named as not converted.
-    {"AC1015", false, 2, 0, 2, 2, false, "the DWG reader's known losses"},
-    {"AC1015", true, 2, 0, 2, 2, false, "the same losses: every added kind came through"},
+    // The 2000 copy keeps the kinds the all-kinds scope adds: the same 2
+    // differences as the compared scope, two attributes the DWG reader drops
+    // (named as not converted). The leader's hook vertex is put back.
+    {"AC1015", false, 0, 0, 0, 2, false, "the DWG reader's known losses"},
+    {"AC1015", true, 0, 0, 0, 2, false, "the same losses: every added kind came through"},
     // The DWG library drops the 2004 copy's multileaders, tables, image,
-    // wipeout, mesh and underlay: the compared scope does not read them, so
-    // only the not_compared counts tell; under all kinds the twin's 73 lines
-    // (3 of them the edges of a solid in a table's block) and 34 texts of
-    // them have no match.
-    {"AC1018", false, 2, 0, 2, 0, false, "the lost kinds are not compared"},
-    {"AC1018", true, 2, 0, 73, 34, false,
+    // wipeout, mesh and underlay (it cannot read the file's class list, and
+    // the converter names 70 objects of unknown kind): the compared scope
+    // does not read them, so only the not_compared counts tell; under all
+    // kinds the twin's 71 lines (3 of them the edges of a solid in a table's
+    // block) and 34 texts of them have no match.
+    {"AC1018", false, 0, 0, 0, 0, false, "the lost kinds are not compared"},
+    {"AC1018", true, 0, 0, 71, 34, false,
      "multileaders, tables and frames lost by the DWG library"},
 };
 
@@ -465,7 +465,8 @@ TEST(BundledConverter, DwgKeepsTheKindsComparedUnderAllKinds) {
                          corpus + "/dxf/" + name + "_ascii.dxf"};
         if (c.allKinds) args.prepend("--all-kinds");
         const RunResult r = RunProgram(kProgram, args, config.path(), env);
-        ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+        ASSERT_EQ(r.exitCode, c.lines1 + c.texts1 + c.lines2 + c.texts2 ? 1 : 0)
+            << r.err.toStdString();
         const QJsonObject root = QJsonDocument::fromJson(r.out).object();
         const QJsonObject d1 = root["drawing1"].toObject()["differences"].toObject();
         const QJsonObject d2 = root["drawing2"].toObject()["differences"].toObject();
