@@ -123,7 +123,7 @@ class LookAhead {
 // the kind ends, as the flag read after the inner loop demands.
 template <class Row, class Fits>
 void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2, double t,
-               bool& running, CompareProgress& progress, bool lineStyle, Fits fits) {
+               bool& running, CompareProgress& progress, ProgressOrder order, Fits fits) {
     BuildGrid(grid, rows2, t);
     const std::size_t n = rows1.size();
     const auto pointAt = [&](std::size_t i) -> const TAcadPoint& {
@@ -134,10 +134,7 @@ void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2
     for (std::size_t i = 0; i < n; ++i) {
         Row& r1 = rows1[i];
         ahead.Before(grid, i, n, pointAt);
-        if (lineStyle)
-            progress.TestThenCount();
-        else
-            progress.CountThenTest();
+        progress.CountRow(order);
         if (!running) {
             StoppedInnerLoop(r1, rows2, t, running, fits);
             break;
@@ -200,11 +197,14 @@ void IndexedMatch(CompareSlots& slots, double tolerance, CompareObserver* observ
 
     // The lines run whatever the flag says at their start.
     if (!d1.Lines.empty() && !d2.Lines.empty())
-        MatchKind(grid, d1.Lines, d2.Lines, tolerance, running, progress, true, LinesMatch);
+        MatchKind(grid, d1.Lines, d2.Lines, tolerance, running, progress,
+                  ProgressOrder::TestThenCount, LinesMatch);
     if (running && !d1.Circles.empty() && !d2.Circles.empty())
-        MatchKind(grid, d1.Circles, d2.Circles, tolerance, running, progress, false, CirclesMatch);
+        MatchKind(grid, d1.Circles, d2.Circles, tolerance, running, progress,
+                  ProgressOrder::CountThenTest, CirclesMatch);
     if (running && !d1.Arcs.empty() && !d2.Arcs.empty())
-        MatchKind(grid, d1.Arcs, d2.Arcs, tolerance, running, progress, false, ArcsMatch);
+        MatchKind(grid, d1.Arcs, d2.Arcs, tolerance, running, progress,
+                  ProgressOrder::CountThenTest, ArcsMatch);
     if (running && !d1.Texts.empty() && !d2.Texts.empty())
         MatchTexts(grid, d1.Texts, d2.Texts, tolerance, running, progress);
 }

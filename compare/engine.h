@@ -37,6 +37,10 @@ std::string FormatElapsed(std::uint32_t milliseconds);
 
 // The progress steps of a comparison: counted over the drawing-1 rows, about
 // one step per hundredth of them.
+// Where a row's count falls against its progress step: the lines test for
+// the step first and then count the row, the other kinds count first.
+enum class ProgressOrder : std::uint8_t { TestThenCount, CountThenTest };
+
 class CompareProgress {
   public:
     CompareProgress(std::size_t total, CompareObserver* observer);
@@ -51,6 +55,13 @@ class CompareProgress {
     void CountThenTest() {
         ++count_;
         if (count_ % step_ == 0) Advance();
+    }
+    void CountRow(ProgressOrder order) {
+        if (order == ProgressOrder::TestThenCount) {
+            TestThenCount();
+        } else {
+            CountThenTest();
+        }
     }
 
   private:

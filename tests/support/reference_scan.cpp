@@ -5,16 +5,13 @@
 namespace selvane {
 namespace {
 
-// One kind of the nested scan. `fits` is the kind's rule; `lineStyle` picks
-// the lines' test-then-count progress order.
+// One kind of the nested scan. `fits` is the kind's rule, `order` its
+// progress order.
 template <class Row, class Fits>
 void ScanKind(std::vector<Row>& rows1, std::vector<Row>& rows2, double t, bool& running,
-              CompareProgress& progress, bool lineStyle, Fits fits) {
+              CompareProgress& progress, ProgressOrder order, Fits fits) {
     for (Row& r1 : rows1) {
-        if (lineStyle)
-            progress.TestThenCount();
-        else
-            progress.CountThenTest();
+        progress.CountRow(order);
         for (Row& r2 : rows2) {
             if (!r2.checked && fits(r1, r2, t)) {
                 r1.checked = true;
@@ -61,11 +58,14 @@ void ReferenceMatch(CompareSlots& slots, double tolerance, CompareObserver* obse
 
     // The lines run whatever the flag says at their start.
     if (!d1.Lines.empty() && !d2.Lines.empty())
-        ScanKind(d1.Lines, d2.Lines, tolerance, running, progress, true, LinesMatch);
+        ScanKind(d1.Lines, d2.Lines, tolerance, running, progress, ProgressOrder::TestThenCount,
+                 LinesMatch);
     if (running && !d1.Circles.empty() && !d2.Circles.empty())
-        ScanKind(d1.Circles, d2.Circles, tolerance, running, progress, false, CirclesMatch);
+        ScanKind(d1.Circles, d2.Circles, tolerance, running, progress, ProgressOrder::CountThenTest,
+                 CirclesMatch);
     if (running && !d1.Arcs.empty() && !d2.Arcs.empty())
-        ScanKind(d1.Arcs, d2.Arcs, tolerance, running, progress, false, ArcsMatch);
+        ScanKind(d1.Arcs, d2.Arcs, tolerance, running, progress, ProgressOrder::CountThenTest,
+                 ArcsMatch);
     if (running && !d1.Texts.empty() && !d2.Texts.empty())
         ScanTexts(d1.Texts, d2.Texts, tolerance, running, progress);
 }
