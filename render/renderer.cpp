@@ -174,10 +174,11 @@ void DrawArcRow(Canvas& canvas, TPixel centrePixel, const TArcRow& row, const TA
     const double start = ArcRadians(row.st);
     const double end = ArcRadians(ed);
     if (std::fabs(ed - row.st) > 1) {
-        DrawArc(canvas, centrePixel, c, row.PenStyle, penWidth, colour, row.hankei, start, end, s);
+        DrawArc(canvas, centrePixel, {c, row.hankei, start, end}, {row.PenStyle, penWidth, colour},
+                s);
     } else {
         DrawLine(canvas, centrePixel, PolarPoint(c, start, row.hankei),
-                 PolarPoint(c, end, row.hankei), row.PenStyle, penWidth, colour, s);
+                 PolarPoint(c, end, row.hankei), {row.PenStyle, penWidth, colour}, s);
     }
 }
 
@@ -233,7 +234,7 @@ void FillCanvas(Canvas& canvas, int w, int h, TColor colour) {
 }
 
 void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TAcadPoint& ed,
-              TPenStyle style, int penWidth, TColor colour, double s) {
+              Stroke stroke, double s) {
     long double x0 = st.x / s;
     long double y0 = -st.y / s;
     long double x1 = ed.x / s;
@@ -245,13 +246,17 @@ void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TA
     }
     const TPixel a{centrePixel.X + RoundPixel(x0), centrePixel.Y + RoundPixel(y0)};
     const TPixel b{centrePixel.X + RoundPixel(x1), centrePixel.Y + RoundPixel(y1)};
-    SetPen(canvas, penWidth, colour, style);
+    SetPen(canvas, stroke.width, stroke.colour, stroke.style);
     canvas.MoveTo(a.X, a.Y);
     canvas.LineTo(b.X, b.Y);
 }
 
-void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenStyle style,
-             int penWidth, TColor colour, double radius, double start, double end, double s) {
+void DrawArc(Canvas& canvas, TPixel centrePixel, const ArcShape& arc, Stroke stroke, double s) {
+    const TAcadPoint& centre = arc.centre;
+    const double radius = arc.radius;
+    const double start = arc.start;
+    double end = arc.end;
+    const TColor colour = stroke.colour;
     // The radius in pixels rounds (halves to even) to less than 1.
     if (!(radius / s > 0.5)) {
         const TPixel p = WorldToPixel(centre, centrePixel, s);
@@ -272,14 +277,14 @@ void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenS
     const long double reachX = std::fabs(centre.x / s) + radius / s;
     const long double reachY = std::fabs(centre.y / s) + radius / s;
     if (!(reachX <= kSafePixel && reachY <= kSafePixel)) {
-        SetPen(canvas, penWidth, colour, style);
+        SetPen(canvas, stroke.width, colour, stroke.style);
         const double sweep = cover == ArcCover::Whole ? kTwoPi : TurnPart(end - start);
         DrawHugeArc(canvas, centrePixel, centre, radius, start, sweep, s);
         return;
     }
     const TPixel TL = WorldToPixel({centre.x - radius, centre.y + radius, 0}, centrePixel, s);
     const TPixel BR = WorldToPixel({centre.x + radius, centre.y - radius, 0}, centrePixel, s);
-    SetPen(canvas, penWidth, colour, style);
+    SetPen(canvas, stroke.width, colour, stroke.style);
     canvas.Arc(TL.X, TL.Y, BR.X, BR.Y, S.X, S.Y, E.X, E.Y);
 }
 
@@ -457,19 +462,19 @@ void DrawModel(const DrawingModel& model, const ViewFrame& frame, TColor backgro
         if (row.shape != TLineShape::Segment) {
             DrawShapedLine(row, view, f.s, false, [&](const TAcadPoint& a, const TAcadPoint& b) {
                 DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
-                         RelativeToCentre(b, centre), row.PenStyle, penWidth,
-                         colourOf(row.PenColor), f.s);
+                         RelativeToCentre(b, centre),
+                         {row.PenStyle, penWidth, colourOf(row.PenColor)}, f.s);
             });
             continue;
         }
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
-                 RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, colourOf(row.PenColor),
+                 RelativeToCentre(row.ed, centre), {row.PenStyle, penWidth, colourOf(row.PenColor)},
                  f.s);
     }
     for (const TCircleBlk& row : model.ModelCircles) {
         if (!ModelRowDrawn(layers, row)) continue;
-        DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
-                colourOf(row.PenColor), row.hankei, 0, 0, f.s);
+        DrawArc(canvas, centrePixel, {RelativeToCentre(row.center, centre), row.hankei},
+                {row.PenStyle, penWidth, colourOf(row.PenColor)}, f.s);
     }
     for (const TArcBlk& row : model.ModelArcs) {
         if (!ModelRowDrawn(layers, row)) continue;
@@ -546,22 +551,22 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
             DrawShapedLine(row, view, f.s, !noCulling,
                            [&](const TAcadPoint& a, const TAcadPoint& b) {
                                DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
-                                        RelativeToCentre(b, centre), row.PenStyle, penWidth,
-                                        look.Colour(row), f.s);
+                                        RelativeToCentre(b, centre),
+                                        {row.PenStyle, penWidth, look.Colour(row)}, f.s);
                            });
             continue;
         }
         if (!noCulling && !LineShows(row, view)) continue;
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
-                 RelativeToCentre(row.ed, centre), row.PenStyle, penWidth, look.Colour(row), f.s);
+                 RelativeToCentre(row.ed, centre), {row.PenStyle, penWidth, look.Colour(row)}, f.s);
     }
     for (std::size_t i = 0; i < d.Circles.size(); i += step) {
         Prefetch(d.Circles, i + kPrefetchRows * step);
         const TCircleRow& row = d.Circles[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !CircleShows(row, view)) continue;
-        DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), row.PenStyle, penWidth,
-                look.Colour(row), row.hankei, 0, 0, f.s);
+        DrawArc(canvas, centrePixel, {RelativeToCentre(row.center, centre), row.hankei},
+                {row.PenStyle, penWidth, look.Colour(row)}, f.s);
     }
     for (std::size_t i = 0; i < d.Arcs.size(); i += step) {
         Prefetch(d.Arcs, i + kPrefetchRows * step);
@@ -612,7 +617,8 @@ void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayer
     if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
     for (const Connector& c : connectors)
         DrawLine(frame.canvas, frame.CentrePixel(), RelativeToCentre(c.from, frame.centre),
-                 RelativeToCentre(c.to, frame.centre), TPenStyle::Solid, 1, kConnectorColour, f.s);
+                 RelativeToCentre(c.to, frame.centre), {TPenStyle::Solid, 1, kConnectorColour},
+                 f.s);
 }
 
 namespace {
@@ -625,7 +631,7 @@ void DrawRowAs(const DrawingSlot& d, int kind, std::size_t i, Canvas& canvas, TP
         row.PenStyle = TPenStyle::Solid;
         auto draw = [&](const TAcadPoint& a, const TAcadPoint& b) {
             DrawLine(canvas, centrePixel, RelativeToCentre(a, centre), RelativeToCentre(b, centre),
-                     TPenStyle::Solid, width, colour, f.s);
+                     {TPenStyle::Solid, width, colour}, f.s);
         };
         if (row.shape != TLineShape::Segment)
             DrawShapedLine(row, ViewBox(f.min, f.max), f.s, false, draw);
@@ -633,8 +639,8 @@ void DrawRowAs(const DrawingSlot& d, int kind, std::size_t i, Canvas& canvas, TP
             draw(row.st, row.ed);
     } else if (kind == kCircleKind) {
         const TCircleRow& row = d.Circles[i];
-        DrawArc(canvas, centrePixel, RelativeToCentre(row.center, centre), TPenStyle::Solid, width,
-                colour, row.hankei, 0, 0, f.s);
+        DrawArc(canvas, centrePixel, {RelativeToCentre(row.center, centre), row.hankei},
+                {TPenStyle::Solid, width, colour}, f.s);
     } else if (kind == kArcKind) {
         TArcRow row = d.Arcs[i];
         row.PenStyle = TPenStyle::Solid;

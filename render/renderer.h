@@ -28,14 +28,30 @@ inline constexpr TColor kConnectorColour = 0xFF00FF;
 // Clears a w x h canvas to `colour` and leaves the pen solid, in copy mode, white.
 void FillCanvas(Canvas& canvas, int w, int h, TColor colour);
 
+// How a line or an arc is drawn: the pen's style, its width in pixels and
+// its colour.
+struct Stroke {
+    TPenStyle style = TPenStyle::Solid;
+    int width = 1;
+    TColor colour = 0;
+};
+
+// A circle or an arc, its centre relative to the view centre. Angles in
+// radians; a circle is start = end = 0.
+struct ArcShape {
+    TAcadPoint centre;
+    double radius = 0;
+    double start = 0;
+    double end = 0;
+};
+
 // Points are relative to the view centre; s is the scale of the view.
 void DrawLine(Canvas& canvas, TPixel centrePixel, const TAcadPoint& st, const TAcadPoint& ed,
-              TPenStyle style, int penWidth, TColor colour, double s);
-// Angles in radians; a circle is start = end = 0. A sweep of a turn or more
-// is the whole circle, as is one whose ends meet in a pixel after more than
-// half a turn; a shorter one whose ends meet is a dot at the centre.
-void DrawArc(Canvas& canvas, TPixel centrePixel, const TAcadPoint& centre, TPenStyle style,
-             int penWidth, TColor colour, double radius, double start, double end, double s);
+              Stroke stroke, double s);
+// A sweep of a turn or more is the whole circle, as is one whose ends meet in
+// a pixel after more than half a turn; a shorter one whose ends meet is a dot
+// at the centre.
+void DrawArc(Canvas& canvas, TPixel centrePixel, const ArcShape& arc, Stroke stroke, double s);
 
 // Whether a row can show in the closed view rectangle min-max.
 bool LineInView(const TLineRow& row, const TAcadPoint& min, const TAcadPoint& max);

@@ -498,7 +498,7 @@ TEST(FillCanvas, ClearsWithPenAndBrushThenWhitePen) {
 TEST(DrawLine, FarEndsKeepTheLinesDirection) {
     RecordingCanvas canvas;
     // At 1e-9 units per pixel the ends lie 1e9 pixels out: clipped, not bent.
-    DrawLine(canvas, kCentrePixel, {-1, -1, 0}, {1, 1, 0}, TPenStyle::Solid, 1, 255, 1e-9);
+    DrawLine(canvas, kCentrePixel, {-1, -1, 0}, {1, 1, 0}, {TPenStyle::Solid, 1, 255}, 1e-9);
     const int far = 1 << 24;
     EXPECT_THAT(
         DrawOps(canvas),
@@ -509,7 +509,7 @@ TEST(DrawLine, FarEndsKeepTheLinesDirection) {
 TEST(DrawArc, HugeCircleIsDrawnWhereItPassesTheImage) {
     RecordingCanvas canvas;
     // Radius 1e8 pixels, its top touching the image centre.
-    DrawArc(canvas, kCentrePixel, {0, -1, 0}, TPenStyle::Solid, 1, 255, 1, 0, 0, 1e-8);
+    DrawArc(canvas, kCentrePixel, {{0, -1, 0}, 1}, {TPenStyle::Solid, 1, 255}, 1e-8);
     const std::vector<CanvasCall>& calls = canvas.calls;
     ASSERT_FALSE(DrawOps(canvas).empty());
     int minX = kW, maxX = 0;
@@ -545,7 +545,7 @@ TEST(DrawArc, RadialPixelsAreThoseOfPolarPoint) {
         const double start = next() * 2 * kPi;
         const double end = next() * 8 * kPi - 2 * kPi;
         RecordingCanvas canvas;
-        DrawArc(canvas, kCentrePixel, c, TPenStyle::Solid, 1, 255, r, start, end, s);
+        DrawArc(canvas, kCentrePixel, {c, r, start, end}, {TPenStyle::Solid, 1, 255}, s);
         for (const CanvasCall& call : canvas.calls) {
             if (call.op != "Arc") continue;
             ++arcs;
