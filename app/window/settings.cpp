@@ -163,7 +163,10 @@ QPoint KeepOnScreen(const QRect& window, const QList<QRect>& screens) {
 
 bool WriteSettings(const QString& file, const WindowSettings& settings, QString* why) {
     const QFileInfo target(file);
-    const QString path = target.absoluteFilePath();
+    // A link (a settings file kept with the user's other dotfiles) stays a
+    // link: the file it names is replaced.
+    const QString path = target.isSymLink() && target.exists() ? target.canonicalFilePath()
+                                                               : target.absoluteFilePath();
     const auto fail = [&](const char* reason) {
         if (why) *why = QCoreApplication::translate("Settings", reason).arg(path);
         return false;

@@ -31,6 +31,7 @@ class SettingsSafetyTest : public QObject {
     void savedFileKeepsItsMode_data();
     void savedFileKeepsItsMode();
     void copiesOfKilledSavesAreRemovedOthersKept();
+    void linkedFileStaysALink();
 };
 
 namespace {
@@ -209,6 +210,22 @@ void SettingsSafetyTest::copiesOfKilledSavesAreRemovedOthersKept() {
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     QCOMPARE(left, kept);
+}
+
+void SettingsSafetyTest::linkedFileStaysALink() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("dotfiles") && QDir(dir.path()).mkpath("config"));
+    const QString real = dir.filePath("dotfiles/selvane.ini");
+    const QString link = dir.filePath("config/selvane.ini");
+    QVERIFY(WriteFile(real, "[Param]\ng_faz=0.5\n"));
+    QVERIFY(QFile::link(real, link));
+    QVERIFY(WriteSettings(link, SomeSettings()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadSettings(real, QSize(800, 600), QSize(10, 10)).tolerance, 0.25);
+    QCOMPARE(QDir(dir.filePath("config")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"selvane.ini"});
+    QCOMPARE(QDir(dir.filePath("dotfiles")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"selvane.ini"});
 }
 
 QTEST_MAIN(SettingsSafetyTest)
