@@ -17,6 +17,14 @@ void ReaderFrame::TakeFramePair(int code, std::string_view value) {
     // $DIMTXT: the height TOLERANCE texts are drawn at.
     if (header_ && code == 9) dimTextVariable_ = value == "$DIMTXT";
     if (code == 0) dimTextVariable_ = false;
+    // $LUPREC: the decimals the drawing's lengths are shown with.
+    if (header_ && code == 9) precisionVariable_ = value == "$LUPREC";
+    if (code == 0) precisionVariable_ = false;
+    std::int64_t precision = 0;
+    if (precisionVariable_ && code == 70 && ParseDxfInteger(value, precision) && precision >= 0 &&
+        precision <= 8) {
+        model_.LinearPrecision = static_cast<int>(precision);
+    }
     // A value that is no number keeps the default: it never fails the read.
     long double dimText = 0;
     if (dimTextVariable_ && code == 40 && ParseDxfReal(value, dimText) && dimText > 0 &&

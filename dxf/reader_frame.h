@@ -22,10 +22,10 @@ class ReaderFrame {
     // integer. Throws BadValue for a value its group cannot take.
     void TakePair(int code, std::string_view value) {
         // Nearly every pair is a field of an entity: none of the frame's own
-        // groups (0, 1, 2, 9, $DIMTXT's 40) and no table row or block header
-        // open. Kept inline, so that they skip the frame's own work.
-        if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) && !layerTable_ &&
-            !viewTable_ && !blockHeader_) {
+        // groups (0, 1, 2, 9, $DIMTXT's 40, $LUPREC's 70) and no table row or
+        // block header open. Kept inline, so that they skip the frame's own work.
+        if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) &&
+            !(code == 70 && precisionVariable_) && !layerTable_ && !viewTable_ && !blockHeader_) {
             if (inBlock_ || entitiesSection_) entities_.TakeField(code, value);
             return;
         }
@@ -67,6 +67,7 @@ class ReaderFrame {
     bool versionVariable_ = false;
     bool versionTaken_ = false;
     bool dimTextVariable_ = false;
+    bool precisionVariable_ = false;
     std::string version_;
 
     bool table_ = false;

@@ -257,6 +257,7 @@ void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot) {
     MoveTable(model.ModelArcs, slot.Arcs);
     MoveTable(model.ModelTexts, slot.Texts);
     slot.Extents = model.ModelExtents;
+    slot.linearPrecision = model.LinearPrecision;
     slot.Layers = model.LayerTable;
     slot.notCompared = model.notCompared;
 }

@@ -7,6 +7,7 @@ namespace selvane {
 void DrawingModel::Clear() {
     ForEachTable(*this, [](auto& table, const auto&) { EmptyTable(table); });
     ModelExtents = {};
+    LinearPrecision = -1;
     notCompared.clear();
     blocksNotCompared.clear();
 }

@@ -70,6 +70,9 @@ struct DrawingModel {
     std::vector<TMLeaderBlk> ModelMLeaders;
 
     TExtents ModelExtents;
+    // $LUPREC of the header: the decimals the drawing shows its lengths
+    // with, 0 to 8; -1 when the header gives none.
+    int LinearPrecision = -1;
     // What the reader and the passes left out of the comparison.
     NotCompared notCompared;
     // Left out inside block definitions; the block pass adds it to

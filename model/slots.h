@@ -34,8 +34,9 @@ struct DrawingSlot {
     TExtents Extents;
     std::vector<TLayer> Layers;
     std::string fileName;
-    std::string version;      // $ACADVER of the file read
-    NotCompared notCompared;  // visible entities the load left out, by kind
+    std::string version;       // $ACADVER of the file read
+    int linearPrecision = -1;  // $LUPREC of the file read (0 to 8), or -1
+    NotCompared notCompared;   // visible entities the load left out, by kind
 
     std::size_t RowCount() const {
         return Lines.size() + Circles.size() + Arcs.size() + Texts.size();

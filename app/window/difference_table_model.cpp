@@ -1,5 +1,6 @@
 #include "app/window/difference_table_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -46,7 +47,9 @@ void DifferenceTableModel::SetDifferences(const CompareSlots& slots, const DiffC
     slots_ = &slots;
     count1_ = slots.Drawing1Diffs.size();
     count2_ = slots.Drawing2Diffs.size();
-    decimals_ = DecimalsFor(slots.CompareTolerance);
+    // The drawings' own precision, where finer than the tolerance needs.
+    decimals_ = std::max({DecimalsFor(slots.CompareTolerance), slots.Drawing1.linearPrecision,
+                          slots.Drawing2.linearPrecision});
     classes_.clear();
     if (classes.drawing1.size() == count1_ && classes.drawing2.size() == count2_) {
         classes_.reserve(count1_ + count2_);

@@ -22,7 +22,8 @@ class DifferenceTableModel : public QAbstractTableModel {
     // A moved or changed row names its partner in the other drawing by kind
     // and number ("LINE 3") and gives the displacement to it. Coordinates
     // show as many decimals as the tolerance needs (at least one), so that
-    // places further apart than the tolerance read differently.
+    // places further apart than the tolerance read differently, or as the
+    // drawings' $LUPREC gives, when that is more.
     enum Column { Drawing, Kind, Number, Class, Partner, X, Y, DX, DY, Text, ColumnCount };
     // The value a column sorts by: numbers as numbers, not as their texts.
     static constexpr int kSortRole = Qt::UserRole;

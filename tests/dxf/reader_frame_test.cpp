@@ -134,6 +134,44 @@ TEST(ReaderFrame, VersionIsTheFirstGroupOneAfterAcadver) {
     }
 }
 
+// $LUPREC, the decimals the drawing shows lengths with: only its own group
+// 70 in the header, 0 to 8; anything else leaves it unknown and never fails
+// the read.
+TEST(ReaderFrame, LinearPrecisionIsTheHeadersLuprec) {
+    const auto header = [](const std::string& variables) {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + variables +
+               "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+               "0\nENDSEC\n0\nEOF\n";
+    };
+    struct Case {
+        const char* name;
+        std::string dxf;
+        int precision;
+    };
+    const Case cases[] = {
+        {"given", header("9\n$LUPREC\n70\n4\n"), 4},
+        {"none", header(""), -1},
+        {"zero", header("9\n$LUPREC\n70\n     0\n"), 0},
+        {"beyond eight", header("9\n$LUPREC\n70\n9\n"), -1},
+        {"not a number", header("9\n$LUPREC\n70\nfour\n"), -1},
+        {"another variable's 70", header("9\n$LUNITS\n70\n2\n9\n$LUPREC\n40\n3\n"), -1},
+        {"after others", header("9\n$LUNITS\n70\n2\n9\n$LUPREC\n70\n6\n9\n$AUPREC\n70\n1\n"), 6},
+        {"outside the header", InEntities("0\nLINE\n9\n$LUPREC\n70\n3\n"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded r;
+        LoadText(r, c.dxf);
+        EXPECT_TRUE(r.outcome.ReadToEnd()) << r.status;
+        EXPECT_EQ(r.model.LinearPrecision, c.precision);
+    }
+    // A second read starts without the first one's.
+    Loaded r;
+    LoadText(r, header("9\n$LUPREC\n70\n4\n"));
+    LoadText(r, header(""));
+    EXPECT_EQ(r.model.LinearPrecision, -1);
+}
+
 TEST(ReaderFrame, CommaDecimalStopsReadingWithLineNumbers) {
     // 61 pairs before the failing one, so it stands on lines 123 and 124.
     std::string dxf = "0\nSECTION\n2\nENTITIES\n";

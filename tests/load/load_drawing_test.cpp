@@ -90,6 +90,20 @@ TEST(LoadDrawing, RaisesEndAngleOnlyOfArcsTheModelRendererDraws) {
     EXPECT_GE(slot.Layers.size(), 2u);
 }
 
+// The slot keeps the drawing's $LUPREC, which the window's list shows
+// coordinates with; a drawing loaded into it again without one forgets it.
+TEST(LoadDrawing, SlotKeepsTheDrawingsLinearPrecision) {
+    TempDir dir;
+    DrawingSlot slot;
+    const std::string four =
+        dir.Write("four.dxf", Dxf("AC1015", LineEntity(0, 0, 1, 1), "9\n$LUPREC\n70\n4\n"));
+    ASSERT_EQ(LoadDrawing(four, slot).status, LoadStatus::Ok);
+    EXPECT_EQ(slot.linearPrecision, 4);
+    const std::string none = dir.Write("none.dxf", Dxf("AC1015", LineEntity(0, 0, 1, 1)));
+    ASSERT_EQ(LoadDrawing(none, slot).status, LoadStatus::Ok);
+    EXPECT_EQ(slot.linearPrecision, -1);
+}
+
 // Found by fuzzing: an extruded arc whose start lies more than a turn past its
 // end (start 720, end 10) is drawn as its closing chord; the line count made
 // before the tables grow went below zero and the whole load failed.

@@ -28,8 +28,9 @@ constexpr std::size_t MemberCount() {
 // but not to the list fails here, so that clearing and staging cannot miss it.
 TEST(DrawingModel, TableListHoldsEveryTableOnce) {
     static_assert(kModelTableCount == 35);
-    // and the extents, the count of what was left out and that of the blocks
-    static_assert(MemberCount<DrawingModel>() == kModelTableCount + 3);
+    // and the extents, the header's precision, the count of what was left
+    // out and that of the blocks
+    static_assert(MemberCount<DrawingModel>() == kModelTableCount + 4);
     DrawingModel model;
     std::set<const void*> tables;
     std::set<std::string> names;

@@ -196,22 +196,31 @@ void FillPairedLists(CompareSlots& slots, DiffClasses& classes, double tolerance
 
 void DifferenceListTest::partnerAndDisplacementAtTheTolerancesDecimals_data() {
     QTest::addColumn<double>("tolerance");
+    QTest::addColumn<int>("precision");  // drawing 2's $LUPREC; drawing 1 gives none
     QTest::addColumn<QStringList>("xs");
     QTest::addColumn<QStringList>("dxs");
-    QTest::newRow("0.1") << 0.1 << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
+    QTest::newRow("0.1") << 0.1 << -1 << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
                          << QStringList{"0.0", "", "0.0", "0.0", "0.0"};
-    QTest::newRow("0.02") << 0.02 << QStringList{"10.00", "3.50", "7.00", "10.02", "7.00"}
+    QTest::newRow("0.02") << 0.02 << -1 << QStringList{"10.00", "3.50", "7.00", "10.02", "7.00"}
                           << QStringList{"0.02", "", "0.00", "0.02", "0.00"};
-    QTest::newRow("0.001") << 0.001 << QStringList{"10.000", "3.500", "7.000", "10.020", "7.000"}
+    QTest::newRow("0.001") << 0.001 << -1
+                           << QStringList{"10.000", "3.500", "7.000", "10.020", "7.000"}
                            << QStringList{"0.020", "", "0.000", "0.020", "0.000"};
-    QTest::newRow("0.0001") << 0.0001
+    QTest::newRow("0.0001") << 0.0001 << -1
                             << QStringList{"10.0000", "3.5000", "7.0000", "10.0200", "7.0004"}
                             << QStringList{"0.0200", "", "0.0004", "0.0200", "0.0004"};
-    QTest::newRow("5") << 5.0 << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
+    QTest::newRow("5") << 5.0 << -1 << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
                        << QStringList{"0.0", "", "0.0", "0.0", "0.0"};
-    QTest::newRow("not a number") << std::nan("")
+    QTest::newRow("not a number") << std::nan("") << -1
                                   << QStringList{"10.0", "3.5", "7.0", "10.0", "7.0"}
                                   << QStringList{"0.0", "", "0.0", "0.0", "0.0"};
+    // The drawings' own precision ($LUPREC) where finer than the tolerance.
+    QTest::newRow("0.1, drawing 2 at 3 decimals")
+        << 0.1 << 3 << QStringList{"10.000", "3.500", "7.000", "10.020", "7.000"}
+        << QStringList{"0.020", "", "0.000", "0.020", "0.000"};
+    QTest::newRow("0.0001, drawing 2 at 2 decimals")
+        << 0.0001 << 2 << QStringList{"10.0000", "3.5000", "7.0000", "10.0200", "7.0004"}
+        << QStringList{"0.0200", "", "0.0004", "0.0200", "0.0004"};
 }
 
 // Coordinates and displacements show as finely as the tolerance compares,
@@ -219,11 +228,13 @@ void DifferenceListTest::partnerAndDisplacementAtTheTolerancesDecimals_data() {
 // partner as the list numbers it.
 void DifferenceListTest::partnerAndDisplacementAtTheTolerancesDecimals() {
     QFETCH(double, tolerance);
+    QFETCH(int, precision);
     QFETCH(QStringList, xs);
     QFETCH(QStringList, dxs);
     CompareSlots slots;
     DiffClasses classes;
     FillPairedLists(slots, classes, tolerance);
+    slots.Drawing2.linearPrecision = precision;
     DifferenceTableModel m;
     m.SetDifferences(slots, classes);
     QCOMPARE(Column(m, DifferenceTableModel::X), xs);
