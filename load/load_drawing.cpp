@@ -225,7 +225,10 @@ bool AddConverterLosses(std::string_view head, NotCompared& to) {
         const char* digits = item.data() + blank + 1;
         const auto [end, ec] = std::from_chars(digits, item.data() + item.size(), count);
         if (ec != std::errc() || end != item.data() + item.size() || count <= 0) return false;
-        found[std::string(item.substr(0, blank)) + std::string(kNotConvertedSuffix)] += count;
+        // A kind the converter qualified itself ("MTEXT (damaged)") keeps its word.
+        const std::string_view kind = item.substr(0, blank);
+        found[std::string(kind) + (kind.ends_with(')') ? "" : std::string(kNotConvertedSuffix))] +=
+            count;
     }
     AddNotCompared(to, found);
     return !found.empty();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace selvane::converter {
@@ -46,6 +47,26 @@ TEST(RepairTextDxf, GarbageInValuesIsCutAndThePairsStayAligned) {
               "  0\r\nLINE\r\n  0\r\nEOF\r\n");
     EXPECT_EQ(summary.cutValues, 2u);
     EXPECT_EQ(summary.strayLines, 1u);
+}
+
+// Damaged entities are counted by kind, once each, and only in the drawing's
+// sections: a damaged value of a dictionary takes nothing from the drawing.
+TEST(RepairTextDxf, DamagedEntitiesAreCountedByKindOnce) {
+    const std::string in =
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nMTEXT\n  3\nab\x01\n  1\ncd\x02\n"
+        "  0\nTEXT\n  1\nok\n"
+        "  0\nTEXT\n  1\nx\x03y\n"
+        "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n"
+        "  0\nXRECORD\n  1\nz\x04\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    std::string out;
+    RepairSummary summary;
+    std::string error;
+    ASSERT_TRUE(Repair(in, out, summary, error)) << error;
+    EXPECT_EQ(summary.cutValues, 4u);
+    const std::map<std::string, std::size_t> expected{{"MTEXT", 1}, {"TEXT", 1}};
+    EXPECT_EQ(summary.damagedEntities, expected);
 }
 
 TEST(RepairTextDxf, ALineBreakInAnIntactValueIsKeptAsCaretJ) {

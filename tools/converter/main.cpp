@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,26 @@ std::string LossLine(std::string_view data) {
     return std::string(line);
 }
 
+// Names the entities whose text the reader damaged in the copy's loss
+// comment, as "KIND (damaged) COUNT": the mending keeps the rest of the
+// drawing readable, but their text is not what the DWG holds.
+std::string WithDamagedEntities(std::string copy,
+                                const std::map<std::string, std::size_t>& damaged) {
+    if (damaged.empty()) return copy;
+    std::string items;
+    for (const auto& [kind, count] : damaged) {
+        items += (items.empty() ? "" : ", ") + kind + " (damaged) " + std::to_string(count);
+    }
+    static constexpr std::string_view kLosses = "selvane-convert: not converted: ";
+    const std::string_view eol = copy.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    if (!LossLine(copy).empty()) {
+        const std::size_t lineEnd = copy.find(eol, copy.find(kLosses));
+        copy.insert(lineEnd, ", " + items);
+        return copy;
+    }
+    return "999" + std::string(eol) + std::string(kLosses) + items + std::string(eol) + copy;
+}
+
 // The DWG reader writes its own files beside out; its DXF is checked and
 // mended into out with the layer states it reports.
 bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& failure) {
@@ -198,14 +220,17 @@ bool ConvertDwg(int in, const std::string& sourcePath, TempFile& out, Failure& f
         failure.message = "cannot read what the DWG reader wrote";
         return false;
     }
-    std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
+    std::ostringstream repaired;
     RepairSummary summary;
     std::string error;
     // The fallback reader writes the layers' true colours: nothing to put back.
-    if (!RepairTextDxf(data, text, summary, error, reader.fallback ? nullptr : &states)) {
+    if (!RepairTextDxf(data, repaired, summary, error, reader.fallback ? nullptr : &states)) {
         failure.message = "the DWG reader wrote a broken DXF: " + error;
         return false;
     }
+    data = WithDamagedEntities(std::move(repaired).str(), summary.damagedEntities);
+    std::ofstream text(out.path(), std::ios::binary | std::ios::trunc);
+    text << data;
     text.close();
     if (!text) {
         failure.message = "cannot write the copy";

@@ -103,6 +103,15 @@ bool RepairTextDxf(std::string_view text, std::ostream& out, RepairSummary& summ
     bool expectCode = true;
     Place place;
     std::size_t lineNumber = 0;
+    std::size_t records = 0;        // code-0 pairs written so far
+    std::size_t damagedRecord = 0;  // the last record counted as damaged
+    auto noteCut = [&] {
+        ++summary.cutValues;
+        if (records == damagedRecord) return;
+        if (place.section != "BLOCKS" && place.section != "ENTITIES") return;
+        damagedRecord = records;
+        ++summary.damagedEntities[place.record];
+    };
 
     auto atEof = [&] { return havePair && code == 0 && TrimBlanks(value) == "EOF"; };
     auto writePair = [&] {
@@ -120,6 +129,7 @@ bool RepairTextDxf(std::string_view text, std::ostream& out, RepairSummary& summ
         }
         out << codeLine << eol << value << eol;
         place.Take(code, value);
+        if (code == 0) ++records;
         havePair = false;
     };
 
@@ -132,7 +142,7 @@ bool RepairTextDxf(std::string_view text, std::ostream& out, RepairSummary& summ
 
         if (!expectCode) {
             value.assign(CutAtControl(line, valueCut));
-            if (valueCut) ++summary.cutValues;
+            if (valueCut) noteCut();
             havePair = true;
             expectCode = true;
             continue;
@@ -154,7 +164,7 @@ bool RepairTextDxf(std::string_view text, std::ostream& out, RepairSummary& summ
         if (!valueCut) {
             value += "^J";
             value += CutAtControl(line, valueCut);
-            if (valueCut) ++summary.cutValues;
+            if (valueCut) noteCut();
         }
     }
     if (!expectCode) {

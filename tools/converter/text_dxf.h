@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct RepairSummary {
     std::size_t strayLines = 0;     // lines found where a group code belongs
     std::size_t layerColours = 0;   // layer colours whose sign was put right
     std::size_t unknownLayers = 0;  // layer records without a known state
+    // Entities of the BLOCKS and ENTITIES sections with a value cut short, by
+    // kind: each counted once.
+    std::map<std::string, std::size_t> damagedEntities;
 };
 
 // Copies text to out pair by pair. A value is cut at its first control
