@@ -405,77 +405,87 @@ function leaderHookOf(lib, data, obj, version) {
 // none; returns the text and how many hook vertices.
 function addLeaderHooks(text, hooks) {
   if (!hooks.size) return { text, added: 0 };
-  const lines = text.split('\n');
-  const eol = lines[0].endsWith('\r') ? '\r' : '';
-  const inserts = [];  // [line index, lines to insert]
-  let record = '';
+  const eol = text.includes('\r\n') ? '\r' : '';
+  const edits = [];  // [start, end, replacement], in the text's order
+  let added = 0;
+  let leader = false;
   let hook = null;
-  let countLine = -1;
+  let count = null;  // [start, end] of the value of 76
+  let height = null;
+  let width = null;
   let lastVertex = -1;
   let vertices = 0;
-  let heightLine = -1;
-  let widthLine = -1;
   const close = () => {
-    if (hook && hook.box && heightLine >= 0 && widthLine >= 0) {
-      lines[heightLine] = `${hook.box.height}${eol}`;
-      lines[widthLine] = `${hook.box.width}${eol}`;
+    if (hook && hook.box && height && width) {
+      edits.push([...height, `${hook.box.height}${eol}`], [...width, `${hook.box.width}${eol}`]);
     }
-    if (hook && hook.at && vertices === hook.count && countLine >= 0 && lastVertex >= 0) {
-      lines[countLine] = `${hook.count + 1}${eol}`;
-      const pair = (code, value) => [`${String(code).padStart(3)}${eol}`, `${value}${eol}`];
-      inserts.push([lastVertex, [...pair(10, hook.at.x), ...pair(20, hook.at.y),
-                                 ...pair(30, hook.at.z)]]);
+    if (hook && hook.at && vertices === hook.count && count && lastVertex >= 0) {
+      edits.push([...count, `${hook.count + 1}${eol}`]);
+      const pair = (code, value) => `${String(code).padStart(3)}${eol}\n${value}${eol}\n`;
+      edits.push([lastVertex, lastVertex,
+                  pair(10, hook.at.x) + pair(20, hook.at.y) + pair(30, hook.at.z)]);
+      added++;
     }
     hook = null;
   };
-  for (const [i, code, value] of pairsOf(lines)) {
-    if (code === '0') {
+  forEachPair(text, (code, start, end, codeStart) => {
+    if (code === 0) {
       close();
-      record = value;
-      countLine = lastVertex = heightLine = widthLine = -1;
+      leader = text.slice(start, end).trim() === 'LEADER';
+      count = height = width = null;
+      lastVertex = -1;
       vertices = 0;
-    } else if (record === 'LEADER' && code === '40') {
-      heightLine = i + 1;
-    } else if (record === 'LEADER' && code === '41') {
-      widthLine = i + 1;
-    } else if (record === 'LEADER' && code === '5') {
-      hook = hooks.get(value.toUpperCase()) ?? null;
-    } else if (record === 'LEADER' && code === '76') {
-      countLine = i + 1;
-    } else if (record === 'LEADER' && code === '10') {
-      lastVertex = i;
+    } else if (!leader) {
+      // nothing of other records
+    } else if (code === 5) {
+      hook = hooks.get(text.slice(start, end).trim().toUpperCase()) ?? null;
+    } else if (code === 76) {
+      count = [start, end];
+    } else if (code === 40) {
+      height = [start, end];
+    } else if (code === 41) {
+      width = [start, end];
+    } else if (code === 10) {
+      lastVertex = codeStart;
       vertices++;
     }
-  }
+  });
   close();
-  for (const [at, added] of inserts.reverse()) lines.splice(at, 0, ...added);
-  return { text: lines.join('\n'), added: inserts.length };
+  if (!edits.length) return { text, added };
+  edits.sort((a, b) => a[0] - b[0]);
+  let out = '';
+  let at = 0;
+  for (const [start, end, replacement] of edits) {
+    out += text.slice(at, start) + replacement;
+    at = end;
+  }
+  return { text: out + text.slice(at), added };
 }
 
 // Handle of each block record and of each layer to its name, from the tables
 // and blocks of a text DXF the first reader wrote (it keeps the handles).
-function namesByHandle(lines) {
+function namesByHandle(text) {
   const blocks = new Map();
   const layers = new Map();
   let record = '';
   let handle = '';
   let owner = '';
-  const flush = (name) => {
-    if (record === 'BLOCK' && owner) blocks.set(owner, name);
-    if (record === 'LAYER' && handle) layers.set(handle, name);
-  };
-  for (const [, code, value] of pairsOf(lines)) {
-    if (code === '0') {
-      record = value;
+  forEachPair(text, (code, start, end) => {
+    if (code === 0) {
+      record = text.slice(start, end).trim();
       handle = owner = '';
-    } else if (code === '5') {
-      handle = value.toUpperCase();
-    } else if (code === '330' && !owner) {
-      owner = value.toUpperCase();
-    } else if (code === '2') {
-      flush(value);
+    } else if (record !== 'BLOCK' && record !== 'LAYER') {
+      // nothing of these
+    } else if (code === 5) {
+      handle = text.slice(start, end).trim().toUpperCase();
+    } else if (code === 330 && !owner) {
+      owner = text.slice(start, end).trim().toUpperCase();
+    } else if (code === 2) {
+      const name = text.slice(start, end).trim();
+      if (record === 'BLOCK' && owner) blocks.set(owner, name);
+      if (record === 'LAYER' && handle) layers.set(handle, name);
     }
-  }
+  });
   return { blocks, layers };
 }
 
@@ -486,17 +496,25 @@ function addBlockReferences(text, references, version) {
   if (version !== 'AC1012' && version !== 'AC1014') return { text, placed };
   const wanted = references.filter((r) => r.owned);
   if (!wanted.length) return { text, placed };
-  const lines = text.split('\n');
-  const eol = lines[0].endsWith('\r') ? '\r' : '';
-  const names = namesByHandle(lines);
+  const eol = text.includes('\r\n') ? '\r' : '';
+  const names = namesByHandle(text);
   const present = new Set();
   let end = -1;
   let section = '';
-  for (const [i, code, value] of pairsOf(lines)) {
-    if (code === '0' && value === 'SECTION') section = (lines[i + 3] ?? '').trim();
-    else if (code === '0' && value === 'ENDSEC' && section === 'ENTITIES') end = i;
-    else if (code === '5' && section === 'ENTITIES') present.add(value.toUpperCase());
-  }
+  let sectionNameNext = false;
+  forEachPair(text, (code, start, valueEnd, codeStart) => {
+    if (code === 0) {
+      const value = text.slice(start, valueEnd).trim();
+      sectionNameNext = value === 'SECTION';
+      if (value === 'ENDSEC' && section === 'ENTITIES') end = codeStart;
+      if (value === 'ENDSEC') section = '';
+    } else if (code === 2 && sectionNameNext) {
+      section = text.slice(start, valueEnd).trim();
+      sectionNameNext = false;
+    } else if (code === 5 && section === 'ENTITIES') {
+      present.add(text.slice(start, valueEnd).trim().toUpperCase());
+    }
+  });
   if (end < 0) return { text, placed };
   const added = [];
   const pair = (code, value) => added.push(`${String(code).padStart(3)}${eol}`, `${value}${eol}`);
@@ -519,8 +537,8 @@ function addBlockReferences(text, references, version) {
     if (r.rotation) pair(50, (r.rotation * 180) / Math.PI);
     placed.set(r.kind, (placed.get(r.kind) ?? 0) + 1);
   }
-  lines.splice(end, 0, ...added);
-  return { text: lines.join('\n'), placed };
+  const insert = added.map((line) => `${line}\n`).join('');
+  return { text: text.slice(0, end) + insert + text.slice(end), placed };
 }
 
 // The layers' on/off states and the bulge of each arc vertex of the old-style
@@ -637,6 +655,27 @@ function codeOf(text, start, end) {
     if (c !== 32 && c !== 9 && c !== 13) return NaN;
   }
   return digits ? (negative ? -code : code) : NaN;
+}
+
+// Calls visit(code, valueStart, valueEnd, codeStart) for each pair of the
+// text, without splitting it; a line that stands where a group code belongs
+// but is none continues the value before it (the reader writes stray line
+// breaks into some damaged texts), as the mending of the copy takes it.
+function forEachPair(text, visit) {
+  const length = text.length;
+  for (let pos = 0; pos < length;) {
+    const codeEnd = text.indexOf('\n', pos);
+    if (codeEnd < 0) break;
+    const code = codeOf(text, pos, codeEnd);
+    if (Number.isNaN(code)) {
+      pos = codeEnd + 1;
+      continue;
+    }
+    let valueEnd = text.indexOf('\n', codeEnd + 1);
+    if (valueEnd < 0) valueEnd = length;
+    visit(code, codeEnd + 1, valueEnd, pos);
+    pos = valueEnd + 1;
+  }
 }
 
 // Entities per kind in the BLOCKS and ENTITIES sections of a text DXF; a
