@@ -206,17 +206,20 @@ void Prefetch(const std::vector<Row>& table, std::size_t i) {
     PrefetchLine(row + sizeof(Row) - 1);
 }
 
+// A view frame worked out: its drawing units per pixel and the drawing
+// rectangle the canvas covers.
 struct Frame {
-    double s = 0;
+    double unitsPerPixel = 0;
     TAcadPoint min;
     TAcadPoint max;
 };
 
-bool MakeFrame(double W, double H, int w, int h, double dispScale, const TAcadPoint& centre,
-               Frame& frame) {
-    if ((W == 0 && H == 0) || dispScale == 0) return false;
-    frame.s = ViewScale(W, H, w, h, dispScale);
-    ViewRect(centre, w, h, frame.s, frame.min, frame.max);
+bool MakeFrame(const ViewFrame& view, Frame& frame) {
+    if ((view.worldWidth == 0 && view.worldHeight == 0) || view.dispScale == 0) return false;
+    frame.unitsPerPixel = ViewScale(view.worldWidth, view.worldHeight, view.pixelWidth,
+                                    view.pixelHeight, view.dispScale);
+    ViewRect(view.centre, view.pixelWidth, view.pixelHeight, frame.unitsPerPixel, frame.min,
+             frame.max);
     return true;
 }
 
@@ -446,7 +449,7 @@ bool TextInView(const TTextRow& row, const TAcadPoint& min, const TAcadPoint& ma
 
 void DrawModel(const DrawingModel& model, const ViewFrame& frame, TColor background) {
     Frame f;
-    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    if (!MakeFrame(frame, f)) return;
     Canvas& canvas = frame.canvas;
     const TPixel centrePixel = frame.CentrePixel();
     const TAcadPoint& centre = frame.centre;
@@ -460,32 +463,34 @@ void DrawModel(const DrawingModel& model, const ViewFrame& frame, TColor backgro
     for (const TAcadLineBlk& row : model.ModelLines) {
         if (!ModelRowDrawn(layers, row)) continue;
         if (row.shape != TLineShape::Segment) {
-            DrawShapedLine(row, view, f.s, false, [&](const TAcadPoint& a, const TAcadPoint& b) {
-                DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
-                         RelativeToCentre(b, centre),
-                         {row.PenStyle, penWidth, colourOf(row.PenColor)}, f.s);
-            });
+            DrawShapedLine(
+                row, view, f.unitsPerPixel, false, [&](const TAcadPoint& a, const TAcadPoint& b) {
+                    DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
+                             RelativeToCentre(b, centre),
+                             {row.PenStyle, penWidth, colourOf(row.PenColor)}, f.unitsPerPixel);
+                });
             continue;
         }
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
                  RelativeToCentre(row.ed, centre), {row.PenStyle, penWidth, colourOf(row.PenColor)},
-                 f.s);
+                 f.unitsPerPixel);
     }
     for (const TCircleBlk& row : model.ModelCircles) {
         if (!ModelRowDrawn(layers, row)) continue;
         DrawArc(canvas, centrePixel, {RelativeToCentre(row.center, centre), row.hankei},
-                {row.PenStyle, penWidth, colourOf(row.PenColor)}, f.s);
+                {row.PenStyle, penWidth, colourOf(row.PenColor)}, f.unitsPerPixel);
     }
     for (const TArcBlk& row : model.ModelArcs) {
         if (!ModelRowDrawn(layers, row)) continue;
-        DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.PenColor), f.s);
+        DrawArcRow(canvas, centrePixel, row, centre, penWidth, colourOf(row.PenColor),
+                   f.unitsPerPixel);
     }
     for (const TTextBlk& row : model.ModelTexts) {
         // The row filters do not depend on the substituted text, so they run first.
         if (row.code60 != 0 || row.code67 != 0 || (row.code70 & 1) != 0) continue;
         if (!LayerVisibleAt(layers, row.layindex)) continue;
         const std::string text = ReplaceTextCodes(row.str, TextCodeVariant::Other);
-        DrawTextItem({canvas, centrePixel, centre, f.s}, row,
+        DrawTextItem({canvas, centrePixel, centre, f.unitsPerPixel}, row,
                      {text, colourOf(row.PenColor), row.code44});
     }
 }
@@ -532,7 +537,7 @@ struct OwnLook {
 template <class Look>
 void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame) {
     Frame f;
-    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    if (!MakeFrame(frame, f)) return;
     Canvas& canvas = frame.canvas;
     const TPixel centrePixel = frame.CentrePixel();
     const TAcadPoint& centre = frame.centre;
@@ -548,17 +553,19 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
         const TLineRow& row = d.Lines[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (row.shape != TLineShape::Segment) {
-            DrawShapedLine(row, view, f.s, !noCulling,
+            DrawShapedLine(row, view, f.unitsPerPixel, !noCulling,
                            [&](const TAcadPoint& a, const TAcadPoint& b) {
                                DrawLine(canvas, centrePixel, RelativeToCentre(a, centre),
                                         RelativeToCentre(b, centre),
-                                        {row.PenStyle, penWidth, look.Colour(row)}, f.s);
+                                        {row.PenStyle, penWidth, look.Colour(row)},
+                                        f.unitsPerPixel);
                            });
             continue;
         }
         if (!noCulling && !LineShows(row, view)) continue;
         DrawLine(canvas, centrePixel, RelativeToCentre(row.st, centre),
-                 RelativeToCentre(row.ed, centre), {row.PenStyle, penWidth, look.Colour(row)}, f.s);
+                 RelativeToCentre(row.ed, centre), {row.PenStyle, penWidth, look.Colour(row)},
+                 f.unitsPerPixel);
     }
     for (std::size_t i = 0; i < d.Circles.size(); i += step) {
         Prefetch(d.Circles, i + kPrefetchRows * step);
@@ -566,21 +573,21 @@ void DrawSlotRows(const DrawingSlot& d, const Look& look, const ViewFrame& frame
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !CircleShows(row, view)) continue;
         DrawArc(canvas, centrePixel, {RelativeToCentre(row.center, centre), row.hankei},
-                {row.PenStyle, penWidth, look.Colour(row)}, f.s);
+                {row.PenStyle, penWidth, look.Colour(row)}, f.unitsPerPixel);
     }
     for (std::size_t i = 0; i < d.Arcs.size(); i += step) {
         Prefetch(d.Arcs, i + kPrefetchRows * step);
         const TArcRow& row = d.Arcs[i];
         if (look.Skip(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !ArcShows(row, view)) continue;
-        DrawArcRow(canvas, centrePixel, row, centre, penWidth, look.Colour(row), f.s);
+        DrawArcRow(canvas, centrePixel, row, centre, penWidth, look.Colour(row), f.unitsPerPixel);
     }
     if (thinning) return;
     for (const TTextRow& row : d.Texts) {
         if (look.SkipText(row) || !LayerVisibleAt(layers, row.layindex)) continue;
         if (!noCulling && !TextShows(row, view)) continue;
         const std::string text = ReplaceTextCodes(row.str, look.variant);
-        DrawTextItem({canvas, centrePixel, centre, f.s}, row,
+        DrawTextItem({canvas, centrePixel, centre, f.unitsPerPixel}, row,
                      {text, look.Colour(row), look.Spacing(row)});
     }
 }
@@ -614,11 +621,11 @@ void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayer
     }
     if (!compared || connectors.empty()) return;
     Frame f;
-    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    if (!MakeFrame(frame, f)) return;
     for (const Connector& c : connectors)
         DrawLine(frame.canvas, frame.CentrePixel(), RelativeToCentre(c.from, frame.centre),
                  RelativeToCentre(c.to, frame.centre), {TPenStyle::Solid, 1, kConnectorColour},
-                 f.s);
+                 f.unitsPerPixel);
 }
 
 namespace {
@@ -631,20 +638,20 @@ void DrawRowAs(const DrawingSlot& d, int kind, std::size_t i, Canvas& canvas, TP
         row.PenStyle = TPenStyle::Solid;
         auto draw = [&](const TAcadPoint& a, const TAcadPoint& b) {
             DrawLine(canvas, centrePixel, RelativeToCentre(a, centre), RelativeToCentre(b, centre),
-                     {TPenStyle::Solid, width, colour}, f.s);
+                     {TPenStyle::Solid, width, colour}, f.unitsPerPixel);
         };
         if (row.shape != TLineShape::Segment)
-            DrawShapedLine(row, ViewBox(f.min, f.max), f.s, false, draw);
+            DrawShapedLine(row, ViewBox(f.min, f.max), f.unitsPerPixel, false, draw);
         else
             draw(row.st, row.ed);
     } else if (kind == kCircleKind) {
         const TCircleRow& row = d.Circles[i];
         DrawArc(canvas, centrePixel, {RelativeToCentre(row.center, centre), row.hankei},
-                {TPenStyle::Solid, width, colour}, f.s);
+                {TPenStyle::Solid, width, colour}, f.unitsPerPixel);
     } else if (kind == kArcKind) {
         TArcRow row = d.Arcs[i];
         row.PenStyle = TPenStyle::Solid;
-        DrawArcRow(canvas, centrePixel, row, centre, width, colour, f.s);
+        DrawArcRow(canvas, centrePixel, row, centre, width, colour, f.unitsPerPixel);
     }
 }
 
@@ -669,7 +676,7 @@ void DrawHighlighted(const DrawingSlot& slot, int kind, std::size_t row, const V
                      TColor colour) {
     if (!RowInTable(slot, kind, row)) return;
     Frame f;
-    if (!MakeFrame(frame.W, frame.H, frame.w, frame.h, frame.dispScale, frame.centre, f)) return;
+    if (!MakeFrame(frame, f)) return;
     Canvas& canvas = frame.canvas;
     const TPixel centrePixel = frame.CentrePixel();
     const TAcadPoint& centre = frame.centre;
@@ -678,8 +685,10 @@ void DrawHighlighted(const DrawingSlot& slot, int kind, std::size_t row, const V
         // A text is not redrawn thicker: a frame around its box, the halo's colour
         // outside, the text's inside.
         const TBox box = TextBox(slot.Texts[row]);
-        const TPixel a = WorldToPixel(RelativeToCentre(box.min, centre), centrePixel, f.s);
-        const TPixel b = WorldToPixel(RelativeToCentre(box.max, centre), centrePixel, f.s);
+        const TPixel a =
+            WorldToPixel(RelativeToCentre(box.min, centre), centrePixel, f.unitsPerPixel);
+        const TPixel b =
+            WorldToPixel(RelativeToCentre(box.max, centre), centrePixel, f.unitsPerPixel);
         // Far outside the image the frame is not drawn (pixels saturate there).
         if (std::abs(a.X) > kPixelLimit / 2 || std::abs(a.Y) > kPixelLimit / 2 ||
             std::abs(b.X) > kPixelLimit / 2 || std::abs(b.Y) > kPixelLimit / 2)

@@ -70,26 +70,28 @@ enum class Culling : std::uint8_t { None, RowsInView };               // only ro
 enum class Thinning : std::uint8_t { None, EveryFifthRowAndNoText };  // rows 0, 5, 10 ... no text
 
 // One view drawn into one canvas: the canvas and its size in pixels, the
-// drawing area it shows (centre, width W and height H in drawing units, the
-// share dispScale of the canvas it fills), the pen width, and which rows are
-// visited. The canvas pixel of the view centre is (w div 2, h div 2).
+// drawing area it shows (its centre, and its width and height in drawing
+// units; the share dispScale of the canvas it fills), the pen width, and
+// which rows are visited. The canvas pixel of the view centre is
+// (pixelWidth div 2, pixelHeight div 2).
 struct ViewFrame {
     Canvas& canvas;
-    int w = 0;
-    int h = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
     TAcadPoint centre;
-    double W = 0;
-    double H = 0;
+    double worldWidth = 0;
+    double worldHeight = 0;
     double dispScale = kDefaultDispScale;
     int penWidth = 1;
     Culling culling = Culling::None;
     Thinning thinning = Thinning::None;
 
-    // The frame of a w x h canvas showing `view`, every row visited.
-    static ViewFrame Of(Canvas& canvas, int w, int h, const ViewState& view, double dispScale) {
-        return {canvas, w, h, view.centre, view.width, view.height, dispScale};
+    // The frame of a canvas of the given size showing `view`, every row visited.
+    static ViewFrame Of(Canvas& canvas, int pixelWidth, int pixelHeight, const ViewState& view,
+                        double dispScale) {
+        return {canvas, pixelWidth, pixelHeight, view.centre, view.width, view.height, dispScale};
     }
-    TPixel CentrePixel() const { return selvane::CentrePixel(w, h); }
+    TPixel CentrePixel() const { return selvane::CentrePixel(pixelWidth, pixelHeight); }
 };
 
 // The colours of a comparison slot's rows: matched rows (checked) and the others.

@@ -29,8 +29,8 @@ inline void DrawRedraw(Canvas& canvas, const CompareSlots& slots, int slot, cons
     const ViewState v = ViewOfExtents(drawing.Extents.min, drawing.Extents.max);
     FillCanvas(canvas, kRedrawWidth, kRedrawHeight, kBackgroundColour);
     ViewFrame frame = ViewFrame::Of(canvas, kRedrawWidth, kRedrawHeight, v, kDefaultDispScale);
-    frame.W /= r.zoom;
-    frame.H /= r.zoom;
+    frame.worldWidth /= r.zoom;
+    frame.worldHeight /= r.zoom;
     frame.culling = r.noCulling ? Culling::None : Culling::RowsInView;
     frame.thinning = r.thinning ? Thinning::EveryFifthRowAndNoText : Thinning::None;
     DrawCompared(slots, slot, frame, ComparisonColoursOf(slot));
