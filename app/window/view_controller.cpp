@@ -29,11 +29,11 @@ bool Empty(const ViewState& s) {
 
 ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2)
     : slots_(drawings), image1_(image1), image2_(image2) {
-    drawSlot = [this](int slot, Canvas& canvas, const ViewState& view, int w, int h, bool noCull,
-                      bool thin) {
+    drawSlot = [this](int slot, Canvas& canvas, const ViewState& view, int w, int h,
+                      Culling culling, Thinning thinning) {
         ViewFrame frame = ViewFrame::Of(canvas, w, h, view, dispScale);
-        frame.culling = noCull ? Culling::None : Culling::RowsInView;
-        frame.thinning = thin ? Thinning::EveryFifthRowAndNoText : Thinning::None;
+        frame.culling = culling;
+        frame.thinning = thinning;
         if (overlay && slot == 1)
             DrawOverlay(slots_, frame, overlayLayers, comparisonShown_, kBackgroundColour,
                         connectors);
@@ -50,18 +50,18 @@ TAcadPoint ViewController::PointAt(int v, TPixel pixel) {
     return ScreenToWorld(s.centre, pixel, s.width, s.height, img.Width(), img.Height(), dispScale);
 }
 
-void ViewController::DrawSlotInto(int v, Canvas& canvas, const ViewState& state, bool noCull,
-                                  bool thin) {
+void ViewController::DrawSlotInto(int v, Canvas& canvas, const ViewState& state, Culling culling,
+                                  Thinning thinning) {
     ViewImage& img = Image(v);
-    if (drawSlot) drawSlot(v, canvas, state, img.Width(), img.Height(), noCull, thin);
+    if (drawSlot) drawSlot(v, canvas, state, img.Width(), img.Height(), culling, thinning);
 }
 
-void ViewController::Redraw(int v, const ViewState& state, bool noCull, bool thin) {
+void ViewController::Redraw(int v, const ViewState& state, Culling culling, Thinning thinning) {
     ViewImage& img = Image(v);
     Canvas& canvas = img.ImageCanvas();
     FillCanvas(canvas, img.Width(), img.Height(), kBackgroundColour);
     gesture_[v - 1].crosshairShown = false;
-    DrawSlotInto(v, canvas, state, noCull, thin);
+    DrawSlotInto(v, canvas, state, culling, thinning);
     markerDrawn_[v - 1] = DrawShown(v, canvas, state);
     img.Changed();
 }
@@ -112,11 +112,11 @@ void ViewController::RememberZoom(const ViewState& before) {
     zoomHistory_.push_back(before);
 }
 
-void ViewController::ShowBoth(const ViewState& state, bool noCull) {
+void ViewController::ShowBoth(const ViewState& state, Culling culling) {
     views[0] = state;
     views[1] = state;
-    Redraw(1, state, noCull);
-    Redraw(2, state, noCull);
+    Redraw(1, state, culling);
+    Redraw(2, state, culling);
     ShowArea(1);
 }
 
@@ -124,7 +124,7 @@ bool ViewController::ZoomBack() {
     if (zoomHistory_.empty()) return false;
     const ViewState state = zoomHistory_.back();
     zoomHistory_.pop_back();
-    ShowBoth(state, false);
+    ShowBoth(state, Culling::RowsInView);
     return true;
 }
 
@@ -134,7 +134,7 @@ void ViewController::ZoomCentre(double factor) {
     RememberZoom(view);
     ZoomAbout(view, saved[0], view.centre, factor);
     saved[1] = saved[0];
-    ShowBoth(view, false);
+    ShowBoth(view, Culling::RowsInView);
 }
 
 void ViewController::FitBoth() {
@@ -157,7 +157,7 @@ void ViewController::FitBoth() {
     RememberZoom(views[0]);
     ZoomToExtents(views[0], saved[0], both.min, both.max);
     saved[1] = saved[0];
-    ShowBoth(views[0], true);
+    ShowBoth(views[0], Culling::None);
 }
 
 bool ViewController::ZoomToShown() {
@@ -177,7 +177,7 @@ bool ViewController::ZoomToShown() {
     RememberZoom(views[0]);
     ZoomToExtents(views[0], saved[0], min, max);
     saved[1] = saved[0];
-    ShowBoth(views[0], false);
+    ShowBoth(views[0], Culling::RowsInView);
     return true;
 }
 
@@ -192,8 +192,8 @@ void ViewController::ResizeRedraw() {
 void ViewController::RedrawBothCompared() {
     comparisonShown_ = true;
     const ViewState state = views[0];
-    Redraw(1, state, true);
-    Redraw(2, state, true);
+    Redraw(1, state, Culling::None);
+    Redraw(2, state, Culling::None);
 }
 
 void ViewController::DrawBand(int v, TPixel from, TPixel to) {
@@ -270,9 +270,9 @@ void ViewController::MouseMove(int v, int x, int y) {
         ViewState preview = s;
         preview.centre.x = s.centre.x + (p0.x - p.x);
         preview.centre.y = s.centre.y + (p0.y - p.y);
-        Redraw(v, preview, false, true);
+        Redraw(v, preview, Culling::RowsInView, Thinning::EveryFifthRowAndNoText);
         // The other view follows the drag, so that both keep showing one area.
-        if (!overlay) Redraw(3 - v, preview, false, true);
+        if (!overlay) Redraw(3 - v, preview, Culling::RowsInView, Thinning::EveryFifthRowAndNoText);
         views[2 - v] = views[v - 1];
         g.panGuard = false;
     }
@@ -299,7 +299,7 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
     const TAcadPoint p1 = PointAt(v, {x, y});
     ViewState& view = views[v - 1];
     SavedView& save = saved[v - 1];
-    bool noCull = false;
+    Culling culling = Culling::RowsInView;
     if (button == MouseButton::Middle) {
         PanBy(view, p0, p1);
     } else {
@@ -313,7 +313,7 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
             RememberZoom(view);
             const TExtents& e = extents[v - 1];
             ZoomToExtents(view, save, e.min, e.max);
-            noCull = true;
+            culling = Culling::None;
         } else if (-dx > t && -dy > t) {
             RememberZoom(view);
             ZoomOut(view, save);
@@ -324,8 +324,8 @@ void ViewController::MouseUp(int v, MouseButton button, int x, int y) {
         }
     }
     const ViewState state = view;
-    Redraw(v, state, noCull);
-    Redraw(3 - v, state, noCull);
+    Redraw(v, state, culling);
+    Redraw(3 - v, state, culling);
     views[2 - v] = state;
     ShowArea(v);
 }

@@ -49,9 +49,10 @@ inline constexpr int kBoxFontHeight = 16;
 
 class ViewController {
   public:
-    // Draws one comparison slot into a canvas already filled black.
+    // Draws one comparison slot into a canvas already filled black, visiting
+    // the rows the culling and thinning say.
     using DrawSlot = std::function<void(int slot, Canvas& canvas, const ViewState& view, int w,
-                                        int h, bool noCull, bool thin)>;
+                                        int h, Culling culling, Thinning thinning)>;
 
     ViewController(CompareSlots& drawings, ViewImage& image1, ViewImage& image2);
 
@@ -86,7 +87,8 @@ class ViewController {
     // After the images were resized: both redrawn with view 2's state.
     void ResizeRedraw();
     // Fills view v black and draws its slot with the given state.
-    void Redraw(int v, const ViewState& state, bool noCull = false, bool thin = false);
+    void Redraw(int v, const ViewState& state, Culling culling = Culling::RowsInView,
+                Thinning thinning = Thinning::None);
     // Both views with view 1's state, nothing culled (after a comparison);
     // from here on redraws show the comparison colours.
     void RedrawBothCompared();
@@ -145,7 +147,8 @@ class ViewController {
     TAcadPoint PointAt(int v, TPixel pixel);
     void DrawBand(int v, TPixel from, TPixel to);
     void DrawCrosshairLines(int v, TPixel at);
-    void DrawSlotInto(int v, Canvas& canvas, const ViewState& state, bool noCull, bool thin);
+    void DrawSlotInto(int v, Canvas& canvas, const ViewState& state, Culling culling,
+                      Thinning thinning);
     // The shown difference over a freshly drawn view; true when its marker
     // was drawn.
     bool DrawShown(int v, Canvas& canvas, const ViewState& state);
@@ -153,7 +156,7 @@ class ViewController {
     // Before a zoom: the state it leaves, for ZoomBack.
     void RememberZoom(const ViewState& before);
     // Both views take `state` and are redrawn with it.
-    void ShowBoth(const ViewState& state, bool noCull);
+    void ShowBoth(const ViewState& state, Culling culling);
 
     CompareSlots& slots_;
     ViewImage& image1_;

@@ -42,9 +42,10 @@ struct Rig {
     std::vector<std::pair<int, std::string>> panels;
 
     Rig() {
-        views.drawSlot = [this](int slot, Canvas&, const ViewState& v, int, int, bool noCull,
-                                bool thin) {
-            draws.push_back({slot, v, noCull, thin});
+        views.drawSlot = [this](int slot, Canvas&, const ViewState& v, int, int, Culling culling,
+                                Thinning thinning) {
+            draws.push_back(
+                {slot, v, culling == Culling::None, thinning == Thinning::EveryFifthRowAndNoText});
         };
         views.status = [this](int panel, const std::string& text) {
             panels.emplace_back(panel, text);
