@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The leader's hook vertex and its text's size are put back.
         TwinCase{"AC1024", "", kTrueColourLayers},
         TwinCase{"AC1027", "SPLINE 1", TrueColoursAnd({{"primitive lines", 244, kSpline}})},
-        TwinCase{"AC1032", "SPLINE 1, MTEXT (damaged) 1",
+        // The 2018 attributes' embedded-text flags no longer hide them.
+        TwinCase{"AC1032", "SPLINE 1",
                  TrueColoursAnd({{"primitive lines", 243, kLeaderAndSpline}})}),
     [](const auto& info) { return std::string(info.param.version); });
 

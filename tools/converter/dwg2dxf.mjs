@@ -403,6 +403,38 @@ function leaderHookOf(lib, data, obj, version) {
 // Puts each listed LEADER's hook vertex before its last vertex, where the
 // copy has exactly the DWG's points, and its annotation's size where it has
 // none; returns the text and how many hook vertices.
+// A 2018 ATTRIB or ATTDEF ends in the part of its embedded text
+// (subclass AcDbXrecord), whose 70 says single or multiple lines. Readers
+// take the record's last 70 as the attribute's flags, where 1 means
+// invisible: the writer's part hid every single-line attribute. Its 70s are
+// dropped; the attribute's own flags come before it. Returns the text and
+// how many were dropped.
+function dropEmbeddedFlags(text, version) {
+  if (version !== 'AC1032') return { text, dropped: 0 };
+  const cuts = [];  // [start, end) of each dropped pair
+  let attribute = false;
+  let embedded = false;
+  forEachPair(text, (code, start, end, codeStart) => {
+    if (code === 0) {
+      const record = text.slice(start, end).trim();
+      attribute = record === 'ATTRIB' || record === 'ATTDEF';
+      embedded = false;
+    } else if (attribute && code === 100) {
+      embedded = text.slice(start, end).trim() === 'AcDbXrecord';
+    } else if (embedded && code === 70) {
+      cuts.push([codeStart, Math.min(end + 1, text.length)]);
+    }
+  });
+  if (!cuts.length) return { text, dropped: 0 };
+  let out = '';
+  let at = 0;
+  for (const [start, end] of cuts) {
+    out += text.slice(at, start);
+    at = end;
+  }
+  return { text: out + text.slice(at), dropped: cuts.length };
+}
+
 function addLeaderHooks(text, hooks) {
   if (!hooks.size) return { text, added: 0 };
   const eol = text.includes('\r\n') ? '\r' : '';
@@ -807,6 +839,7 @@ try {
     ({ text, placed } = addBlockReferences(text, extras.references,
                                            data.subarray(0, 6).toString('latin1')));
     text = addLeaderHooks(text, extras.hooks).text;
+    text = dropEmbeddedFlags(text, data.subarray(0, 6).toString('latin1')).text;
   }
 } catch (e) {
   why = `LibreDWG crashed (${e && e.message ? e.message : e})${lastError ? ': ' + lastError : ''}`;
