@@ -19,6 +19,7 @@
 #include "app/window/difference_table_model.h"
 #include "app/window/form.h"
 #include "render/renderer.h"
+#include "window_rig.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -49,28 +50,7 @@ QStringList Column(const QAbstractItemModel& m, int column) {
     return cells;
 }
 
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    AppPaths paths;
-    std::unique_ptr<TForm1> form;
-
-    Rig() {
-        QDir().mkpath(dir.filePath("prog"));
-        paths = AppPaths::InFolders(dir.filePath("prog/selvane.ini"), dir.filePath("prog"),
-                                    dir.filePath("prog"));
-    }
-    TForm1& Open() {
-        form = std::make_unique<TForm1>(paths);
-        form->SetPrompts(&prompts);
-        form->show();
-        return *form;
-    }
-    QString File(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        WriteFile(path, bytes);
-        return path;
-    }
+struct Rig : WindowRig {
     // Both drawings opened and compared.
     TForm1& Compared(const QByteArray& one, const QByteArray& two) {
         TForm1& f = Open();

@@ -30,6 +30,7 @@
 #include "app/window/drawing_view.h"
 #include "normalise/blocks.h"
 #include "tests/converter/dwg_support.h"
+#include "window_rig.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -37,38 +38,7 @@ using namespace selvane::testing;
 
 namespace {
 
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    AppPaths paths;
-    std::unique_ptr<TForm1> form;
-
-    Rig() {
-        QDir().mkpath(dir.filePath("prog"));
-        paths = AppPaths::InFolders(dir.filePath("prog/selvane.ini"), dir.filePath("prog"),
-                                    dir.filePath("prog"));
-    }
-    TForm1& Open(const QString& converter = QString()) {
-        form = std::make_unique<TForm1>(paths);
-        form->SetPrompts(&prompts);
-        form->SetBundledConverter(converter);
-        form->show();
-        return *form;
-    }
-    QString File(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        WriteFile(path, bytes);
-        return path;
-    }
-    // Picks a drawing through the picker's dialog.
-    void Pick(int slot, const QString& file) {
-        prompts.answers << file;
-        if (slot == 1)
-            form->SpeedButton1Click();
-        else
-            form->SpeedButton2Click();
-    }
-};
+using Rig = WindowRig;
 
 QImage PictureOf(DrawingView* view) {
     return view->Picture().copy();

@@ -16,6 +16,7 @@
 
 #include "app/window/compare_command.h"
 #include "app/window/form.h"
+#include "window_rig.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -23,30 +24,7 @@ using namespace selvane::testing;
 
 namespace {
 
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    AppPaths paths;
-    std::unique_ptr<TForm1> form;
-
-    Rig() {
-        QDir().mkpath(dir.filePath("prog"));
-        paths = AppPaths::InFolders(dir.filePath("prog/selvane.ini"), dir.filePath("prog"),
-                                    dir.filePath("prog"));
-    }
-    TForm1& Open() {
-        form = std::make_unique<TForm1>(paths);
-        form->SetPrompts(&prompts);
-        form->SetBundledConverter(QString());
-        form->show();
-        return *form;
-    }
-    QString File(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        WriteFile(path, bytes);
-        return path;
-    }
-};
+using Rig = WindowRig;
 
 int CountColour(const QImage& image, QRgb colour) {
     int n = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/window/form.h"
+#include "window_rig.h"
 #include "window_test_support.h"
 
 using namespace selvane;
@@ -14,28 +15,11 @@ using namespace selvane::testing;
 
 namespace {
 
-struct Rig {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    AppPaths paths;
-    std::unique_ptr<TForm1> form;
-
-    Rig() { paths = AppPaths::InFolders(dir.filePath("selvane.ini"), dir.path(), dir.path()); }
-    TForm1& Open() {
-        form = std::make_unique<TForm1>(paths);
-        form->SetPrompts(&prompts);
-        form->show();
-        return *form;
-    }
+struct Rig : WindowRig {
     // Drawing 2's line lies 0.5 away from drawing 1's; the circles match.
     void PickThePair() {
-        const QString a = dir.filePath("a.dxf"), b = dir.filePath("b.dxf");
-        WriteFile(a, SmallDxf(0));
-        WriteFile(b, SmallDxf(0.5));
-        prompts.answers << a;
-        form->SpeedButton1Click();
-        prompts.answers << b;
-        form->SpeedButton2Click();
+        Pick(1, File("a.dxf", SmallDxf(0)));
+        Pick(2, File("b.dxf", SmallDxf(0.5)));
     }
     QString Compare(const QString& typed) {
         Edit4(*form)->setText(typed);
