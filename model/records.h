@@ -125,6 +125,9 @@ struct TInsertBlk {
     int16 code60 = 0;
     int16 columns = 1;  // 70
     int16 rows = 1;     // 71
+    // A BlockInserts row composed with the model reference of its block:
+    // placed where the drawing shows it, whatever block it was read in.
+    bool composed = false;
     TPenStyle PenStyle = TPenStyle::Solid;
 };
 

@@ -226,9 +226,10 @@ PrimitiveCounts CountDimensionGraphics(const DrawingModel& m, const ContentIndex
 }
 
 PrimitiveCounts CountNested(const DrawingModel& m, const BlockRows& rows,
-                            const NameIndex& dimensions, const TInsertBlk& ref) {
+                            const NameIndex& dimensions, const TInsertBlk& ref,
+                            bool composed = false) {
     PrimitiveCounts counts;
-    if (NestedExpanded(m, dimensions, ref) && rows.blocks.Contains(ref.name)) {
+    if ((composed || NestedExpanded(m, dimensions, ref)) && rows.blocks.Contains(ref.name)) {
         AddBlock(counts, rows, ref.name);
     }
     return counts;
@@ -260,7 +261,7 @@ void CopyDimensionBlock(DrawingModel& m, const ContentIndexes& ix, const std::st
 }  // namespace
 
 bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref) {
-    return !ref.dimBlkName.starts_with('*') || m.ModelDimensions.empty() ||
+    return ref.composed || !ref.dimBlkName.starts_with('*') || m.ModelDimensions.empty() ||
            dimensions.Contains(ref.dimBlkName);
 }
 
@@ -311,6 +312,7 @@ void ExpandBlockContents(DrawingModel& model) {
                 }
                 return;
             }
+            out.composed = true;
             out.code67 = ref->code67;
             out.code210 = ref->code210;
             if (Inherits(out.layer, out.color)) {
@@ -352,6 +354,20 @@ void ExpandNestedInserts(DrawingModel& model) {
     }
 }
 
+std::vector<TInsertBlk> NestedReferenceRows(const DrawingModel& model) {
+    std::vector<TInsertBlk> rows = model.BlockInserts;
+    const NameIndex inserts(model.ModelInserts,
+                            [](const TInsertBlk& r) -> const std::string& { return r.name; });
+    ForEachNestedReference(model, inserts,
+                           [&](const TBlockBlk&, const TInsertBlk* ref, const TInsertBlk& nested) {
+                               TInsertBlk& out = rows.emplace_back(nested);
+                               if (ref == nullptr) return;
+                               out.composed = true;
+                               out.code67 = ref->code67;
+                           });
+    return rows;
+}
+
 void SetNestedExpansionLimit(std::size_t rows) {
     nestedExpansionLimit = rows;
 }
@@ -376,10 +392,10 @@ PrimitiveCounts CountBlockContentExpansion(const DrawingModel& model) {
     for (const TInsertBlk& ref : model.BlockInserts) {
         counts += CountNested(model, ix.rows, ix.dimensions, ref);
     }
-    ForEachNestedReference(model, ix.inserts,
-                           [&](const TBlockBlk&, const TInsertBlk*, const TInsertBlk& nested) {
-                               counts += CountNested(model, ix.rows, ix.dimensions, nested);
-                           });
+    ForEachNestedReference(
+        model, ix.inserts, [&](const TBlockBlk&, const TInsertBlk* ref, const TInsertBlk& nested) {
+            counts += CountNested(model, ix.rows, ix.dimensions, nested, ref != nullptr);
+        });
     return counts;
 }
 

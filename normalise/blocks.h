@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "model/drawing_model.h"
 #include "normalise/growth.h"
@@ -20,8 +21,10 @@ namespace selvane {
 TAcadPoint PlaceInBlock(const TAcadPoint& p, const TBlockBlk& block, const TInsertBlk& ref);
 
 // References read inside an anonymous block are expanded only when a
-// dimension of the model names that block (or when there is no dimension);
-// `dimensions` indexes ModelDimensions by dimblkName.
+// dimension of the model names that block (or when there is no dimension),
+// unless they were composed with a model reference of that block: the
+// anonymous blocks of a table or a dynamic block place their content where
+// the drawing shows it. `dimensions` indexes ModelDimensions by dimblkName.
 bool NestedExpanded(const DrawingModel& m, const NameIndex& dimensions, const TInsertBlk& ref);
 
 // Names of the blocks a model dimension copies into the model as they are:
@@ -46,6 +49,11 @@ PrimitiveCounts CountBlockExpansion(const DrawingModel& model);
 // The same for ExpandModelInserts alone and for ExpandBlockContents alone.
 PrimitiveCounts CountModelInsertExpansion(const DrawingModel& model);
 PrimitiveCounts CountBlockContentExpansion(const DrawingModel& model);
+
+// The rows ExpandBlockContents will add to BlockInserts, after those it
+// holds, with the names, origins and paper-space flags the deeper nesting is
+// counted by (not placed: their transforms are not composed).
+std::vector<TInsertBlk> NestedReferenceRows(const DrawingModel& model);
 
 // The most rows ExpandNestedInserts may place in all. A reference that would
 // go past it stops the expansion with NestedExpansionLimitReached; the rows

@@ -1,6 +1,7 @@
 #include "normalise/deep_blocks.h"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/geometry.h"
@@ -85,22 +86,24 @@ struct Indexes {
     }
 };
 
-// The BlockInserts rows whose block the nested expansion placed.
+// The rows of `blockInserts` whose block the nested expansion placed.
 template <class Visit>
-void ForEachPlacedRow(const DrawingModel& m, const Indexes& ix, Visit visit) {
+void ForEachPlacedRow(const DrawingModel& m, const std::vector<TInsertBlk>& blockInserts,
+                      const Indexes& ix, Visit visit) {
     std::size_t b = 0;
-    for (const TInsertBlk& row : m.BlockInserts) {
+    for (const TInsertBlk& row : blockInserts) {
         if (!NestedExpanded(m, ix.dimensions, row) || !ix.blocks.First(row.name, b)) continue;
         if (m.BlockTable[b].code60 != 0) continue;
         visit(row, b);
     }
 }
 
-// Whether `ref` inside a placed block is followed: shown, expanded by the
-// dimension rule, naming a shown block. Sets `block` to its BlockTable row.
+// Whether `ref` inside a placed block is followed: shown, naming a shown
+// block. Sets `block` to its BlockTable row. Every reference here is composed
+// with the placement of the block it was read in, so the dimension rule for
+// references read in anonymous blocks does not apply.
 bool Followed(const DrawingModel& m, const Indexes& ix, const TInsertBlk& ref, std::size_t& block) {
-    return ref.code60 == 0 && NestedExpanded(m, ix.dimensions, ref) &&
-           ix.blocks.First(ref.name, block) && m.BlockTable[block].code60 == 0;
+    return ref.code60 == 0 && ix.blocks.First(ref.name, block) && m.BlockTable[block].code60 == 0;
 }
 
 TInsertBlk ComposedReference(DrawingModel& m, const TInsertBlk& nested, const TInsertBlk& outer) {
@@ -118,12 +121,31 @@ TInsertBlk ComposedReference(DrawingModel& m, const TInsertBlk& nested, const TI
 // Walks every deeper placement depth first, without recursion (a chain of
 // thousands of blocks must not exhaust the stack): calls place(frame) for
 // each, after the cycle guard has cut references to blocks on the way out.
-template <class Place>
-DeepNesting WalkDeepNesting(DrawingModel& m, const Indexes& ix, Place place) {
+// With `anonymousOnly` only references to anonymous blocks are followed (the
+// parts of one drawn object, such as a table's cells), and only below rows
+// composed with a model reference or read in dimension graphics; for each
+// other one notFollowed(placement it lies in) is called.
+// A const model is only counted: its placements do not take layers and
+// colours from their references.
+template <class Model, class Place, class NotFollowed>
+DeepNesting WalkDeepNesting(Model& m, const std::vector<TInsertBlk>& blockInserts,
+                            const Indexes& ix, bool anonymousOnly, Place place,
+                            NotFollowed notFollowed) {
     DeepNesting result;
     std::vector<char> onPath(m.BlockTable.size(), 0);
     std::vector<Placed> path;
-    ForEachPlacedRow(m, ix, [&](const TInsertBlk& row, std::size_t b) {
+    ForEachPlacedRow(m, blockInserts, ix, [&](const TInsertBlk& row, std::size_t b) {
+        if (anonymousOnly && !row.composed && !ix.dimensions.Contains(row.dimBlkName)) {
+            // Placed as it was read, not composed with anything: nothing
+            // below it is followed.
+            Placed at;
+            at.from = row;
+            std::size_t c = 0;
+            for (const TInsertBlk& nested : m.BlockTable[b].InsertAry) {
+                if (Followed(m, ix, nested, c)) notFollowed(at);
+            }
+            return;
+        }
         // The block holding the row is on the way out too.
         std::size_t holder = 0;
         const bool held = ix.blocks.First(row.dimBlkName, holder);
@@ -147,6 +169,10 @@ DeepNesting WalkDeepNesting(DrawingModel& m, const Indexes& ix, Place place) {
             const TInsertBlk& nested = refs[top.next++];
             std::size_t c = 0;
             if (!Followed(m, ix, nested, c)) continue;
+            if (anonymousOnly && !nested.name.starts_with('*')) {
+                notFollowed(top);
+                continue;
+            }
             if (onPath[c] != 0) {
                 if (result.cyclesCut++ == 0) result.firstCycleBlock = nested.name;
                 continue;
@@ -154,7 +180,12 @@ DeepNesting WalkDeepNesting(DrawingModel& m, const Indexes& ix, Place place) {
             Placed inner;
             inner.block = c;
             inner.place = top.place.Then(Affine::Of(m.BlockTable[c], nested));
-            inner.from = ComposedReference(m, nested, top.from);
+            if constexpr (std::is_const_v<Model>) {
+                inner.from = nested;
+                inner.from.code67 = top.from.code67;
+            } else {
+                inner.from = ComposedReference(m, nested, top.from);
+            }
             inner.rotate = top.rotate + nested.rotate;
             inner.size = top.size * std::fabs(nested.scale.x);
             place(inner);
@@ -214,40 +245,45 @@ void PlaceContent(DrawingModel& m, const Indexes& ix, const Placed& p) {
 
 }  // namespace
 
-DeepNesting ExpandDeepNesting(DrawingModel& model) {
+PrimitiveCounts CountDeepNestingRows(const DrawingModel& model,
+                                     const std::vector<TInsertBlk>& blockInserts, KindScope scope) {
     const Indexes ix(model);
-    // Counted first: a bomb stops here, before any memory goes to it.
     PrimitiveCounts counts;
     std::size_t placements = 0;
     std::size_t bytes = 0;
     const std::size_t rowBytes[] = {sizeof(TAcadLineBlk), sizeof(TCircleBlk), sizeof(TArcBlk),
                                     sizeof(TTextBlk)};
-    WalkDeepNesting(model, ix, [&](const Placed& p) {
-        const PrimitiveCounts one = ix.Of(model.BlockTable[p.block].name);
-        bytes += one.lines * rowBytes[0] + one.circles * rowBytes[1] + one.arcs * rowBytes[2] +
-                 one.texts * rowBytes[3];
-        if (++placements > kDeepNestingPlacements || bytes > kDeepNestingBytes)
-            throw DeepNestingLimitReached();
-        counts += one;
-    });
-    const AppendingPrimitives growth(model, counts);
-    return WalkDeepNesting(model, ix, [&](const Placed& p) {
-        PlaceContent(model, ix, p);
-        CountPlacementLeftOut(model, p.from);
-    });
+    WalkDeepNesting(
+        model, blockInserts, ix, scope == KindScope::Compared,
+        [&](const Placed& p) {
+            const PrimitiveCounts one = ix.Of(model.BlockTable[p.block].name);
+            bytes += one.lines * rowBytes[0] + one.circles * rowBytes[1] + one.arcs * rowBytes[2] +
+                     one.texts * rowBytes[3];
+            if (++placements > kDeepNestingPlacements || bytes > kDeepNestingBytes)
+                throw DeepNestingLimitReached();
+            counts += one;
+        },
+        [](const Placed&) {});
+    return counts;
 }
 
-void CountDeepNesting(DrawingModel& model) {
+DeepNesting ExpandDeepNesting(DrawingModel& model, KindScope scope) {
+    // Counted first: a bomb stops here, before any memory goes to it.
+    const PrimitiveCounts counts = CountDeepNestingRows(model, model.BlockInserts, scope);
     const Indexes ix(model);
+    const AppendingPrimitives growth(model, counts);
     std::int64_t cut = 0;
-    ForEachPlacedRow(model, ix, [&](const TInsertBlk& row, std::size_t b) {
-        if (row.code67 != 0) return;
-        std::size_t c = 0;
-        for (const TInsertBlk& nested : model.BlockTable[b].InsertAry) {
-            if (Followed(model, ix, nested, c)) ++cut;
-        }
-    });
+    const DeepNesting result = WalkDeepNesting(
+        model, model.BlockInserts, ix, scope == KindScope::Compared,
+        [&](const Placed& p) {
+            PlaceContent(model, ix, p);
+            CountPlacementLeftOut(model, p.from);
+        },
+        [&](const Placed& at) {
+            if (at.from.code67 == 0) ++cut;
+        });
     if (cut > 0) model.notCompared[kNestedTooDeep] += cut;
+    return result;
 }
 
 }  // namespace selvane

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/drawing_model.h"
+#include "normalise/growth.h"
 
 namespace selvane {
 
@@ -38,10 +40,15 @@ struct DeepNesting {
 // row placed, to any depth, transforms composed at every level. A reference
 // to a block already on its way out is cut. Throws DeepNestingLimitReached,
 // with nothing of the deeper nesting placed, when it would go past the limits.
-DeepNesting ExpandDeepNesting(DrawingModel& model);
+// The compared scope follows only references to anonymous blocks (a table's
+// cells, the parts of a dynamic block: one object with the block that places
+// them) and counts every other one (one per placement that is not followed)
+// in model.notCompared under kNestedTooDeep.
+DeepNesting ExpandDeepNesting(DrawingModel& model, KindScope scope);
 
-// The compared scope: counts those references (one per placement that is not
-// followed) in model.notCompared under kNestedTooDeep.
-void CountDeepNesting(DrawingModel& model);
+// The rows ExpandDeepNesting will place when BlockInserts holds
+// `blockInserts`; throws DeepNestingLimitReached as it does.
+PrimitiveCounts CountDeepNestingRows(const DrawingModel& model,
+                                     const std::vector<TInsertBlk>& blockInserts, KindScope scope);
 
 }  // namespace selvane

@@ -34,6 +34,7 @@ PrimitiveCounts CountRowsAroundBlockContents(const DrawingModel& model) {
 PrimitiveCounts CountNormalisedRows(const DrawingModel& model) {
     PrimitiveCounts added = CountRowsAroundBlockContents(model);
     added += CountBlockContentExpansion(model);
+    added += CountDeepNestingRows(model, NestedReferenceRows(model), KindScope::Compared);
     return added;
 }
 
@@ -66,7 +67,11 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
     const PrimitiveCounts around = CountRowsAroundBlockContents(m);
     try {
         PrimitiveCounts added = around;
-        if (!m.BlockTable.empty()) added += CountBlockContentExpansion(m);
+        if (!m.BlockTable.empty()) {
+            added += CountBlockContentExpansion(m);
+            if (scope == KindScope::Compared)
+                added += CountDeepNestingRows(m, NestedReferenceRows(m), scope);
+        }
         added.Reserve(m);
     } catch (const std::exception&) {
     }
@@ -92,13 +97,9 @@ NormaliseOutcome NormaliseDrawing(DrawingModel& model, KindScope scope) {
         // the rest of the drawing is still worth showing, as incomplete.
         try {
             ExpandBlockContents(m);
-            if (scope == KindScope::All) {
-                const DeepNesting deep = ExpandDeepNesting(m);
-                outcome.blockCyclesCut = deep.cyclesCut;
-                outcome.firstCycleBlock = deep.firstCycleBlock;
-            } else {
-                CountDeepNesting(m);
-            }
+            const DeepNesting deep = ExpandDeepNesting(m, scope);
+            outcome.blockCyclesCut = deep.cyclesCut;
+            outcome.firstCycleBlock = deep.firstCycleBlock;
         } catch (const DeepNestingLimitReached&) {
             outcome.blocks = BlockExpansion::Partial;
             outcome.blocksTooLarge = true;

@@ -221,12 +221,13 @@ TEST(CompoundKindsCorpus, SampleDrawingGainsTheirRowsAndEqualsItself) {
     ASSERT_EQ(LoadDrawing(file.string(), s.Drawing1, Scope(KindScope::All)).status, LoadStatus::Ok);
     // Boundary, element, leader and dogleg lines (79) and one text per
     // multileader (15); the other kinds the full scope reads add 84 lines
-    // and 22 texts (points, tolerances, frames, tables, and the edges of a
-    // solid in a table's block).
+    // and 23 texts (points, tolerances, frames, tables, and the edges of a
+    // solid in a table's block), and the table's cells place a block with a
+    // circle three times.
     EXPECT_EQ(s.Drawing1.Lines.size() - compared.Lines.size(), 79u + 84u);
     EXPECT_EQ(s.Drawing1.Arcs.size(), compared.Arcs.size());
-    EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u + 22u);
-    EXPECT_EQ(s.Drawing1.Circles.size(), compared.Circles.size());
+    EXPECT_EQ(s.Drawing1.Texts.size() - compared.Texts.size(), 15u + 23u);
+    EXPECT_EQ(s.Drawing1.Circles.size() - compared.Circles.size(), 3u);
     CompareWithItself(s);
     EXPECT_TRUE(s.Drawing1Diffs.empty());
     EXPECT_TRUE(s.Drawing2Diffs.empty());

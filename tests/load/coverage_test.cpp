@@ -178,6 +178,46 @@ TEST(NotCompared, CountsVisibleEntitiesOfKindsNotReadAsTheComparisonShowsThem) {
     }
 }
 
+// An R12 table: the model places *U57 (its grid), which places *U25, which
+// places the cell text's block *U95 and a named block. The dimension makes
+// the rule for references read in anonymous blocks apply. The anonymous
+// blocks are one object with the grid: the cell is compared in each scope,
+// where it lies, and a moved cell is seen; the named block three references
+// deep is counted in the compared scope.
+TEST(NotCompared, TableCellsInAnonymousBlocksAreComparedInEachScope) {
+    const auto table = [](double cellY) {
+        const std::string cell =
+            "0\nTEXT\n8\n0\n10\n1\n20\n" + std::to_string(cellY) + "\n40\n2.5\n1\nCELL\n";
+        return Dxf(Block("*U57", Line(0, 0, 1, 0) + Insert("*U25")) +
+                       Block("*U25", Insert("*U95") + Insert("NAMED", 5)) + Block("*U95", cell) +
+                       Block("NAMED", Line(0, 0, 0, 1)) + Block("*D1", Line(0, 0, 1, 1)),
+                   Insert("*U57", 100, 50) + "0\nDIMENSION\n8\n0\n2\n*D1\n10\n0\n20\n0\n70\n0\n");
+    };
+    struct Case {
+        KindScope scope;
+        std::size_t lines;
+        NotCompared leftOut;
+    };
+    const Case cases[] = {
+        {KindScope::Compared, 2, {{kNestedTooDeep, 1}}},
+        {KindScope::All, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scope == KindScope::All ? "all kinds" : "compared");
+        for (const double cellY : {2.0, 3.0}) {
+            DrawingSlot slot;
+            const LoadResult r = Load(table(cellY), slot, c.scope);
+            ASSERT_EQ(r.status, LoadStatus::Ok) << r.message;
+            EXPECT_EQ(r.blocks, BlockExpansion::Complete);
+            ASSERT_EQ(slot.Texts.size(), 1u);
+            EXPECT_EQ(slot.Texts[0].str, "CELL");
+            EXPECT_EQ(slot.Texts[0].pt10, (TAcadPoint{101, 50 + cellY, 0}));
+            EXPECT_EQ(slot.Lines.size(), c.lines);
+            EXPECT_EQ(r.notCompared, c.leftOut);
+        }
+    }
+}
+
 // Block Bk holds a line from (0,0) to (1,0) and places B(k+1) at (10,0),
 // turned 90 degrees and twice as large; the model places B1 at the origin.
 std::string Chain(int depth) {
@@ -287,6 +327,25 @@ TEST(AllKinds, BlockBombStopsWithTheDeeperNestingLeftOut) {
     // Nothing of the deeper nesting is placed; what the compared scope
     // places is all there.
     EXPECT_EQ(all.Lines.size(), compared.Lines.size());
+}
+
+// The same bomb of anonymous blocks: the compared scope follows them too, and
+// stops as the full scope does.
+TEST(NotCompared, BombOfAnonymousBlocksStopsWithTheDeeperNestingLeftOut) {
+    std::string blocks = Block("*U0", Line(0, 0, 1, 0));
+    for (int k = 1; k <= 9; ++k) {
+        std::string content;
+        for (int i = 0; i < 10; ++i) content += Insert("*U" + std::to_string(k - 1), i, k);
+        blocks += Block("*U" + std::to_string(k), content);
+    }
+    DrawingSlot slot;
+    const LoadResult r = Load(Dxf(blocks, Insert("*U9")), slot, KindScope::Compared);
+    ASSERT_EQ(r.status, LoadStatus::Ok);
+    EXPECT_EQ(r.blocks, BlockExpansion::Partial);
+    EXPECT_TRUE(r.blocksTooLarge);
+    // Only the ten references *U1 reads, placed as they were read (the
+    // drawing has no dimension): nothing of the deeper nesting.
+    EXPECT_EQ(slot.Lines.size(), 10u);
 }
 
 }  // namespace

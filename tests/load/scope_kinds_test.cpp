@@ -458,11 +458,12 @@ struct CorpusKinds {
 // Every kind the full scope adds is counted here, hatches, multilines and
 // multileaders included (in the sample: 79 lines and 15 texts of those, the
 // rest from points, tolerances, frames and tables, 3 lines of them the edges
-// of a solid in a table's block; in the r14 example: 14 hatch lines, and 6
+// of a solid in a table's block, 3 circles and a text the table's cells place
+// through its anonymous blocks; in the r14 example: 14 hatch lines, and 6
 // edges of the two solids in a block its model places).
 
 constexpr CorpusKinds kCorpusKinds[] = {
-    {"acadsharp_sample_AC1015_ascii.dxf", 163, 0, 0, 37},
+    {"acadsharp_sample_AC1015_ascii.dxf", 163, 3, 0, 38},
     {"libredwg_example_r14.dxf", 168, 0, 0, 3},
     {"libredwg_r10_entities.dxf", 7, 0, 0, 1},
 };

@@ -429,6 +429,7 @@ struct DwgKinds {
     const char* version;  // dwg/acadsharp_sample_V.dwg, dxf/acadsharp_sample_V_ascii.dxf
     bool allKinds;
     int lines1, texts1, lines2, texts2;
+    int circles2;      // the circles of drawing 2 without a match
     bool sameLeftOut;  // both drawings name the same kinds under not_compared
     const char* why;
 };
@@ -437,16 +438,17 @@ const DwgKinds kDwgKinds[] = {
     // The 2000 copy keeps the kinds the all-kinds scope adds: the same 2
     // differences as the compared scope, two attributes the DWG reader drops
     // (named as not converted). The leader's hook vertex is put back.
-    {"AC1015", false, 0, 0, 0, 2, false, "the DWG reader's known losses"},
-    {"AC1015", true, 0, 0, 0, 2, false, "the same losses: every added kind came through"},
+    {"AC1015", false, 0, 0, 0, 2, 0, false, "the DWG reader's known losses"},
+    {"AC1015", true, 0, 0, 0, 2, 0, false, "the same losses: every added kind came through"},
     // The DWG library drops the 2004 copy's multileaders, tables, image,
     // wipeout, mesh and underlay (it cannot read the file's class list, and
     // the converter names 70 objects of unknown kind): the compared scope
     // does not read them, so only the not_compared counts tell; under all
     // kinds the twin's 71 lines (3 of them the edges of a solid in a table's
-    // block) and 34 texts of them have no match.
-    {"AC1018", false, 0, 0, 0, 0, false, "the lost kinds are not compared"},
-    {"AC1018", true, 0, 0, 71, 34, false,
+    // block), 35 texts and the 3 circles of the block its table's cells
+    // place have no match.
+    {"AC1018", false, 0, 0, 0, 0, 0, false, "the lost kinds are not compared"},
+    {"AC1018", true, 0, 0, 71, 35, 3, false,
      "multileaders, tables and frames lost by the DWG library"},
 };
 
@@ -474,8 +476,9 @@ TEST(BundledConverter, DwgKeepsTheKindsComparedUnderAllKinds) {
         EXPECT_EQ(d1["TEXT"].toInt(), c.texts1);
         EXPECT_EQ(d2["LINE"].toInt(), c.lines2);
         EXPECT_EQ(d2["TEXT"].toInt(), c.texts2);
+        EXPECT_EQ(d2["CIRCLE"].toInt(), c.circles2);
         EXPECT_EQ(d1["total"].toInt() + d2["total"].toInt(),
-                  c.lines1 + c.texts1 + c.lines2 + c.texts2);
+                  c.lines1 + c.texts1 + c.lines2 + c.texts2 + c.circles2);
         EXPECT_EQ(root["drawing1"].toObject()["not_compared"] ==
                       root["drawing2"].toObject()["not_compared"],
                   c.sameLeftOut);
