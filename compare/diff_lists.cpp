@@ -35,23 +35,34 @@ std::string DiffName(const TDiffAry& d) {
     return std::string(kind) + ' ' + std::to_string(static_cast<long long>(d.idx) + 1);
 }
 
+namespace {
+
+// Paper space (67 = 1) and retired rows (-1) are not drawn in the compared
+// views; only model-space rows are listed, whatever their kind.
+template <class Row>
+bool ListedInModel(const Row& row) {
+    return !row.checked && row.code67 == 0;
+}
+
+}  // namespace
+
 bool IsListedLine(const TLineRow& row) {
-    return !row.checked;
+    return ListedInModel(row);
 }
 
 bool IsListedCircle(const TCircleRow& row) {
-    return !row.checked && row.code67 == 0;
+    return ListedInModel(row);
 }
 
 bool IsListedArc(const TArcRow& row) {
-    return !row.checked && row.code67 == 0;
+    return ListedInModel(row);
 }
 
 bool IsListedText(const TTextRow& row) {
     // An invisible attribute is neither compared nor drawn in the compared
     // views; listing it would point at nothing. (Whether it got a mark
     // depends on how far the inner loops reached.)
-    return !row.checked && row.code67 == 0 && row.color >= 0 && !IsInvisibleText(row);
+    return ListedInModel(row) && row.color >= 0 && !IsInvisibleText(row);
 }
 
 namespace {

@@ -35,9 +35,9 @@ TAcadPoint CircleDiffPoint(const TCircleRow& row);  // lowest point of the circl
 TAcadPoint ArcDiffPoint(const TArcRow& row);        // start point of the arc
 TAcadPoint TextDiffPoint(const TTextRow& row);      // reference point of the rule
 
-// Whether a row of each kind is listed as a difference: lines when
-// unmatched; circles and arcs only in model space (code67 0); texts only in
-// model space, not on a layer that is off and not invisible attributes.
+// Whether a row of each kind is listed as a difference: unmatched rows in
+// model space (code67 0); texts not on a layer that is off and not invisible
+// attributes.
 bool IsListedLine(const TLineRow& row);
 bool IsListedCircle(const TCircleRow& row);
 bool IsListedArc(const TArcRow& row);

@@ -66,8 +66,8 @@ void FrameScale(TFrameBlk& row, int code, std::string_view v, RuleContext&) {
 
 using L = TAcadLineBlk;
 constexpr std::array kLine = {
-    Text(8, &L::layer), Upper(6, &L::ltype), Point(10, &L::st),
-    Point(11, &L::ed),  Int(60, &L::code60), Int(62, &L::color),
+    Text(8, &L::layer),  Upper(6, &L::ltype), Point(10, &L::st),   Point(11, &L::ed),
+    Int(60, &L::code60), Int(62, &L::color),  Int(67, &L::code67),
 };
 
 using C = TCircleBlk;
@@ -176,7 +176,7 @@ constexpr std::array kDimension = {
 // POINT: its position; XLINE and RAY: base point and direction (in WCS).
 constexpr std::array kPoint = {
     Text(8, &L::layer),  Upper(6, &L::ltype), Point(10, &L::st),
-    Int(60, &L::code60), Int(62, &L::color),
+    Int(60, &L::code60), Int(62, &L::color),  Int(67, &L::code67),
 };
 constexpr auto kXline = With(kPoint, Point(11, &L::ed));
 

@@ -34,12 +34,14 @@ TAcadLineBlk& AppendChainLine(std::vector<TAcadLineBlk>& lines, const TAcadPoint
 // the points at start + step, start + 2*step ... (n of them, degrees) to the
 // point at `last` (radians).
 template <class Source>
-void AppendChain(std::vector<TAcadLineBlk>& lines, const Source& src, double first,
+void AppendChain(std::vector<TAcadLineBlk>& lines, const Source& src, int16 space, double first,
                  double startDegrees, double step, long long n, double last) {
     // Not CopyCommonAttributes: the source's space (67) is the -1 that hides
-    // the replaced curve, and its chords must stay shown.
+    // the replaced curve, and its chords must stay shown in the space the
+    // curve was in.
     auto add = [&](const TAcadPoint& a, const TAcadPoint& b) {
         TAcadLineBlk& line = AppendChainLine(lines, a, b);
+        line.code67 = space;
         line.code210 = src.code210;
         line.layer = src.layer;
         line.ltype = src.ltype;
@@ -54,6 +56,12 @@ void AppendChain(std::vector<TAcadLineBlk>& lines, const Source& src, double fir
         h = h + step;
     }
     add(current, PolarPoint(src.center, last, src.hankei));
+}
+
+// The space a curve's chords are drawn in: its own, model space for one
+// already retired.
+int16 SpaceOfRetired(int16 code67) {
+    return code67 > 0 ? code67 : 0;
 }
 
 // Finer steps than this are no use for chords and would only ask for
@@ -224,10 +232,12 @@ void TessellateArcs(DrawingModel& model, bool all, double step) {
     const double divisor = Radians(step);
     for (TArcBlk& arc : model.ModelArcs) {
         if (!ChosenArc(arc, all)) continue;
+        const int16 space = SpaceOfRetired(arc.code67);
         arc.code67 = -1;
         const std::optional<ArcChainPlan> plan = PlanArcChain(arc.st, arc.ed, divisor);
         if (!plan) continue;
-        AppendChain(model.ModelLines, arc, Radians(arc.st), arc.st, step, plan->steps, plan->end);
+        AppendChain(model.ModelLines, arc, space, Radians(arc.st), arc.st, step, plan->steps,
+                    plan->end);
     }
 }
 
@@ -237,8 +247,9 @@ void TessellateCircles(DrawingModel& model, bool all, double step) {
     const long long n = CircleSteps(step);
     for (TCircleBlk& circle : model.ModelCircles) {
         if (!ChosenCircle(circle, all)) continue;
+        const int16 space = SpaceOfRetired(circle.code67);
         circle.code67 = -1;
-        AppendChain(model.ModelLines, circle, 0, 0, step, n, 0);
+        AppendChain(model.ModelLines, circle, space, 0, 0, step, n, 0);
     }
 }
 

@@ -61,7 +61,7 @@ TEST(DiffList, WhichUnmatchedRowsAreListed) {
     // it; never drawn in the compared views, so never listed.
     invisibleText.Texts[0].code70 = 1;
     const Case cases[] = {
-        {"PaperSpaceLineIsListed", paperLine, true},
+        {"PaperSpaceLineIsNot", paperLine, false},
         {"PaperSpaceCircleIsNot", paperCircle, false},
         {"PaperSpaceArcIsNot", paperArc, false},
         {"PaperSpaceTextIsNot", paperText, false},

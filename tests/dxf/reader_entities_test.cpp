@@ -95,7 +95,7 @@ TEST(ReaderEntities, LineFieldsAndDefaults) {
     EXPECT_EQ(l.st, (TAcadPoint{1, 2, 3}));
     EXPECT_EQ(l.ed, (TAcadPoint{4, 5, 6}));
     EXPECT_EQ(l.code60, 1);
-    EXPECT_EQ(l.code67, 0);                   // not read for LINE
+    EXPECT_EQ(l.code67, 1);                   // paper space
     EXPECT_EQ(l.code210, kDefaultExtrusion);  // not read for LINE
 }
 

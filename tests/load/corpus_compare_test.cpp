@@ -81,7 +81,7 @@ constexpr PairCounts kPairCounts[] = {
     {"crkbd_case_resize_hole", 1209, 681, {786, 14, 240, 0}, {236, 36, 240, 0}},
     {"crkbd_tent_plate_illustrator", 385, 179, {210, 0, 0, 0}, {4, 0, 0, 0}},
     {"emf2014_retro_tent_layer", 1473, 1473, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"emf2022_further_updates_layouts", 2829, 2892, {11, 0, 0, 2}, {70, 0, 0, 5}},
+    {"emf2022_further_updates_layouts", 2829, 2892, {11, 0, 0, 2}, {65, 0, 0, 5}},
     {"ezdxf_text_alignments", 58, 58, {0, 1, 0, 3}, {0, 1, 0, 3}},
     {"libredwg_example_2000_nochange", 3874, 3874, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"puzzlebox_box_shell_inkscape", 837, 831, {30, 0, 0, 0}, {24, 0, 0, 0}},

@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Dxf(const std::string& entities) {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n"
-           "0\nSECTION\n2\nENTITIES\n" +
-           entities + "0\nENDSEC\n0\nEOF\n";
+std::string Dxf(const std::string& entities, const std::string& blocks = "") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n" +
+           (blocks.empty() ? "" : "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n") +
+           "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
 std::string N(double v) {
@@ -61,14 +61,15 @@ struct Compared {
     DiffClasses classes;
 };
 
-Compared CompareTexts(const std::string& name, const std::string& one, const std::string& two) {
+Compared CompareTexts(const std::string& name, const std::string& one, const std::string& two,
+                      const std::string& blocks = "") {
     const fs::path dir =
         fs::temp_directory_path() /
         ("selvane-classes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
          "-" + name);
     fs::create_directories(dir);
-    std::ofstream(dir / "1.dxf", std::ios::binary) << Dxf(one);
-    std::ofstream(dir / "2.dxf", std::ios::binary) << Dxf(two);
+    std::ofstream(dir / "1.dxf", std::ios::binary) << Dxf(one, blocks);
+    std::ofstream(dir / "2.dxf", std::ios::binary) << Dxf(two, blocks);
     Compared c;
     EXPECT_EQ(LoadDrawing((dir / "1.dxf").string(), c.slots.Drawing1).status, LoadStatus::Ok);
     EXPECT_EQ(LoadDrawing((dir / "2.dxf").string(), c.slots.Drawing2).status, LoadStatus::Ok);
@@ -237,6 +238,28 @@ TEST(DiffClasses, NoToleranceNoPairs) {
         EXPECT_EQ(CountClasses(c.drawing1).count, (Counts{0, 0, 1, 0})) << t;
         EXPECT_EQ(CountClasses(c.drawing2).count, (Counts{0, 0, 0, 1})) << t;
     }
+}
+
+// Paper space is not drawn in the compared views, so its lines are not model
+// differences: neither a LINE with group 67, nor the lines of a paper-space
+// polyline, reference or extruded circle. They are still matched and counted
+// as primitives, as paper-space circles are.
+TEST(DiffLists, PaperSpaceLinesStayOutOfTheModelList) {
+    const std::string legend = "0\nBLOCK\n8\n0\n2\nLEGEND\n70\n0\n10\n0\n20\n0\n" +
+                               LineE(0, 0, 4, 0) + "0\nENDBLK\n8\n0\n";
+    const std::string model = LineE(0, 0, 10, 0);
+    const std::string paper =
+        "0\nLINE\n8\n0\n67\n1\n10\n184\n20\n-453\n11\n185\n21\n-453\n"
+        "0\nLWPOLYLINE\n8\n0\n67\n1\n90\n3\n70\n1\n10\n0\n20\n0\n10\n5\n20\n0\n10\n5\n20\n5\n"
+        "0\nINSERT\n8\n0\n67\n1\n2\nLEGEND\n10\n100\n20\n100\n"
+        "0\nCIRCLE\n8\n0\n67\n1\n10\n50\n20\n50\n40\n3\n210\n0\n220\n0\n230\n-1\n";
+    const Compared r = CompareTexts("paper", model, model + paper, legend);
+    EXPECT_TRUE(r.slots.Drawing1Diffs.empty());
+    EXPECT_TRUE(r.slots.Drawing2Diffs.empty());
+    // 1 + 3 + 1 lines and the circle's chords: all read, none listed.
+    EXPECT_GT(r.slots.Drawing2.Lines.size(), 1u + 5u);
+    for (std::size_t i = 1; i < r.slots.Drawing2.Lines.size(); ++i)
+        EXPECT_EQ(r.slots.Drawing2.Lines[i].code67, 1) << i;
 }
 
 }  // namespace

@@ -696,7 +696,7 @@ const std::map<QString, int> kPairTotals = {
     {"crkbd_case_resize_hole", 1552},
     {"crkbd_tent_plate_illustrator", 214},
     {"emf2014_retro_tent_layer", 0},
-    {"emf2022_further_updates_layouts", 88},
+    {"emf2022_further_updates_layouts", 83},
     {"ezdxf_text_alignments", 8},
     {"libredwg_example_2000_nochange", 0},
     {"puzzlebox_box_shell_inkscape", 54},
