@@ -134,6 +134,28 @@ const std::vector<OptionRule>& Rules() {
              o.lang = v;
              return true;
          }},
+        {"set", nullptr,
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "2 つのフォルダの図面をシートごとに組にして比較する（--report "
+                           "はフォルダ）"),
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.set = true;
+             return true;
+         }},
+        {"jobs", "N",
+         QT_TRANSLATE_NOOP("SelvaneDiff", "--set で同時に比較する組の数（既定: コアの数）"),
+         [](CliOptions& o, const std::string& v, std::string& error) {
+             int jobs = 0;
+             char rest = 0;
+             if (std::sscanf(v.c_str(), "%d%c", &jobs, &rest) != 1 || jobs < 1 || jobs > 1024) {
+                 error = FillIn(SelvaneDiff::tr("--jobs には 1 から 1024 までの数を"
+                                                "指定してください（\"%1\" は使えません）"),
+                                {v});
+                 return false;
+             }
+             o.jobs = static_cast<unsigned>(jobs);
+             return true;
+         }},
         {"help", nullptr, QT_TRANSLATE_NOOP("SelvaneDiff", "このヘルプを表示する"),
          [](CliOptions& o, const std::string&, std::string&) {
              o.help = true;
@@ -236,7 +258,15 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         error = FillIn(SelvaneDiff::tr("--size は --png と一緒に使います"));
         return false;
     }
-    if (files.size() == 7 || files.size() == 9) return TakeGitArguments(files, options, error);
+    if (options.set && !options.png.empty()) {
+        error = FillIn(SelvaneDiff::tr("--set には --png は使えません（--report を使ってください）"));
+        return false;
+    }
+    if (!options.set && options.jobs) {
+        error = FillIn(SelvaneDiff::tr("--jobs は --set と一緒に使います"));
+        return false;
+    }
+    if (!options.set && (files.size() == 7 || files.size() == 9)) return TakeGitArguments(files, options, error);
     if (files.size() != 2) {
         error = FillIn(files.size() < 2 ? SelvaneDiff::tr("図面が 2 つ必要です")
                                         : SelvaneDiff::tr("比較できる図面は 2 つだけです"));
@@ -251,6 +281,7 @@ static_assert(kDefaultConverterTimeoutSeconds == 300, "--converter-timeout's hel
 
 std::string CliUsage() {
     std::string text = "usage: selvane-diff [options] DRAWING1 DRAWING2\n";
+    text += "       selvane-diff --set [options] FOLDER1 FOLDER2\n";
     text +=
         "       selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n";
     text += "       selvane-diff --help | --version\n\n";

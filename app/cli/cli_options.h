@@ -2,6 +2,7 @@
 //   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH] [--overlay]]
 //                [--report FILE.html] [--converter PATH] [--converter-timeout SECONDS] [--lang
 //                ja|en] DRAWING1 DRAWING2
+//   selvane-diff --set [--jobs N] [--json] [--report FOLDER] [options] FOLDER1 FOLDER2
 //   selvane-diff --help | --version
 //   selvane-diff [options] PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE [NEW-PATH INFO]
 // The last form is git's external diff call (GIT_EXTERNAL_DIFF, a diff
@@ -33,6 +34,10 @@ struct CliOptions {
     std::string lang;  // "ja" or "en"; the program chooses the language before parsing
     bool help = false;
     bool version = false;
+    // Both drawings are folders of a drawing set, compared sheet by sheet;
+    // --report then names a folder for the index and the pair reports.
+    bool set = false;
+    unsigned jobs = 0;  // pairs compared at once; 0: one per core
     std::string drawing1;
     std::string drawing2;
     // Called by git: the drawings are labelled with their paths in the

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/cli/cli_text.h"
 #include "app/cli/json_report.h"
 #include "app/cli/run_diff.h"
+#include "app/cli/set_run.h"
 #include "app/common/converter_contract.h"
 #include "app/common/converter_run.h"
 #include "app/common/html_report.h"
@@ -97,6 +99,26 @@ int main(int argc, char** argv) {
                                             figures.tolerance, selvane::ClassesOf(slots, figures),
                                             QSize(o.pngWidth, o.pngHeight), why);
         };
+        if (options.set) {
+            // Each pair has a converter of its own, whose messages are the
+            // pair's; conversions take turns, as the clean-up on a signal knows
+            // of one at a time.
+            std::mutex converting;
+            const selvane::PairRunner runner = [&](const selvane::CliOptions& o, std::ostream& out,
+                                                   std::ostream& err,
+                                                   const selvane::JsonWriter& json) {
+                selvane::CliConverter pairConverter(converterPath, err, timeout);
+                selvane::ConvertStep pairStep;
+                if (!converterPath.isEmpty())
+                    pairStep = [&converting, inner = pairConverter.Step()](
+                                   const std::string& source, bool dwgByName, std::string& path) {
+                        const std::lock_guard<std::mutex> lock(converting);
+                        return inner(source, dwgByName, path);
+                    };
+                return selvane::RunDiff(o, out, err, false, picture, pairStep, json, report);
+            };
+            return selvane::RunSet(options, std::cout, std::cerr, isatty(2) == 1, runner);
+        }
         return selvane::RunDiff(options, std::cout, std::cerr, isatty(2) == 1, picture, step,
                                 selvane::WriteJsonReport, report);
     } catch (const std::exception& e) {
