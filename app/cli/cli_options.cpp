@@ -259,14 +259,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         return false;
     }
     if (options.set && !options.png.empty()) {
-        error = FillIn(SelvaneDiff::tr("--set には --png は使えません（--report を使ってください）"));
+        error =
+            FillIn(SelvaneDiff::tr("--set には --png は使えません（--report を使ってください）"));
         return false;
     }
     if (!options.set && options.jobs) {
         error = FillIn(SelvaneDiff::tr("--jobs は --set と一緒に使います"));
         return false;
     }
-    if (!options.set && (files.size() == 7 || files.size() == 9)) return TakeGitArguments(files, options, error);
+    if (!options.set && (files.size() == 7 || files.size() == 9))
+        return TakeGitArguments(files, options, error);
     if (files.size() != 2) {
         error = FillIn(files.size() < 2 ? SelvaneDiff::tr("図面が 2 つ必要です")
                                         : SelvaneDiff::tr("比較できる図面は 2 つだけです"));

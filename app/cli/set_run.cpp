@@ -110,16 +110,23 @@ QJsonValue PathValue(const std::string& folder, const std::string& relative) {
 
 int StatusRank(SheetStatus s) {
     switch (s) {
-        case SheetStatus::Changed: return 0;
-        case SheetStatus::Added: return 1;
-        case SheetStatus::Removed: return 2;
-        case SheetStatus::Failed: return 3;
-        case SheetStatus::Unchanged: return 4;
+        case SheetStatus::Changed:
+            return 0;
+        case SheetStatus::Added:
+            return 1;
+        case SheetStatus::Removed:
+            return 2;
+        case SheetStatus::Failed:
+            return 3;
+        case SheetStatus::Unchanged:
+            return 4;
     }
     return 5;
 }
 
-QByteArray Tr(const char* text) { return SelvaneDiff::tr(text).toUtf8(); }
+QByteArray Tr(const char* text) {
+    return SelvaneDiff::tr(text).toUtf8();
+}
 
 constexpr const char kIndexStyle[] =
     "body{font-family:sans-serif;margin:1em}table{border-collapse:collapse}"
@@ -184,8 +191,8 @@ QByteArray SetIndexHtml(const std::vector<SheetResult>& results, const std::stri
     std::array<int, 5> totals{};
     for (const SheetResult& r : results) ++totals[static_cast<std::size_t>(r.status)];
     for (std::size_t s = 0; s < totals.size(); ++s)
-        html += QByteArray(s ? ", " : "") + kSheetStatusNames[s] + " " +
-                QByteArray::number(totals[s]);
+        html +=
+            QByteArray(s ? ", " : "") + kSheetStatusNames[s] + " " + QByteArray::number(totals[s]);
     html += "</p>\n<table>\n<tr><th>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "シート")) +
             "</th><th>" + Tr(QT_TRANSLATE_NOOP("SelvaneDiff", "状態")) + "</th>";
     for (const char* cls : kClassNames) html += QByteArray("<th>") + cls + "</th>";

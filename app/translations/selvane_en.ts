@@ -500,6 +500,58 @@ exit with 0, as git needs.
         <source>%1: ブロック参照の配列の複写をすべて置くと，図面が持てる線の数を超えます．各配列の最初の 1 個だけを置きます（省いた複写 %2 個）</source>
         <translation>%1: placing every copy of the block reference arrays would make more lines than a drawing can hold; each array is placed once (%2 copies left out)</translation>
     </message>
+    <message>
+        <source>2 つのフォルダの図面をシートごとに組にして比較する（--report はフォルダ）</source>
+        <translation>compare the drawings of two folders sheet by sheet (--report then names a folder)</translation>
+    </message>
+    <message>
+        <source>--set で同時に比較する組の数（既定: コアの数）</source>
+        <translation>pairs compared at once with --set (default: one per core)</translation>
+    </message>
+    <message>
+        <source>--jobs には 1 から 1024 までの数を指定してください（&quot;%1&quot; は使えません）</source>
+        <translation>--jobs takes a number from 1 to 1024 (&quot;%1&quot; cannot be used)</translation>
+    </message>
+    <message>
+        <source>--set には --png は使えません（--report を使ってください）</source>
+        <translation>--png cannot be used with --set (use --report)</translation>
+    </message>
+    <message>
+        <source>--jobs は --set と一緒に使います</source>
+        <translation>--jobs goes with --set</translation>
+    </message>
+    <message>
+        <source>図面セットの比較</source>
+        <translation>Drawing set comparison</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>シート</source>
+        <translation>Sheet</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>フォルダを読めません（%1）</source>
+        <translation>cannot read the folder (%1)</translation>
+    </message>
+    <message>
+        <source>報告のフォルダを作れません</source>
+        <translation>cannot create the report folder</translation>
+    </message>
+    <message>
+        <source>比較中: %1/%2 組（失敗 %3）</source>
+        <translation>Comparing: %1/%2 pairs (%3 failed)</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

@@ -1,5 +1,7 @@
 // Drawing sets: sheets paired as a reviewer pairs them, and selvane-diff --set
 // on a set made from the corpus pairs.
+#include "app/cli/drawing_set.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "app/cli/drawing_set.h"
 #include "app/cli/set_run.h"
 #include "tests/app/cli/program_runner.h"
 
@@ -28,13 +29,20 @@ using selvane::test::RunResult;
 
 TEST(DrawingSet, RevisionMarksAreStripped) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A-101.dxf", "a-101"},         {"A-101_A.dxf", "a-101"},
-        {"A-101-B.DWG", "a-101"},       {"A-101-rev2.dxf", "a-101"},
-        {"A-101_REV.C.dxf", "a-101"},   {"A-101 rev 3.dxf", "a-101"},
-        {"A-101 (B).dxf", "a-101"},     {"A-101（C）.dxf", "a-101"},
-        {"平面図改1.dxf", "平面図"},    {"平面図 改.dxf", "平面図"},
-        {"sub/dir/Plan_A.dxf", "plan"}, {"A-101_12.dxf", "a-101_12"},  // a number, no mark
-        {"_A.dxf", "_a"},               {"rev2.dxf", "rev2"},  // nothing but a mark
+        {"A-101.dxf", "a-101"},
+        {"A-101_A.dxf", "a-101"},
+        {"A-101-B.DWG", "a-101"},
+        {"A-101-rev2.dxf", "a-101"},
+        {"A-101_REV.C.dxf", "a-101"},
+        {"A-101 rev 3.dxf", "a-101"},
+        {"A-101 (B).dxf", "a-101"},
+        {"A-101（C）.dxf", "a-101"},
+        {"平面図改1.dxf", "平面図"},
+        {"平面図 改.dxf", "平面図"},
+        {"sub/dir/Plan_A.dxf", "plan"},
+        {"A-101_12.dxf", "a-101_12"},  // a number, no mark
+        {"_A.dxf", "_a"},
+        {"rev2.dxf", "rev2"},  // nothing but a mark
     };
     for (const auto& [path, key] : cases) EXPECT_EQ(SheetKey(path), key) << path;
 }
@@ -46,19 +54,27 @@ TEST(DrawingSet, PairsByPathThenCaseThenSheetName) {
         std::vector<SheetPair> pairs;
     };
     const Case cases[] = {
-        {"same paths", {"x/1.dxf", "2.dxf"}, {"2.dxf", "x/1.dxf"},
+        {"same paths",
+         {"x/1.dxf", "2.dxf"},
+         {"2.dxf", "x/1.dxf"},
          {{"2.dxf", "2.dxf"}, {"x/1.dxf", "x/1.dxf"}}},
         {"case differs", {"A.DXF"}, {"a.dxf"}, {{"A.DXF", "a.dxf"}}},
         // The exact path wins over a case-folded one.
         {"exact first", {"a.dxf", "A.dxf"}, {"A.dxf"}, {{"A.dxf", "A.dxf"}, {"a.dxf", ""}}},
-        {"revision marks", {"plan_A.dxf", "sec-rev1.dwg"}, {"plan_B.dxf", "old/sec-rev2.dxf"},
+        {"revision marks",
+         {"plan_A.dxf", "sec-rev1.dwg"},
+         {"plan_B.dxf", "old/sec-rev2.dxf"},
          {{"sec-rev1.dwg", "old/sec-rev2.dxf"}, {"plan_A.dxf", "plan_B.dxf"}}},
         // An unmarked drawing still pairs with a marked one.
         {"first issue", {"plan.dxf"}, {"plan(B).dxf"}, {{"plan.dxf", "plan(B).dxf"}}},
-        {"added and removed", {"gone.dxf", "kept.dxf"}, {"kept.dxf", "new.dxf"},
+        {"added and removed",
+         {"gone.dxf", "kept.dxf"},
+         {"kept.dxf", "new.dxf"},
          {{"gone.dxf", ""}, {"kept.dxf", "kept.dxf"}, {"", "new.dxf"}}},
         // Several with one sheet name pair in sorted order.
-        {"shared name", {"p_B.dxf", "p_A.dxf"}, {"p_D.dxf", "p_C.dxf"},
+        {"shared name",
+         {"p_B.dxf", "p_A.dxf"},
+         {"p_D.dxf", "p_C.dxf"},
          {{"p_A.dxf", "p_C.dxf"}, {"p_B.dxf", "p_D.dxf"}}},
     };
     for (const Case& c : cases) {
@@ -81,8 +97,8 @@ TEST(DrawingSet, PairsByPathThenCaseThenSheetName) {
 TEST(DrawingSet, CollectsDrawingsOfAnyCaseBelowTheFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"a.dxf", "B.DWG", "sub/c.Dxf", "sub/deep/d.dwg", "notes.txt",
-                             "sub/e.dxf.bak", ".dxf"}) {
+    for (const char* name :
+         {"a.dxf", "B.DWG", "sub/c.Dxf", "sub/deep/d.dwg", "notes.txt", "sub/e.dxf.bak", ".dxf"}) {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
@@ -91,8 +107,7 @@ TEST(DrawingSet, CollectsDrawingsOfAnyCaseBelowTheFolder) {
     std::vector<std::string> found;
     std::string error;
     ASSERT_TRUE(selvane::CollectDrawings(dir.path().toStdString(), found, error));
-    EXPECT_EQ(found,
-              (std::vector<std::string>{"B.DWG", "a.dxf", "sub/c.Dxf", "sub/deep/d.dwg"}));
+    EXPECT_EQ(found, (std::vector<std::string>{"B.DWG", "a.dxf", "sub/c.Dxf", "sub/deep/d.dwg"}));
     EXPECT_FALSE(selvane::CollectDrawings(dir.filePath("none").toStdString(), found, error));
     EXPECT_FALSE(error.empty());
 }
@@ -178,8 +193,8 @@ TEST(DrawingSetProgram, CorpusSetPairsComparesAndReports) {
 
     const QString reports = dir.filePath("report");
     const RunResult r = RunProgram(
-        kProgram, {"--set", "--json", "--jobs", "4", "--size", "320x160", "--report", reports,
-                   revA, revB},
+        kProgram,
+        {"--set", "--json", "--jobs", "4", "--size", "320x160", "--report", reports, revA, revB},
         config.path());
     ASSERT_EQ(r.exitCode, 2) << r.err.toStdString();  // the broken pair
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
@@ -284,17 +299,17 @@ TEST(DrawingSetProgram, ExitStatusAndBadFolders) {
     const QByteArray flange = ReadAll(corpus.filePath("qcad_flange/a.dxf"));
     Put(dir.filePath("a/x.dxf"), flange);
     Put(dir.filePath("b/x.dxf"), flange);
-    RunResult r = RunProgram(kProgram, {"--set", dir.filePath("a"), dir.filePath("b")},
-                             config.path());
+    RunResult r =
+        RunProgram(kProgram, {"--set", dir.filePath("a"), dir.filePath("b")}, config.path());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "unchanged x.dxf: moved 0 changed 0 removed 0 added 0\n"
-                     "sheets 1: unchanged 1, changed 0, added 0, removed 0, failed 0\n");
-    r = RunProgram(kProgram, {"--set", dir.filePath("a"), dir.filePath("missing")},
-                   config.path());
+    EXPECT_EQ(r.out,
+              "unchanged x.dxf: moved 0 changed 0 removed 0 added 0\n"
+              "sheets 1: unchanged 1, changed 0, added 0, removed 0, failed 0\n");
+    r = RunProgram(kProgram, {"--set", dir.filePath("a"), dir.filePath("missing")}, config.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("missing")) << r.err.toStdString();
-    r = RunProgram(kProgram, {"--set", "--png", dir.filePath("p.png"), dir.filePath("a"),
-                              dir.filePath("b")},
+    r = RunProgram(kProgram,
+                   {"--set", "--png", dir.filePath("p.png"), dir.filePath("a"), dir.filePath("b")},
                    config.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("p.png")));
