@@ -14,6 +14,7 @@
 #include "dxf/reader_report.h"
 #include "model/growth.h"
 #include "model/layers.h"
+#include "model/view_rules.h"
 #include "normalise/normalise.h"
 #include "text/ascii_upper.h"
 
@@ -246,11 +247,10 @@ void ViewSizeFromExtents(const TExtents& extents, double& width, double& height)
 
 void PrepareArcsForComparison(DrawingModel& model, double viewWidth, double viewHeight,
                               double dispScale) {
-    // The model renderer draws nothing for an empty view.
-    if ((viewWidth == 0 && viewHeight == 0) || dispScale == 0) return;
+    if (ViewDrawsNothing(viewWidth, viewHeight, dispScale)) return;
     for (TArcBlk& row : model.ModelArcs) {
         if (!ModelRowDrawn(model.LayerTable, row)) continue;
-        if (row.st > row.ed) row.ed += 360;
+        row.ed = ArcEndThroughZero(row.st, row.ed);
     }
 }
 

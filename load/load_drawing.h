@@ -14,6 +14,7 @@
 #include "model/drawing_model.h"
 #include "model/slots.h"
 #include "model/ticks.h"
+#include "model/view_rules.h"
 #include "normalise/normalise.h"
 
 namespace selvane {
@@ -84,7 +85,7 @@ struct LoadOptions {
     // behaviour: a .dwg is not read, a DXF-named file is read unconverted.
     ConvertStep converter;
     TickSource ticks = SystemTicks;
-    double dispScale = 0.98;  // a zero scale draws nothing, so no arc is prepared
+    double dispScale = kDefaultDispScale;  // a zero scale draws nothing, so no arc is prepared
     // Which entity kinds take part (the comparison's own set by default).
     KindScope kinds = KindScope::Compared;
 };

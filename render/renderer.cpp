@@ -215,7 +215,7 @@ struct Frame {
 };
 
 bool MakeFrame(const ViewFrame& view, Frame& frame) {
-    if ((view.worldWidth == 0 && view.worldHeight == 0) || view.dispScale == 0) return false;
+    if (ViewDrawsNothing(view.worldWidth, view.worldHeight, view.dispScale)) return false;
     frame.unitsPerPixel = ViewScale(view.worldWidth, view.worldHeight, view.pixelWidth,
                                     view.pixelHeight, view.dispScale);
     ViewRect(view.centre, view.pixelWidth, view.pixelHeight, frame.unitsPerPixel, frame.min,

@@ -8,6 +8,7 @@
 
 #include "model/drawing_model.h"
 #include "model/slots.h"
+#include "model/view_rules.h"
 #include "render/canvas.h"
 #include "render/view.h"
 
@@ -59,10 +60,9 @@ bool CircleInView(const TCircleRow& row, const TAcadPoint& min, const TAcadPoint
 bool ArcInView(const TArcRow& row, const TAcadPoint& min, const TAcadPoint& max);
 bool TextInView(const TTextRow& row, const TAcadPoint& min, const TAcadPoint& max);
 
-// The end angle an arc is drawn with: st > ed means the arc runs through 0
-// degrees, so ed is taken 360 further. Rows are never changed by drawing.
+// The end angle an arc row is drawn with. Rows are never changed by drawing.
 inline double DrawnArcEnd(const TArcRow& row) {
-    return row.st > row.ed ? row.ed + 360 : row.ed;
+    return ArcEndThroughZero(row.st, row.ed);
 }
 
 // Which rows a redraw of a slot visits.

@@ -6,12 +6,9 @@
 #include <cmath>
 
 #include "model/records.h"
+#include "model/view_rules.h"
 
 namespace selvane {
-
-// Display scale shared by both views: a fitted drawing fills 98 % of the
-// image along the tighter axis, leaving a margin.
-inline constexpr double kDefaultDispScale = 0.98;
 
 struct TPixel {
     int X = 0;

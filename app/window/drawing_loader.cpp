@@ -58,15 +58,9 @@ constexpr char kBlocksIncompleteText[] = QT_TRANSLATE_NOOP(
 
 }  // namespace
 
-DrawingLoader::DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& views,
-                             std::array<TExtents, 2>& extents, LoaderHost& host,
+DrawingLoader::DrawingLoader(CompareSlots& drawings, ViewController& views, LoaderHost& host,
                              UserPrompts& prompts, const AppPaths& paths)
-    : slots_(drawings),
-      views_(views),
-      extents_(extents),
-      host_(host),
-      prompts_(&prompts),
-      paths_(paths) {}
+    : slots_(drawings), views_(views), host_(host), prompts_(&prompts), paths_(paths) {}
 
 ConvertAnswer DrawingLoader::Convert(const std::string& source, bool dwgByName,
                                      std::string& convertedPath) {
@@ -110,7 +104,7 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
 
     LoadOptions options;
     options.progress = host_.Progress();
-    options.dispScale = dispScale;
+    options.dispScale = views_.dispScale;
     options.kinds = kinds;
     options.converter = [this](const std::string& source, bool dwgByName, std::string& path) {
         return Convert(source, dwgByName, path);
@@ -153,12 +147,12 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
     try {
         const TExtents extents = model.ModelExtents;
         const ViewState view = ViewOfExtents(extents.min, extents.max);
-        views_[slotNo - 1] = view;
-        extents_[slotNo - 1] = extents;
+        views_.views[slotNo - 1] = view;
+        views_.extents[slotNo - 1] = extents;
         if (slotNo == 2) {
             // Both views show drawing 2's area after it is loaded.
-            views_[0] = view;
-            extents_[0] = extents;
+            views_.views[0] = view;
+            views_.extents[0] = extents;
         }
 
         const QSize size = host_.ImageSize(slotNo);
@@ -166,9 +160,10 @@ bool DrawingLoader::MakeDxfZoomer(const QString& dxfname, int no) {
         {
             QtCanvas canvas(bitmap);
             FillCanvas(canvas, bitmap.width(), bitmap.height(), kBackgroundColour);
-            DrawModel(model,
-                      ViewFrame::Of(canvas, bitmap.width(), bitmap.height(), view, dispScale),
-                      kBackgroundColour);
+            DrawModel(
+                model,
+                ViewFrame::Of(canvas, bitmap.width(), bitmap.height(), view, views_.dispScale),
+                kBackgroundColour);
         }
         host_.SetPicture(slotNo, bitmap);
 
@@ -200,8 +195,8 @@ void DrawingLoader::EmptySlot(int slotNo) {
     // The empty view shows the other view's area, so that both keep showing
     // the same area and a gesture in it moves the other one sensibly.
     const int other = slotNo == 1 ? 1 : 0;
-    views_[slotNo - 1] = views_[other];
-    extents_[slotNo - 1] = extents_[other];
+    views_.views[slotNo - 1] = views_.views[other];
+    views_.extents[slotNo - 1] = views_.extents[other];
 }
 
 void DrawingLoader::DeleteTempDxf() {

@@ -16,6 +16,7 @@
 #include "app/common/converter_run.h"
 #include "app/window/prompts.h"
 #include "app/window/settings.h"
+#include "app/window/view_controller.h"
 #include "load/load_drawing.h"
 #include "model/slots.h"
 #include "render/view.h"
@@ -47,11 +48,10 @@ class DrawingLoader {
     Q_DECLARE_TR_FUNCTIONS(DrawingLoader)
 
   public:
-    DrawingLoader(CompareSlots& drawings, std::array<ViewState, 2>& views,
-                  std::array<TExtents, 2>& extents, LoaderHost& host, UserPrompts& prompts,
-                  const AppPaths& paths);
+    // A load sets the views and extents of `views` and draws at its display scale.
+    DrawingLoader(CompareSlots& drawings, ViewController& views, LoaderHost& host,
+                  UserPrompts& prompts, const AppPaths& paths);
 
-    double dispScale = kDefaultDispScale;
     // Which kinds the next loads take in.
     KindScope kinds = KindScope::Compared;
     void SetPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
@@ -82,8 +82,7 @@ class DrawingLoader {
     QString ConverterFailureText() const;
 
     CompareSlots& slots_;
-    std::array<ViewState, 2>& views_;
-    std::array<TExtents, 2>& extents_;
+    ViewController& views_;
     LoaderHost& host_;
     UserPrompts* prompts_;
     AppPaths paths_;

@@ -231,8 +231,7 @@ TForm1::TForm1(const AppPaths& appPaths, QWidget* parent) : QWidget(parent), pat
     };
     loaderHost_ = std::make_unique<FormLoaderHost>(*this);
     compareHost_ = std::make_unique<FormCompareHost>(*this);
-    loader_ = std::make_unique<DrawingLoader>(drawings, views_->views, views_->extents,
-                                              *loaderHost_, *prompts_, paths);
+    loader_ = std::make_unique<DrawingLoader>(drawings, *views_, *loaderHost_, *prompts_, paths);
     bundledConverter_ = BundledConverterPath(paths.programFolder);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
@@ -570,7 +569,6 @@ void TForm1::FormCreate() {
     StaticText1->clear();
     StaticText2->clear();
     drawings.CompareTolerance = kDefaultTolerance;
-    g_DispScale = kDefaultDispScale;
 
     QSize screen(1024, 768);
     QSize room = screen;
@@ -599,8 +597,6 @@ void TForm1::FormCreate() {
     Edit3->setText(converterPath_);
     Edit3->setPlaceholderText(bundledConverter_);
 
-    views_->dispScale = g_DispScale;
-    loader_->dispScale = g_DispScale;
     OverlayAction->setChecked(settings.overlay);
     DifferenceDock->setVisible(settings.differenceList);
     Panel1Resize();

@@ -89,7 +89,6 @@ class TForm1 : public QWidget {
     // The class of every listed difference, worked out once per comparison
     // (the list, the overlay's connectors and the report read it).
     DiffClasses diffClasses;
-    double g_DispScale = kDefaultDispScale;
     AppPaths paths;
     // The converter the settings name ("Teigha"/"ExePath"); Edit3 only shows
     // it, and text typed there does not change it.

@@ -69,7 +69,8 @@ class ViewController {
     // What the "fit" gesture of each view fits (Drawing1Extents,
     // Drawing2Extents). Loading drawing 2 sets both, as it sets both views.
     std::array<TExtents, 2> extents{};
-    double dispScale = kDefaultDispScale;
+    // The share of each image a fitted drawing fills; the loader draws at it too.
+    const double dispScale = kDefaultDispScale;
 
     // Status panel texts (panel index, text).
     std::function<void(int, const std::string&)> status;
