@@ -9,6 +9,7 @@
 
 #include "compare/diff_lists.h"
 #include "compare/match_rules.h"
+#include "geometry/geometry.h"
 
 namespace selvane {
 namespace {
@@ -404,6 +405,84 @@ void PairChangedTexts(DiffClasses& out, const std::vector<Item>& items1,
     }
 }
 
+TAcadPoint ArcPointAt(const TArcRow& r, double degrees) {
+    return PolarPoint(r.center, static_cast<double>(degrees * kDegToRad), r.hankei);
+}
+
+double ArcMiddle(const TArcRow& r) {
+    double sweep = r.ed - r.st;
+    if (sweep < 0) sweep += 360;
+    return r.st + sweep / 2;
+}
+
+// Where an item is looked up for its equivalent: drawing 1 by a line's start,
+// drawing 2 by a line's end (a reversed partner's end is the start), arcs by
+// their centre.
+const TAcadPoint& EquivalencePlace(const DrawingSlot& s, const Item& it, bool first) {
+    if (it.kind == kLineKind) return first ? s.Lines[it.row].st : s.Lines[it.row].ed;
+    return s.Arcs[it.row].center;
+}
+
+Equivalence EquivalentShapes(const DrawingSlot& s1, const Item& a, const DrawingSlot& s2,
+                             const Item& b, double t) {
+    if (a.kind != b.kind) return Equivalence::None;
+    if (a.kind == kLineKind) {
+        const TLineRow &x = s1.Lines[a.row], &y = s2.Lines[b.row];
+        return x.shape == y.shape && SamePoint2D(x.st, y.ed, t) && SamePoint2D(x.ed, y.st, t)
+                   ? Equivalence::Reversed
+                   : Equivalence::None;
+    }
+    const TArcRow &x = s1.Arcs[a.row], &y = s2.Arcs[b.row];
+    const bool same = SamePoint2D(x.center, y.center, t) && std::fabs(x.hankei - y.hankei) <= t &&
+                      SamePoint2D(ArcPointAt(x, x.st), ArcPointAt(y, y.st), t) &&
+                      SamePoint2D(ArcPointAt(x, x.ed), ArcPointAt(y, y.ed), t) &&
+                      SamePoint2D(ArcPointAt(x, ArcMiddle(x)), ArcPointAt(y, ArcMiddle(y)), t);
+    return same ? Equivalence::ArcPoints : Equivalence::None;
+}
+
+void PairEquivalents(DiffClasses& out, const CompareSlots& slots, const std::vector<Item>& items1,
+                     const std::vector<Item>& items2, double t) {
+    const auto eligible = [](const Item& it) {
+        return it.kind == kLineKind || it.kind == kArcKind;
+    };
+    std::unordered_map<CellPair, std::vector<std::uint32_t>, CellPairHash> places;
+    for (std::uint32_t j = 0; j < items2.size(); ++j) {
+        const Item& b = items2[j];
+        if (!eligible(b)) continue;
+        const TAcadPoint& p = EquivalencePlace(slots.Drawing2, b, false);
+        CellPair cell;
+        if (Cell(p.x, t, cell.x) && Cell(p.y, t, cell.y)) places[cell].push_back(j);
+    }
+    if (places.empty()) return;
+    std::vector<bool> taken(items2.size(), false);
+    for (const Item& a : items1) {
+        if (!eligible(a)) continue;
+        const TAcadPoint& p = EquivalencePlace(slots.Drawing1, a, true);
+        CellPair cell;
+        if (!Cell(p.x, t, cell.x) || !Cell(p.y, t, cell.y)) continue;
+        std::int64_t best = -1;
+        Equivalence why = Equivalence::None;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto found = places.find({cell.x + dx, cell.y + dy});
+                if (found == places.end()) continue;
+                for (std::uint32_t j : found->second) {
+                    if (taken[j] || (best >= 0 && j >= best)) continue;
+                    const Equivalence e =
+                        EquivalentShapes(slots.Drawing1, a, slots.Drawing2, items2[j], t);
+                    if (e == Equivalence::None) continue;
+                    best = j;
+                    why = e;
+                }
+            }
+        if (best < 0) continue;
+        taken[static_cast<std::size_t>(best)] = true;
+        const Item& b = items2[static_cast<std::size_t>(best)];
+        Pair(out, a, b, DiffClass::Equivalent);
+        out.drawing1[a.list].why = out.drawing2[b.list].why = why;
+    }
+}
+
 }  // namespace
 
 DiffClasses ClassifyDiffs(const CompareSlots& slots) {
@@ -415,6 +494,7 @@ DiffClasses ClassifyDiffs(const CompareSlots& slots) {
     const std::vector<Item> items1 = Items(slots.Drawing1, slots.Drawing1Diffs);
     const std::vector<Item> items2 = Items(slots.Drawing2, slots.Drawing2Diffs);
 
+    PairEquivalents(out, slots, items1, items2, t);
     std::vector<Candidate> candidates =
         MoveCandidates(slots.Drawing1, items1, slots.Drawing2, items2, t);
     RankByCommonDisplacement(candidates);

@@ -10,7 +10,13 @@
 // is that of a line's start, a circle's or arc's centre, a text's reference
 // point, from drawing 1 to drawing 2.
 //
-// Pairing, deterministic: drawing-2 differences are hashed by their shape
+// Equivalent first: a drawing-1 line and a drawing-2 line that is the same
+// segment reversed, and arcs whose centre, radius, end points and midpoint
+// lie within the tolerance (their angles, in degrees, may differ by more
+// than the tolerance, a length). The first fitting drawing-2 partner in list
+// order is taken. They stay listed; only their class says they are no change.
+//
+// Pairing of the rest, deterministic: drawing-2 differences are hashed by their shape
 // quantised at the tolerance, and each drawing-1 difference probes its own and
 // the neighbouring buckets. Of its fitting partners at most the 32 nearest are
 // candidates (repeated shapes stay near-linear). Every candidate votes for its
@@ -33,21 +39,41 @@
 
 namespace selvane {
 
-enum class DiffClass : std::uint8_t { Moved = 0, Changed = 1, Removed = 2, Added = 3 };
+enum class DiffClass : std::uint8_t {
+    Moved = 0,
+    Changed = 1,
+    Removed = 2,
+    Added = 3,
+    Equivalent = 4
+};
+inline constexpr std::size_t kClassCount = 5;
 
 // As both outputs of selvane-diff name the classes, by number.
-inline constexpr const char* kClassNames[] = {"moved", "changed", "removed", "added"};
+inline constexpr const char* kClassNames[] = {"moved", "changed", "removed", "added", "equivalent"};
+
+// Why an equivalent pair is the same shape in the same place: a line drawn
+// the other way round, or an arc whose centre, radius and end points agree
+// within the tolerance although its angles do not.
+enum class Equivalence : std::uint8_t { None = 0, Reversed = 1, ArcPoints = 2 };
+inline constexpr const char* kEquivalenceNames[] = {"", "reversed", "arc points"};
 
 struct DiffClassing {
     DiffClass cls = DiffClass::Removed;
     std::int64_t partner = -1;  // index in the other drawing's list: moved and changed
     long double dx = 0;         // moved and changed: drawing 2's place minus drawing 1's
     long double dy = 0;
+    Equivalence why = Equivalence::None;  // equivalent only
 };
 
 struct ClassCounts {
-    std::array<std::size_t, 4> count{};  // by DiffClass
+    std::array<std::size_t, kClassCount> count{};  // by DiffClass
 };
+
+// Whether a difference counts as a change: an equivalent one shows the same
+// shape in the same place and does not.
+inline bool IsChange(const DiffClassing& c) {
+    return c.cls != DiffClass::Equivalent;
+}
 
 // One entry per listed difference of each drawing, in list order.
 struct DiffClasses {

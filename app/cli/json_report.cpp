@@ -60,11 +60,13 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
             item["dx"] = Number(c.dx);
             item["dy"] = Number(c.dy);
         }
+        if (c.cls == DiffClass::Equivalent)
+            item["why"] = kEquivalenceNames[static_cast<int>(c.why)];
         list.append(item);
     }
     const ClassCounts classCounts = CountClasses(classes);
     QJsonObject classTotals;
-    for (int k = 0; k < 4; ++k)
+    for (std::size_t k = 0; k < kClassCount; ++k)
         classTotals[kClassNames[k]] = static_cast<qint64>(classCounts.count[k]);
     QJsonObject left;
     for (const auto& [kind, count] : slot.notCompared) {

@@ -96,6 +96,8 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
         if (c.partner >= 0 && static_cast<std::size_t>(c.partner) < others.size())
             out << ' ' << DiffName(others[static_cast<std::size_t>(c.partner)]);
         if (c.cls == DiffClass::Moved) out << ' ' << Coordinate(c.dx) << ' ' << Coordinate(c.dy);
+        if (c.cls == DiffClass::Equivalent)
+            out << ' ' << kEquivalenceNames[static_cast<int>(c.why)];
         out << "\n";
     }
 }
@@ -192,7 +194,11 @@ int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         const ClassCounts c1 = CountClasses(figures.classes.drawing1);
         const ClassCounts c2 = CountClasses(figures.classes.drawing2);
         out << "classes: moved " << c1.count[0] << " changed " << c1.count[1] << " removed "
-            << c1.count[2] << " added " << c2.count[3] << "\n";
+            << c1.count[2] << " added " << c2.count[3];
+        // Equivalent pairs count once, as moved ones; only named when there are any.
+        if (const std::size_t same = c1.count[static_cast<std::size_t>(DiffClass::Equivalent)])
+            out << " equivalent " << same;
+        out << "\n";
         out << "tolerance " << tolerance << "; loaded in " << SecondsText(loads[0].milliseconds, 3)
             << " s and " << SecondsText(loads[1].milliseconds, 3) << " s; compared in "
             << SecondsText(outcome.milliseconds, 3) << " s\n";
@@ -218,7 +224,12 @@ int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     }
     if (loads[0].partial() || loads[1].partial()) return kExitTrouble;
     if (options.calledByGit) return kExitSame;
-    return slots.Drawing1Diffs.empty() && slots.Drawing2Diffs.empty() ? kExitSame : kExitDifferent;
+    // A difference that is the same shape in the same place is no change.
+    const DiffClasses classes = ClassesOf(slots, figures);
+    const auto anyChange = [](const std::vector<DiffClassing>& side) {
+        return std::any_of(side.begin(), side.end(), IsChange);
+    };
+    return anyChange(classes.drawing1) || anyChange(classes.drawing2) ? kExitDifferent : kExitSame;
 }
 
 }  // namespace selvane

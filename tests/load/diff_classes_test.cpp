@@ -82,7 +82,7 @@ Compared CompareTexts(const std::string& name, const std::string& one, const std
     return c;
 }
 
-using Counts = std::array<std::size_t, 4>;  // moved, changed, removed, added
+using Counts = std::array<std::size_t, kClassCount>;  // moved, changed, removed, added, equivalent
 
 struct ClassCase {
     const char* name;
@@ -140,12 +140,42 @@ const ClassCase kClassCases[] = {
      0,
      0},
     // Shape includes direction: a reversed line, a rotated arc and a resized
-    // circle in place are no moves.
-    {"ReversedLineIsNoMove",
+    // circle in place are no moves. The reversed line is the same segment:
+    // equivalent, as is an arc whose points all moved less than the
+    // tolerance although its start angle changed by more than 0.1 degrees.
+    {"ReversedLineIsEquivalent",
      LineE(0, 0, 5, 0),
-     LineE(5, 0, 0, 0),
-     {0, 0, 1, 0},
-     {0, 0, 0, 1},
+     LineE(5.05, 0, 0, 0.05),
+     {0, 0, 0, 0, 1},
+     {0, 0, 0, 0, 1},
+     0,
+     0},
+    {"ReversedLineBeyondTheToleranceIsNot",
+     LineE(0, 0, 5, 0),
+     LineE(5.2, 0, 0, 0),
+     {0, 0, 1, 0, 0},
+     {0, 0, 0, 1, 0},
+     0,
+     0},
+    {"ArcWhosePointsMovedLessThanTheToleranceIsEquivalent",
+     ArcE(0, 0, 10, 30, 120),
+     ArcE(0.026, 0, 10, 30.2, 120.1),
+     {0, 0, 0, 0, 1},
+     {0, 0, 0, 0, 1},
+     0,
+     0},
+    {"ArcOfOtherSweepWithTheSameEndPointsIsNot",
+     ArcE(0, 0, 10, 0, 0.2),
+     ArcE(0, 0, 10, 0.2, 0),
+     {0, 0, 1, 0, 0},
+     {0, 0, 0, 1, 0},
+     0,
+     0},
+    {"ArcOfOtherRadiusIsNot",
+     ArcE(0, 0, 10, 30, 120),
+     ArcE(0, 0, 10.2, 30, 120),
+     {0, 0, 1, 0, 0},
+     {0, 0, 0, 1, 0},
      0,
      0},
     {"RotatedArcIsNoMove",
@@ -212,6 +242,17 @@ TEST(DiffClasses, CasesPinned) {
         for (const DiffClassing& two : r.classes.drawing2)
             if (two.partner < 0) {
                 EXPECT_EQ(two.cls, DiffClass::Added) << c.name;
+            }
+        // Equivalent pairs say why, and nothing else does.
+        for (const auto* side : {&r.classes.drawing1, &r.classes.drawing2})
+            for (std::size_t i = 0; i < side->size(); ++i) {
+                const DiffClassing& d = (*side)[i];
+                const std::size_t kind =
+                    static_cast<std::size_t>((side == &r.classes.drawing1 ? l1 : l2)[i].typ);
+                const Equivalence want = d.cls != DiffClass::Equivalent ? Equivalence::None
+                                         : kind == kLineKind            ? Equivalence::Reversed
+                                                                        : Equivalence::ArcPoints;
+                EXPECT_EQ(d.why, want) << c.name << " " << i;
             }
     }
 }

@@ -144,6 +144,38 @@ TEST_F(Program, TextOutputListsEachDifference) {
         << out.toStdString();
 }
 
+// A line drawn the other way round and an arc whose points moved less than
+// the tolerance (its start angle by 0.2 degrees) are listed and counted as
+// before, classed equivalent with the reason, and are no change: exit 0.
+// With one real change beside them the exit status is 1 again.
+TEST_F(Program, EquivalentShapesAreListedButAreNoChange) {
+    const QByteArray arc1 = "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n30\n51\n120\n";
+    const QByteArray arc2 = "0\nARC\n8\n0\n10\n0.026\n20\n0\n40\n10\n50\n30.2\n51\n120.1\n";
+    const QString one = Write("one.dxf", Dxf("AC1021", Line(0, 0, 100, 0) + arc1));
+    const QString two = Write("two.dxf", Dxf("AC1021", Line(100, 0, 0, 0) + arc2));
+    const RunResult r = Diff({"--json", "--tolerance", "0.1", one, two});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    for (const char* side : {"drawing1", "drawing2"}) {
+        const QJsonObject d = root[side].toObject();
+        EXPECT_EQ(d["differences"].toObject()["total"].toInt(), 2) << side;
+        EXPECT_EQ(d["classes"].toObject()["equivalent"].toInt(-1), 2) << side;
+        const QJsonArray list = d["list"].toArray();
+        ASSERT_EQ(list.size(), 2) << side;
+        EXPECT_EQ(list[0].toObject()["class"].toString(), "equivalent");
+        EXPECT_EQ(list[0].toObject()["why"].toString(), "reversed");
+        EXPECT_EQ(list[1].toObject()["class"].toString(), "equivalent");
+        EXPECT_EQ(list[1].toObject()["why"].toString(), "arc points");
+    }
+    const RunResult text = Diff({"--tolerance", "0.1", one, two});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_TRUE(text.out.contains("  LINE 1 50 0 equivalent LINE 1 reversed\n")) << text.out.data();
+    EXPECT_TRUE(text.out.contains("\nclasses: moved 0 changed 0 removed 0 added 0 equivalent 2\n"))
+        << text.out.data();
+    const QString more = Write("more.dxf", Dxf("AC1021", Line(100, 0, 0, 0) + arc2 + kCircle));
+    EXPECT_EQ(Diff({"--tolerance", "0.1", one, more}).exitCode, 1);
+}
+
 // Every output a person reads numbers a difference within its kind from 1,
 // as the window's counters and list do, names a partner by kind and number
 // in the other drawing, and shows an MTEXT as read; the JSON document keeps
