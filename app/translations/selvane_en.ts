@@ -695,6 +695,18 @@ exit with 0, as git needs.
         <source>相手</source>
         <translation>Partner</translation>
     </message>
+    <message>
+        <source>同形</source>
+        <translation>same shape</translation>
+    </message>
+    <message>
+        <source>逆向き</source>
+        <translation>reversed</translation>
+    </message>
+    <message>
+        <source>円弧の点</source>
+        <translation>arc points</translation>
+    </message>
 </context>
 <context>
     <name>selvane::TForm1</name>

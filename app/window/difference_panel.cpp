@@ -37,7 +37,8 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     classFilter_ = new QComboBox(body);
     classFilter_->setObjectName(QStringLiteral("DifferenceClassFilter"));
     classFilter_->addItem(tr("全分類"));
-    for (int cls = 0; cls < 4; ++cls) classFilter_->addItem(DifferenceTableModel::ClassWord(cls));
+    for (int cls = 0; cls < static_cast<int>(kClassCount); ++cls)
+        classFilter_->addItem(DifferenceTableModel::ClassWord(cls));
     filters->addWidget(drawingFilter_);
     filters->addWidget(kindFilter_);
     filters->addWidget(classFilter_);

@@ -11,11 +11,17 @@ namespace selvane {
 namespace {
 
 // The class words of the list, by DiffClass.
-const std::array<const char*, 4> kClassWords{
+const std::array<const char*, kClassCount> kClassWords{
     QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "移動"),
     QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "変更"),
     QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "削除"),
-    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "追加")};
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "追加"),
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "同形")};
+
+// Why an equivalent row is the same shape, by Equivalence.
+const std::array<const char*, 3> kEquivalenceWords{
+    "", QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "逆向き"),
+    QT_TRANSLATE_NOOP("selvane::DifferenceTableModel", "円弧の点")};
 
 // What a missing value sorts as: before every number.
 constexpr double kNoValue = -std::numeric_limits<double>::infinity();
@@ -123,8 +129,15 @@ QVariant DifferenceTableModel::data(const QModelIndex& index, int role) const {
             return KindName(d.typ);
         case Number:
             return static_cast<qlonglong>(d.idx) + 1;
-        case Class:
-            return sorting ? QVariant(ClassOf(row)) : QVariant(ClassWord(ClassOf(row)));
+        case Class: {
+            if (sorting) return ClassOf(row);
+            QString word = ClassWord(ClassOf(row));
+            const auto why =
+                row < classes_.size() ? static_cast<std::size_t>(classes_[row].why) : 0;
+            if (why > 0 && why < kEquivalenceWords.size())
+                word += QStringLiteral(" (") + tr(kEquivalenceWords[why]) + QLatin1Char(')');
+            return word;
+        }
         case Partner:
             if (sorting)
                 return partner ? (static_cast<qlonglong>(partner->typ) << 32) + partner->idx : -1;
@@ -204,7 +217,10 @@ bool DifferenceFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
     using M = DifferenceTableModel;
     if (drawing_ != 0 && cell(M::Drawing, M::kSortRole).toInt() != drawing_) return false;
     if (kind_ >= 0 && cell(M::Kind, M::kSortRole).toInt() != kind_) return false;
-    if (class_ >= 0 && cell(M::Class, M::kSortRole).toInt() != class_) return false;
+    const int cls = cell(M::Class, M::kSortRole).toInt();
+    // Equivalent rows are no change: shown only when asked for.
+    if (class_ < 0 && cls == static_cast<int>(DiffClass::Equivalent)) return false;
+    if (class_ >= 0 && cls != class_) return false;
     return true;
 }
 

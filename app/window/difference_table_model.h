@@ -76,7 +76,7 @@ class DifferenceFilterModel : public QSortFilterProxyModel {
 
     void SetDrawing(int which);  // 1 or 2; 0 for both
     void SetKind(int kind);      // 0 LINE ... 3 TEXT; -1 for all
-    void SetClass(int cls);      // a DiffClass as a number; -1 for all
+    void SetClass(int cls);      // a DiffClass as a number; -1 for all but equivalent
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

@@ -435,14 +435,18 @@ void DifferenceListTest::aComparisonListsEveryDifference() {
 // Drawing 1: a line, a circle and a text; drawing 2: the line moved by
 // (3, 4), the text edited in place and an arc. ClassifyDiffs calls them moved,
 // removed, changed and added.
-QByteArray ClassedDxf(bool second) {
-    const QByteArray entities = second
-                                    ? "0\nLINE\n8\n0\n10\n3\n20\n4\n30\n0\n11\n13\n21\n4\n31\n0\n"
-                                      "0\nTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n1\nB\n"
-                                      "0\nARC\n8\n0\n10\n80\n20\n80\n30\n0\n40\n3\n50\n0\n51\n90\n"
-                                    : "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-                                      "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
-                                      "0\nTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n1\nA\n";
+// With `reversed`, also a line drawn the other way round in the second.
+QByteArray ClassedDxf(bool second, bool reversed = false) {
+    const QByteArray same = !reversed ? ""
+                            : second  ? "0\nLINE\n8\n0\n10\n110\n20\n100\n11\n100\n21\n100\n"
+                                      : "0\nLINE\n8\n0\n10\n100\n20\n100\n11\n110\n21\n100\n";
+    const QByteArray entities =
+        same + (second ? "0\nLINE\n8\n0\n10\n3\n20\n4\n30\n0\n11\n13\n21\n4\n31\n0\n"
+                         "0\nTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n1\nB\n"
+                         "0\nARC\n8\n0\n10\n80\n20\n80\n30\n0\n40\n3\n50\n0\n51\n90\n"
+                       : "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+                         "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
+                         "0\nTEXT\n8\n0\n10\n20\n20\n20\n30\n0\n40\n2.5\n1\nA\n");
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
            "0\nSECTION\n2\nENTITIES\n" +
            entities + "0\nENDSEC\n0\nEOF\n";
@@ -457,6 +461,8 @@ void DifferenceListTest::classColumnAndFilterFollowTheComparison_data() {
     QTest::newRow("changed") << 2 << QStringList{"1 TEXT 変更", "2 TEXT 変更"};
     QTest::newRow("removed") << 3 << QStringList{"1 CIRCLE 削除"};
     QTest::newRow("added") << 4 << QStringList{"2 ARC 追加"};
+    // Hidden from "all": the same shape in the same place is no change.
+    QTest::newRow("equivalent") << 5 << QStringList{"1 LINE 同形 (逆向き)", "2 LINE 同形 (逆向き)"};
 }
 
 // The window classes the lists once per comparison and the list shows each
@@ -466,11 +472,11 @@ void DifferenceListTest::classColumnAndFilterFollowTheComparison() {
     QFETCH(int, filterItem);
     QFETCH(QStringList, rows);
     Rig rig;
-    TForm1& f = rig.Compared(ClassedDxf(false), ClassedDxf(true));
-    QCOMPARE(f.diffClasses.drawing1.size(), std::size_t(3));
-    QCOMPARE(f.diffClasses.drawing2.size(), std::size_t(3));
+    TForm1& f = rig.Compared(ClassedDxf(false, true), ClassedDxf(true, true));
+    QCOMPARE(f.diffClasses.drawing1.size(), std::size_t(4));
+    QCOMPARE(f.diffClasses.drawing2.size(), std::size_t(4));
     QComboBox* classes = Control<QComboBox>(f, "DifferenceClassFilter");
-    QCOMPARE(classes->count(), 5);
+    QCOMPARE(classes->count(), 6);
     QCOMPARE(classes->itemText(1), QString("移動"));
     classes->setCurrentIndex(filterItem);
     const QAbstractItemModel& shown = *f.DifferenceList().Table().model();
