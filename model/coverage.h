@@ -43,4 +43,8 @@ std::string NotComparedText(const NotCompared& counts);
 // follows are counted (one per placement that is not followed).
 inline constexpr const char* kNestedTooDeep = "INSERT (nested 3+ deep)";
 
+// The name under which dimensions are counted whose graphics block the file
+// does not hold: they show nothing, so their changes cannot be seen.
+inline constexpr const char* kDimensionWithoutBlock = "DIMENSION (no block)";
+
 }  // namespace selvane

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "model/coverage.h"
 #include "model/layers.h"
 #include "normalise/growth.h"
 #include "normalise/left_out.h"
@@ -298,6 +299,10 @@ void ExpandBlockContents(DrawingModel& model) {
             CountCopyLeftOut(model, model.BlockTable[b].name);
         }
     }
+    for (const TDimensionBlk& d : model.ModelDimensions)
+        if (d.code60 == 0 && !ix.rows.blocks.Contains(d.dimblkName) &&
+            LayerVisible(model.LayerTable, d.layer))
+            ++model.notCompared[kDimensionWithoutBlock];
 
     ForEachNestedReference(
         model, ix.inserts,

@@ -155,6 +155,16 @@ TEST(NotCompared, CountsVisibleEntitiesOfKindsNotReadAsTheComparisonShowsThem) {
          "0\nDIMENSION\n8\n0\n2\n*D1\n10\n0\n20\n0\n70\n0\n",
          {},
          ""},
+        // Nothing of them shows, so their removal would go unseen.
+        {"dimensions without a graphics block are named, unless hidden or switched off",
+         Block("*D1", Line(0, 0, 1, 0)),
+         "0\nDIMENSION\n8\n0\n2\n*D1\n10\n0\n20\n0\n70\n0\n"
+         "0\nDIMENSION\n8\n0\n2\n*D9\n10\n0\n20\n0\n70\n0\n"
+         "0\nDIMENSION\n8\n0\n10\n0\n20\n0\n70\n0\n"
+         "0\nDIMENSION\n8\n0\n2\n*D8\n60\n1\n10\n0\n20\n0\n70\n0\n"
+         "0\nDIMENSION\n8\nOFF\n2\n*D7\n10\n0\n20\n0\n70\n0\n",
+         {{kDimensionWithoutBlock, 2}},
+         "DIMENSION (no block) 2"},
         {"content nested two references deep is placed and counted",
          Block("OUTER", Insert("H")) + hatchBlock,
          Insert("OUTER"),
