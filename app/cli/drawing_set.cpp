@@ -1,9 +1,10 @@
 #include "app/cli/drawing_set.h"
 
+#include <QRegularExpression>
+#include <QString>
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <system_error>
 
 namespace selvane {
@@ -24,11 +25,12 @@ bool IsDrawingName(const std::string& name) {
     return extension == ".dxf" || extension == ".dwg";
 }
 
-const std::vector<std::regex>& MarkPatterns() {
-    static const std::vector<std::regex> patterns = [] {
-        std::vector<std::regex> list;
+const std::vector<QRegularExpression>& MarkPatterns() {
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> list;
         for (const RevisionMark& mark : kRevisionMarks)
-            list.emplace_back(mark.pattern, std::regex::ECMAScript | std::regex::icase);
+            list.emplace_back(QString::fromUtf8(mark.pattern),
+                              QRegularExpression::CaseInsensitiveOption);
         return list;
     }();
     return patterns;
@@ -66,11 +68,12 @@ std::string SheetKey(const std::string& relativePath) {
     std::string name = relativePath.substr(relativePath.rfind('/') + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
-    for (const std::regex& pattern : MarkPatterns()) {
-        std::smatch match;
+    const QString text = QString::fromUtf8(name);
+    for (const QRegularExpression& pattern : MarkPatterns()) {
+        const QRegularExpressionMatch match = pattern.match(text);
         // A name that is nothing but a mark keeps it.
-        if (std::regex_search(name, match, pattern) && match.position(0) > 0) {
-            name.resize(static_cast<std::size_t>(match.position(0)));
+        if (match.hasMatch() && match.capturedStart() > 0) {
+            name = text.left(match.capturedStart()).toStdString();
             break;
         }
     }

@@ -8,7 +8,7 @@
 namespace selvane {
 
 // A revision mark at the end of a file name that two issues of one sheet
-// differ by. The patterns are ECMAScript regular expressions matched against
+// differ by. The patterns are Perl-style regular expressions matched against
 // the name without its extension, case-insensitively, and must end in "$".
 struct RevisionMark {
     const char* example;
