@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
 #include "compare/point_grid.h"
+#include "compare/property_changes.h"
 #include "compare/seconds_text.h"
 
 namespace selvane {
@@ -69,8 +71,28 @@ void BuildGrid(PointGrid& grid, const std::vector<Row>& rows, double t) {
 // flag is read after every drawing-2 row that is not the partner, so only
 // the first drawing-2 row can still be taken (or, for texts, marked as an
 // invisible attribute).
+// Notes a pair whose properties differ; matching itself ignores them.
+class PairRecorder {
+  public:
+    explicit PairRecorder(CompareSlots& slots)
+        : comparer_(slots.Drawing1, slots.Drawing2), pairs_(slots.PropertyPairs) {
+        pairs_.clear();
+    }
+    template <class Row>
+    void Matched(int16 kind, const std::vector<Row>& rows1, std::size_t i,
+                 const std::vector<Row>& rows2, std::size_t j) {
+        if (comparer_.Differs(rows1[i], rows2[j]))
+            pairs_.push_back({kind, static_cast<int32>(i), static_cast<int32>(j)});
+    }
+
+  private:
+    PropertyComparer comparer_;
+    std::vector<TPropertyPair>& pairs_;
+};
+
 template <class Row, class Fits>
-void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& running, Fits fits) {
+void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& running, Fits fits,
+                      const std::function<void(std::size_t)>& matched) {
     for (Row& r2 : rows2) {
         if constexpr (std::is_same_v<Row, TTextRow>) {
             if (IsInvisibleText(r2)) {
@@ -82,6 +104,7 @@ void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& ru
         if (!r2.checked && fits(r1, r2, t)) {
             r1.checked = true;
             r2.checked = true;
+            matched(static_cast<std::size_t>(&r2 - rows2.data()));
             break;
         }
         if (!running) break;
@@ -123,7 +146,8 @@ class LookAhead {
 // the kind ends, as the flag read after the inner loop demands.
 template <class Row, class Fits>
 void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2, double t,
-               bool& running, CompareProgress& progress, ProgressOrder order, Fits fits) {
+               bool& running, CompareProgress& progress, ProgressOrder order, Fits fits,
+               PairRecorder& pairs, int16 kind) {
     BuildGrid(grid, rows2, t);
     const std::size_t n = rows1.size();
     const auto pointAt = [&](std::size_t i) -> const TAcadPoint& {
@@ -136,7 +160,8 @@ void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2
         ahead.Before(grid, i, n, pointAt);
         progress.CountRow(order);
         if (!running) {
-            StoppedInnerLoop(r1, rows2, t, running, fits);
+            StoppedInnerLoop(r1, rows2, t, running, fits,
+                             [&](std::size_t j) { pairs.Matched(kind, rows1, i, rows2, j); });
             break;
         }
         const std::int32_t j = grid.FirstFit(
@@ -145,6 +170,7 @@ void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2
             r1.checked = true;
             rows2[j].checked = true;
             grid.Remove(j);
+            pairs.Matched(kind, rows1, i, rows2, static_cast<std::size_t>(j));
         }
     }
 }
@@ -154,16 +180,19 @@ void MatchKind(PointGrid& grid, std::vector<Row>& rows1, std::vector<Row>& rows2
 // runs up to its partner, or to the end when there is none, so the drawing-2
 // rows it passes are those before the furthest point any inner loop reached.
 void MatchTexts(PointGrid& grid, std::vector<TTextRow>& rows1, std::vector<TTextRow>& rows2,
-                double t, bool& running, CompareProgress& progress) {
+                double t, bool& running, CompareProgress& progress, PairRecorder& pairs) {
     BuildGrid(grid, rows2, t);
     std::size_t reach = 0;
-    for (TTextRow& r1 : rows1) {
+    for (std::size_t i = 0; i < rows1.size(); ++i) {
+        TTextRow& r1 = rows1[i];
         progress.CountThenTest();
         if (IsInvisibleText(r1)) {
             r1.checked = true;
         } else if (!r1.checked) {
             if (!running) {
-                StoppedInnerLoop(r1, rows2, t, running, TextsMatch);
+                StoppedInnerLoop(r1, rows2, t, running, TextsMatch, [&](std::size_t j) {
+                    pairs.Matched(kTextKind, rows1, i, rows2, j);
+                });
             } else {
                 const std::int32_t j = grid.FirstFit(TextReferencePoint(r1), [&](std::int32_t row) {
                     return TextsMatch(r1, rows2[row], t);
@@ -172,6 +201,7 @@ void MatchTexts(PointGrid& grid, std::vector<TTextRow>& rows1, std::vector<TText
                     r1.checked = true;
                     rows2[j].checked = true;
                     grid.Remove(j);
+                    pairs.Matched(kTextKind, rows1, i, rows2, static_cast<std::size_t>(j));
                     reach = std::max(reach, static_cast<std::size_t>(j) + 1);
                 } else {
                     reach = rows2.size();
@@ -194,19 +224,20 @@ void IndexedMatch(CompareSlots& slots, double tolerance, CompareObserver* observ
     ClearCheckedMarks(slots);
     bool& running = slots.CompareRunning;
     PointGrid grid;  // one for all kinds, so that its buffers are reused
+    PairRecorder pairs(slots);
 
     // The lines run whatever the flag says at their start.
     if (!d1.Lines.empty() && !d2.Lines.empty())
         MatchKind(grid, d1.Lines, d2.Lines, tolerance, running, progress,
-                  ProgressOrder::TestThenCount, LinesMatch);
+                  ProgressOrder::TestThenCount, LinesMatch, pairs, kLineKind);
     if (running && !d1.Circles.empty() && !d2.Circles.empty())
         MatchKind(grid, d1.Circles, d2.Circles, tolerance, running, progress,
-                  ProgressOrder::CountThenTest, CirclesMatch);
+                  ProgressOrder::CountThenTest, CirclesMatch, pairs, kCircleKind);
     if (running && !d1.Arcs.empty() && !d2.Arcs.empty())
         MatchKind(grid, d1.Arcs, d2.Arcs, tolerance, running, progress,
-                  ProgressOrder::CountThenTest, ArcsMatch);
+                  ProgressOrder::CountThenTest, ArcsMatch, pairs, kArcKind);
     if (running && !d1.Texts.empty() && !d2.Texts.empty())
-        MatchTexts(grid, d1.Texts, d2.Texts, tolerance, running, progress);
+        MatchTexts(grid, d1.Texts, d2.Texts, tolerance, running, progress, pairs);
 }
 
 CompareOutcome CompareDrawings(CompareSlots& slots, double tolerance, CompareObserver* observer,

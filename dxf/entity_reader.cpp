@@ -145,6 +145,7 @@ void EntityReader::SetOpen(K kind, bool open) {
 
 template <class R>
 void EntityReader::ApplyColourRule(R& row, bool inBlock) {
+    if constexpr (requires { row.written.code62 = row.color; }) row.written.code62 = row.color;
     if (row.color == 256) row.color = layerColours_.Colour(row.layer);
     // Inside a block, layer 0 and BYBLOCK entities take their layer's colour.
     if (inBlock && (row.layer == "0" || row.color == 0))

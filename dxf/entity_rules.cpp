@@ -62,52 +62,127 @@ void FrameScale(TFrameBlk& row, int code, std::string_view v, RuleContext&) {
     (code == 41 ? row.scale.x : code == 42 ? row.scale.y : row.scale.z) = s;
 }
 
+// Lineweight (370) and true colour (420): kept as written, for comparing
+// matched primitives; drawing ignores them.
+template <class R>
+void WrittenWeight(R& row, int, std::string_view v, RuleContext&) {
+    row.written.code370 = Int16Value(v);
+}
+template <class R>
+void WrittenTrueColour(R& row, int, std::string_view v, RuleContext&) {
+    std::int64_t value = 0;
+    if (!ParseDxfInteger(v, value)) throw BadValue();
+    row.written.code420 = static_cast<int32>(value & 0xFFFFFF);
+}
+
 // ---- the tables ----------------------------------------------------------
 
 using L = TAcadLineBlk;
 constexpr std::array kLine = {
-    Text(8, &L::layer),  Upper(6, &L::ltype), Point(10, &L::st),   Point(11, &L::ed),
-    Int(60, &L::code60), Int(62, &L::color),  Int(67, &L::code67),
+    Text(8, &L::layer),
+    Upper(6, &L::ltype),
+    Point(10, &L::st),
+    Point(11, &L::ed),
+    Int(60, &L::code60),
+    Int(62, &L::color),
+    Int(67, &L::code67),
+    Custom<L>(370, WrittenWeight<L>),
+    Custom<L>(420, WrittenTrueColour<L>),
 };
 
 using C = TCircleBlk;
 constexpr std::array kCircle = {
-    Text(8, &C::layer),  Upper(6, &C::ltype), Point(10, &C::center), Real(40, &C::hankei),
-    Int(60, &C::code60), Int(62, &C::color),  Int(67, &C::code67),   Point(210, &C::code210),
+    Text(8, &C::layer),
+    Upper(6, &C::ltype),
+    Point(10, &C::center),
+    Real(40, &C::hankei),
+    Int(60, &C::code60),
+    Int(62, &C::color),
+    Int(67, &C::code67),
+    Point(210, &C::code210),
+    Custom<C>(370, WrittenWeight<C>),
+    Custom<C>(420, WrittenTrueColour<C>),
 };
 
 using A = TArcBlk;
 constexpr std::array kArc = {
-    Text(8, &A::layer),  Upper(6, &A::ltype),     Point(10, &A::center), Real(40, &A::hankei),
-    Real(50, &A::st),    Real(51, &A::ed),        Int(60, &A::code60),   Int(62, &A::color),
-    Int(67, &A::code67), Point(210, &A::code210),
+    Text(8, &A::layer),
+    Upper(6, &A::ltype),
+    Point(10, &A::center),
+    Real(40, &A::hankei),
+    Real(50, &A::st),
+    Real(51, &A::ed),
+    Int(60, &A::code60),
+    Int(62, &A::color),
+    Int(67, &A::code67),
+    Point(210, &A::code210),
+    Custom<A>(370, WrittenWeight<A>),
+    Custom<A>(420, WrittenTrueColour<A>),
 };
 
 using P = TLwpBlk;
 constexpr std::array kLwPolyline = {
-    Text(8, &P::layer),       Upper(6, &P::ltype),      Real(38, &P::code38),
-    Int(60, &P::code60),      Int(62, &P::color),       Int(67, &P::code67),
-    Int(70, &P::code70),      Int(71, &P::code71),      Int(72, &P::code72),
-    Int(73, &P::code73),      Int(74, &P::code74),      Point(210, &P::code210),
-    Custom<P>(10, LwVertexX), Custom<P>(20, LwVertexY), Custom<P>(42, LwVertexBulge),
+    Text(8, &P::layer),
+    Upper(6, &P::ltype),
+    Real(38, &P::code38),
+    Int(60, &P::code60),
+    Int(62, &P::color),
+    Int(67, &P::code67),
+    Int(70, &P::code70),
+    Int(71, &P::code71),
+    Int(72, &P::code72),
+    Int(73, &P::code73),
+    Int(74, &P::code74),
+    Point(210, &P::code210),
+    Custom<P>(10, LwVertexX),
+    Custom<P>(20, LwVertexY),
+    Custom<P>(42, LwVertexBulge),
+    Custom<P>(370, WrittenWeight<P>),
+    Custom<P>(420, WrittenTrueColour<P>),
 };
 
 // POLYLINE's own 10/20/30 are a dummy point; its VERTEX entities carry the
 // points (vertex mode of the reader).
 constexpr std::array kPolyline = {
-    Text(8, &P::layer),  Upper(6, &P::ltype), Real(38, &P::code38), Int(60, &P::code60),
-    Int(62, &P::color),  Int(67, &P::code67), Int(70, &P::code70),  Int(71, &P::code71),
-    Int(72, &P::code72), Int(73, &P::code73), Int(74, &P::code74),  Point(210, &P::code210),
+    Text(8, &P::layer),
+    Upper(6, &P::ltype),
+    Real(38, &P::code38),
+    Int(60, &P::code60),
+    Int(62, &P::color),
+    Int(67, &P::code67),
+    Int(70, &P::code70),
+    Int(71, &P::code71),
+    Int(72, &P::code72),
+    Int(73, &P::code73),
+    Int(74, &P::code74),
+    Point(210, &P::code210),
+    Custom<P>(370, WrittenWeight<P>),
+    Custom<P>(420, WrittenTrueColour<P>),
 };
 
 // Texts have no linetype: group 6 is ignored. ATTRIB takes its vertical
 // alignment from 74, TEXT and MTEXT from 73.
 using T = TTextBlk;
 constexpr std::array kTextCommon = {
-    Text(8, &T::layer),   Append(1, &T::str),   Append(3, &T::str),   Point(10, &T::pt10),
-    Point(11, &T::pt11),  Real(40, &T::code40), Real(41, &T::code41), Real(44, &T::code44),
-    Real(50, &T::code50), Int(60, &T::code60),  Int(62, &T::color),   Int(67, &T::code67),
-    Int(70, &T::code70),  Int(71, &T::code71),  Int(72, &T::code72),  Point(210, &T::code210),
+    Text(8, &T::layer),
+    Append(1, &T::str),
+    Append(3, &T::str),
+    Point(10, &T::pt10),
+    Point(11, &T::pt11),
+    Real(40, &T::code40),
+    Real(41, &T::code41),
+    Real(44, &T::code44),
+    Real(50, &T::code50),
+    Int(60, &T::code60),
+    Int(62, &T::color),
+    Int(67, &T::code67),
+    Int(70, &T::code70),
+    Int(71, &T::code71),
+    Int(72, &T::code72),
+    Point(210, &T::code210),
+    Custom<T>(370, WrittenWeight<T>),
+    Custom<T>(420, WrittenTrueColour<T>),
+    Text(7, &T::style),
 };
 constexpr auto kText = With(kTextCommon, Int(73, &T::code73));
 constexpr auto kAttrib = With(kTextCommon, Int(74, &T::code73));
@@ -134,6 +209,8 @@ constexpr std::array kFace = {
     Int(62, &F::color),
     Int(67, &F::code67),
     Int(70, &F::code70),
+    Custom<F>(370, WrittenWeight<F>),
+    Custom<F>(420, WrittenTrueColour<F>),
 };
 
 using E = TEllipseBlk;
@@ -158,10 +235,19 @@ constexpr std::array kLeader = {
 
 using N = TSplineBlk;
 constexpr std::array kSpline = {
-    Text(8, &N::layer),          Upper(6, &N::ltype),         PointList(10, &N::code10Ary),
-    RealList(40, &N::code40Ary), RealList(41, &N::code41Ary), Int(60, &N::code60),
-    Int(70, &N::code70),         Int(71, &N::code71),         Int(72, &N::code72),
-    Int(73, &N::code73),         Int(74, &N::code74),
+    Text(8, &N::layer),
+    Upper(6, &N::ltype),
+    PointList(10, &N::code10Ary),
+    RealList(40, &N::code40Ary),
+    RealList(41, &N::code41Ary),
+    Int(60, &N::code60),
+    Int(70, &N::code70),
+    Int(71, &N::code71),
+    Int(72, &N::code72),
+    Int(73, &N::code73),
+    Int(74, &N::code74),
+    Custom<N>(370, WrittenWeight<N>),
+    Custom<N>(420, WrittenTrueColour<N>),
 };
 
 using M = TDimensionBlk;
@@ -175,25 +261,52 @@ constexpr std::array kDimension = {
 
 // POINT: its position; XLINE and RAY: base point and direction (in WCS).
 constexpr std::array kPoint = {
-    Text(8, &L::layer),  Upper(6, &L::ltype), Point(10, &L::st),
-    Int(60, &L::code60), Int(62, &L::color),  Int(67, &L::code67),
+    Text(8, &L::layer),
+    Upper(6, &L::ltype),
+    Point(10, &L::st),
+    Int(60, &L::code60),
+    Int(62, &L::color),
+    Int(67, &L::code67),
+    Custom<L>(370, WrittenWeight<L>),
+    Custom<L>(420, WrittenTrueColour<L>),
 };
 constexpr auto kXline = With(kPoint, Point(11, &L::ed));
 
 // TOLERANCE: the frames' text (1), where it stands (10) and its x direction
 // (11, kept in pt11 until the text closes).
 constexpr std::array kTolerance = {
-    Text(8, &T::layer),  Append(1, &T::str), Point(10, &T::pt10), Point(11, &T::pt11),
-    Int(60, &T::code60), Int(62, &T::color), Int(67, &T::code67), Point(210, &T::code210),
+    Text(8, &T::layer),
+    Append(1, &T::str),
+    Point(10, &T::pt10),
+    Point(11, &T::pt11),
+    Int(60, &T::code60),
+    Int(62, &T::color),
+    Int(67, &T::code67),
+    Point(210, &T::code210),
+    Custom<T>(370, WrittenWeight<T>),
+    Custom<T>(420, WrittenTrueColour<T>),
 };
 
 // ATTDEF: the tag (2) is what shows; its default (1) and prompt (3) do not.
 // Vertical alignment from 74 as ATTRIB.
 constexpr std::array kAttdef = {
-    Text(8, &T::layer),   Text(2, &T::str),        Point(10, &T::pt10),  Point(11, &T::pt11),
-    Real(40, &T::code40), Real(41, &T::code41),    Real(50, &T::code50), Int(60, &T::code60),
-    Int(62, &T::color),   Int(67, &T::code67),     Int(70, &T::code70),  Int(72, &T::code72),
-    Int(74, &T::code73),  Point(210, &T::code210),
+    Text(8, &T::layer),
+    Text(2, &T::str),
+    Point(10, &T::pt10),
+    Point(11, &T::pt11),
+    Real(40, &T::code40),
+    Real(41, &T::code41),
+    Real(50, &T::code50),
+    Int(60, &T::code60),
+    Int(62, &T::color),
+    Int(67, &T::code67),
+    Int(70, &T::code70),
+    Int(72, &T::code72),
+    Int(74, &T::code73),
+    Point(210, &T::code210),
+    Custom<T>(370, WrittenWeight<T>),
+    Custom<T>(420, WrittenTrueColour<T>),
+    Text(7, &T::style),
 };
 
 using G = TFrameBlk;

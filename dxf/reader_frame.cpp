@@ -43,6 +43,16 @@ void ReaderFrame::TakeFramePair(int code, std::string_view value) {
         }
     }
 
+    if (styleTable_) {
+        if (styleRow_) TakeStyleRow(code, value);
+        if (code == 0 && value == "ENDTAB") {
+            styleTable_ = styleRow_ = false;
+        } else if (code == 0 && value == "STYLE") {
+            model_.StyleTable.emplace_back();
+            styleRow_ = true;
+        }
+    }
+
     if (viewTable_) {
         if (viewRow_) TakeViewRow(code, value);
         if (code == 0 && value == "VIEW") {
@@ -58,6 +68,9 @@ void ReaderFrame::TakeFramePair(int code, std::string_view value) {
             layerTable_ = true;
         } else if (value == "VIEW") {
             viewTable_ = true;
+        } else if (value == "STYLE") {
+            styleTable_ = true;
+            table_ = false;  // its rows name fonts, not tables
         }
     }
 
@@ -149,6 +162,38 @@ void ReaderFrame::TakeLayerRow(int code, std::string_view value) {
         case 62:
             row.color = Int16Value(value);
             if (row.color < 0) row.visible = false;  // switched off
+            return;
+        case 290:
+            row.plot = Int16Value(value) != 0;
+            return;
+        case 370:
+            row.code370 = Int16Value(value);
+            return;
+        default:
+            return;
+    }
+}
+
+void ReaderFrame::TakeStyleRow(int code, std::string_view value) {
+    TTextStyle& row = model_.StyleTable.back();
+    switch (code) {
+        case 0:
+            styleRow_ = false;
+            return;
+        case 2:
+            text_.Assign(value, row.name);
+            return;
+        case 3:
+            text_.Assign(value, row.font);
+            return;
+        case 4:
+            text_.Assign(value, row.bigFont);
+            return;
+        case 40:
+            row.height = DoubleValue(value);
+            return;
+        case 41:
+            row.width = DoubleValue(value);
             return;
         default:
             return;

@@ -25,7 +25,7 @@ class ReaderFrame {
         // groups (0, 1, 2, 9, $DIMTXT's 40, $LUPREC's 70) and no table row or
         // block header open. Kept inline, so that they skip the frame's own work.
         if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) &&
-            !(code == 70 && precisionVariable_) && !layerTable_ && !viewTable_ && !blockHeader_) {
+            !(code == 70 && precisionVariable_) && !layerTable_ && !styleTable_ && !viewTable_ && !blockHeader_) {
             if (inBlock_ || entitiesSection_) entities_.TakeField(code, value);
             return;
         }
@@ -56,6 +56,7 @@ class ReaderFrame {
     void TakeFramePair(int code, std::string_view value);
     void TrackSection(std::string_view value);
     void TakeLayerRow(int code, std::string_view value);
+    void TakeStyleRow(int code, std::string_view value);
     void TakeViewRow(int code, std::string_view value);
     void TakeBlockHeader(int code, std::string_view value);
 
@@ -74,6 +75,8 @@ class ReaderFrame {
     bool layerTable_ = false;
     bool layerRow_ = false;
     std::size_t layerRowIndex_ = 0;
+    bool styleTable_ = false;
+    bool styleRow_ = false;
     bool viewTable_ = false;
     bool viewRow_ = false;
 

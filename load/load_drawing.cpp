@@ -7,7 +7,9 @@
 #include <fstream>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "dxf/probes.h"
@@ -254,11 +256,73 @@ void PrepareArcsForComparison(DrawingModel& model, double viewWidth, double view
     }
 }
 
+// Gives each distinct set of written properties one row of the slot's table.
+// Neighbouring rows mostly share their set, so the last one is tried first.
+class PropertyTable {
+  public:
+    explicit PropertyTable(std::vector<TPropertySet>& sets) : sets_(sets) {
+        sets_.assign(1, TPropertySet{});
+        index_.emplace(Key(sets_[0]), 0);
+    }
+    template <class Record>
+    std::uint16_t Of(const Record& r) {
+        TPropertySet set;
+        set.written = r.written;
+        set.color = r.color;
+        if constexpr (requires { r.ltype; }) set.ltype = r.ltype;
+        if constexpr (requires { r.style; }) set.style = r.style;
+        if (set == sets_[last_]) return last_;
+        std::string key = Key(set);
+        const auto found = index_.find(key);
+        if (found != index_.end()) return last_ = found->second;
+        // A drawing with more distinct sets than the index holds keeps the
+        // rest as not known: their properties are not compared.
+        if (sets_.size() >= kPropsNotKept) return kPropsNotKept;
+        sets_.push_back(std::move(set));
+        last_ = static_cast<std::uint16_t>(sets_.size() - 1);
+        index_.emplace(std::move(key), last_);
+        return last_;
+    }
+
+  private:
+    static std::string Key(const TPropertySet& s) {
+        std::string key =
+            std::to_string(s.written.code420) + ',' + std::to_string(s.written.code62) + ',' +
+            std::to_string(s.written.code370) + ',' + std::to_string(s.color) + ',' + s.ltype;
+        key += '\0';
+        key += s.style;
+        return key;
+    }
+    std::vector<TPropertySet>& sets_;
+    std::unordered_map<std::string, std::uint16_t> index_;
+    std::uint16_t last_ = 0;
+};
+
+// The rows' property indices, taken before the records move.
+template <class Record>
+std::vector<std::uint16_t> PropertyIndices(const std::vector<Record>& records,
+                                           PropertyTable& table) {
+    std::vector<std::uint16_t> indices;
+    indices.reserve(records.size());
+    for (const Record& r : records) indices.push_back(table.Of(r));
+    return indices;
+}
+
+template <class Row, class Record>
+void MoveTableWithProperties(std::vector<Record>& from, std::vector<Row>& to,
+                             PropertyTable& table) {
+    const std::vector<std::uint16_t> indices = PropertyIndices(from, table);
+    MoveTable(from, to);
+    for (std::size_t i = 0; i < to.size(); ++i) to[i].props = indices[i];
+}
+
 void MoveIntoSlot(DrawingModel& model, DrawingSlot& slot) {
-    MoveTable(model.ModelLines, slot.Lines);
-    MoveTable(model.ModelCircles, slot.Circles);
-    MoveTable(model.ModelArcs, slot.Arcs);
-    MoveTable(model.ModelTexts, slot.Texts);
+    PropertyTable properties(slot.PropertySets);
+    MoveTableWithProperties(model.ModelLines, slot.Lines, properties);
+    MoveTableWithProperties(model.ModelCircles, slot.Circles, properties);
+    MoveTableWithProperties(model.ModelArcs, slot.Arcs, properties);
+    MoveTableWithProperties(model.ModelTexts, slot.Texts, properties);
+    slot.Styles = model.StyleTable;
     slot.Extents = model.ModelExtents;
     slot.linearPrecision = model.LinearPrecision;
     slot.Layers = model.LayerTable;

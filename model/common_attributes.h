@@ -1,8 +1,8 @@
 // What a row made from an entity (the lines of a frame, the arcs of a
 // polyline, the edges of a face) takes over from it: its block name, layer,
-// linetype, colour, visibility (60) and space (67). A field one of the two
-// records does not have is neither given nor taken: a text has no linetype,
-// a leader no space, a reference names its block in `name`, not `bname`.
+// linetype, colour (resolved and as written), visibility (60) and space (67). A field one of the
+// two records does not have is neither given nor taken: a text has no linetype, a leader no space,
+// a reference names its block in `name`, not `bname`.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@ void CopyCommonAttributes(const From& from, To& to) {
     if constexpr (requires { to.color = from.color; }) to.color = from.color;
     if constexpr (requires { to.code60 = from.code60; }) to.code60 = from.code60;
     if constexpr (requires { to.code67 = from.code67; }) to.code67 = from.code67;
+    if constexpr (requires { to.written = from.written; }) to.written = from.written;
 }
 
 // The same, and the extrusion when asked; only for records that both have one.

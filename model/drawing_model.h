@@ -28,6 +28,8 @@ struct DrawingModel {
     std::vector<TLayer> LayerTable;
     std::vector<TViewTbl> ViewTable;
     std::vector<TBlockBlk> BlockTable;
+    // Read for the comparison of the two drawings' tables only.
+    std::vector<TTextStyle> StyleTable;
 
     // Block set: contents of BLOCK definitions (bname = the block).
     std::vector<TAcadLineBlk> BlockLines;
@@ -111,6 +113,7 @@ inline constexpr std::tuple kModelTables{
     TableEntry<&DrawingModel::LayerTable, TableRole::Frame>{"LayerTable"},
     TableEntry<&DrawingModel::ViewTable, TableRole::Frame>{"ViewTable"},
     TableEntry<&DrawingModel::BlockTable, TableRole::Frame>{"BlockTable"},
+    TableEntry<&DrawingModel::StyleTable, TableRole::Frame>{"StyleTable"},
     TableEntry<&DrawingModel::BlockLines, TableRole::Entities>{"BlockLines"},
     TableEntry<&DrawingModel::BlockCircles, TableRole::Entities>{"BlockCircles"},
     TableEntry<&DrawingModel::BlockArcs, TableRole::Entities>{"BlockArcs"},

@@ -3,9 +3,13 @@
 // primitive, with the same field names as the full records. The full records
 // (records.h) also carry what the reader and the normalisation passes need on
 // the way (names, linetype, extrusion, flags of the source entity); a slot of a
-// large drawing holds a third of their bytes.
+// large drawing holds a third of their bytes. What only the comparison of
+// matched primitives reads (linetype name, colour and lineweight as written,
+// text style) is one index into a small per-drawing table, in bytes the
+// rows' alignment leaves free.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -23,6 +27,7 @@ struct TLineRow {
     int16 code67 = 0;
     int16 layindex = 0;
     int16 code60 = 0;
+    std::uint16_t props = 0;  // row of the slot's PropertySets
 
     TLineRow() = default;
     TLineRow(const TAcadLineBlk& r)
@@ -46,6 +51,7 @@ struct TCircleRow {
     int16 code67 = 0;
     int16 layindex = 0;
     int16 code60 = 0;
+    std::uint16_t props = 0;  // row of the slot's PropertySets
 
     TCircleRow() = default;
     TCircleRow(const TCircleBlk& r)
@@ -70,6 +76,7 @@ struct TArcRow {
     int16 code67 = 0;
     int16 layindex = 0;
     int16 code60 = 0;
+    std::uint16_t props = 0;  // row of the slot's PropertySets
 
     TArcRow() = default;
     TArcRow(const TArcBlk& r)
@@ -104,6 +111,7 @@ struct TTextRow {
     int16 code60 = 0;
     bool mtflag = false;
     bool checked = false;
+    std::uint16_t props = 0;  // row of the slot's PropertySets
 
     TTextRow() = default;
     TTextRow(const TTextBlk& r) : TTextRow(TTextBlk(r)) {}

@@ -32,12 +32,23 @@ struct TAcadPoint {
 
 inline constexpr TAcadPoint kDefaultExtrusion{0, 0, 1};
 
+// An entity's properties as its file writes them, before the layer and block
+// rules resolve them: compared between matched primitives, never drawn.
+struct TWritten {
+    int32 code420 = -1;  // true colour 0xRRGGBB; -1: none
+    int16 code62 = 256;  // colour as written: 0 BYBLOCK, 256 BYLAYER
+    int16 code370 = -1;  // lineweight in 1/100 mm; -1 BYLAYER, -2 BYBLOCK, -3 default
+    friend bool operator==(const TWritten&, const TWritten&) = default;
+};
+
 struct TLayer {
     std::string Name;
     int16 color = 7;  // 62; negative: layer off
     int16 code70 = 0;
     std::string ltype = "CONTINUOUS";  // 6, upper-cased
     bool visible = true;
+    bool plot = true;    // 290
+    int16 code370 = -3;  // lineweight in 1/100 mm; -3 default
     std::string Comment;
 };
 
@@ -56,6 +67,7 @@ struct TAcadLineBlk {
     TAcadPoint ed;      // 11/21/31
     TAcadPoint code210;
     double atsumi = 0;
+    TWritten written;
     TColor PenColor = 0;
     int16 color = 0;  // 62
     int16 code67 = 0;
@@ -75,6 +87,7 @@ struct TCircleBlk {
     TAcadPoint center;  // 10/20/30
     double hankei = 0;  // 40, radius
     TAcadPoint code210;
+    TWritten written;
     TColor PenColor = 0;
     int16 color = 0;
     int16 code67 = 0;
@@ -94,6 +107,7 @@ struct TArcBlk {
     double ed = 0;      // 51, degrees, counter-clockwise from st
     TAcadPoint code210;
     double atsumi = 0;
+    TWritten written;
     TColor PenColor = 0;
     int16 color = 0;
     int16 code67 = 0;
@@ -155,6 +169,7 @@ struct TLwpBlk {
     TAcadPoint code210;
     std::vector<TLwpVer> verAry;
     int32 ihand = 0;
+    TWritten written;
     TColor PenColor = 0;
     int16 color = 0;
     int16 code67 = 0;
@@ -177,8 +192,10 @@ struct TTextBlk {
     double code41 = 0;
     double code44 = 0;
     double code50 = 0;
-    std::string str;  // UTF-8; groups 1 and 3 in file order
+    std::string str;    // UTF-8; groups 1 and 3 in file order
+    std::string style;  // 7, as written
     TAcadPoint code210;
+    TWritten written;
     TColor PenColor = 0;
     int16 color = 0;
     int16 code72 = 0;
@@ -199,6 +216,7 @@ struct TFaceBlk {
     std::string ltype;
     int16 color = 0;
     TAcadPoint pt[4];
+    TWritten written;
     TColor PenColor = 0;
     TPenStyle PenStyle = TPenStyle::Solid;
     int16 code67 = 0;
@@ -278,6 +296,15 @@ struct TFrameBlk {
     bool underlay = false;
 };
 
+// A text style of the STYLE table.
+struct TTextStyle {
+    std::string name;     // 2
+    std::string font;     // 3
+    std::string bigFont;  // 4
+    double height = 0;    // 40
+    double width = 1;     // 41
+};
+
 struct TViewTbl {
     std::string name;
     TAcadPoint center;
@@ -298,6 +325,7 @@ struct TSplineBlk {
     int16 code73 = 0;
     int16 code74 = 0;
     TAcadPoint code210;
+    TWritten written;
     TColor PenColor = 0;
     TPenStyle PenStyle = TPenStyle::Solid;
     int16 layindex = 0;

@@ -3,6 +3,7 @@
 // and the comparison's own state. One object, passed to whatever reads it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,19 @@ struct TDiffAry {
 
 enum DiffKind : int16 { kLineKind = 0, kCircleKind = 1, kArcKind = 2, kTextKind = 3 };
 
+// The properties as written that rows share, one row per distinct set; the
+// first row is the set of a row the load gave none.
+struct TPropertySet {
+    TWritten written;
+    int16 color = 7;                // resolved index (after the layer and block rules)
+    std::string ltype = "BYLAYER";  // as written, upper-cased
+    std::string style;              // texts: 7 as written
+    friend bool operator==(const TPropertySet&, const TPropertySet&) = default;
+};
+
+// A row's props when its drawing has more distinct sets than an index holds.
+inline constexpr std::uint16_t kPropsNotKept = 0xFFFF;
+
 // One drawing as compared, in the compact rows (what matching, drawing and
 // the reports read). Layers are kept per slot so that each drawing's rows are
 // looked up in its own layer table when drawn.
@@ -33,6 +47,8 @@ struct DrawingSlot {
     std::vector<TTextRow> Texts;
     TExtents Extents;
     std::vector<TLayer> Layers;
+    std::vector<TPropertySet> PropertySets;  // never empty once loaded
+    std::vector<TTextStyle> Styles;
     std::string fileName;
     std::string version;       // $ACADVER of the file read
     int linearPrecision = -1;  // $LUPREC of the file read (0 to 8), or -1
@@ -43,11 +59,20 @@ struct DrawingSlot {
     }
 };
 
+// A pair the matcher made whose properties differ (row numbers within the
+// kind, from 0).
+struct TPropertyPair {
+    int16 typ = 0;
+    int32 row1 = 0;
+    int32 row2 = 0;
+};
+
 struct CompareSlots {
     DrawingSlot Drawing1;
     DrawingSlot Drawing2;
     std::vector<TDiffAry> Drawing1Diffs;
     std::vector<TDiffAry> Drawing2Diffs;
+    std::vector<TPropertyPair> PropertyPairs;  // of the last comparison
     double CompareTolerance = kDefaultTolerance;
     bool CompareRunning = false;
 };

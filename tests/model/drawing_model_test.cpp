@@ -27,7 +27,7 @@ constexpr std::size_t MemberCount() {
 // The list holds every table of the model once: a table added to the model
 // but not to the list fails here, so that clearing and staging cannot miss it.
 TEST(DrawingModel, TableListHoldsEveryTableOnce) {
-    static_assert(kModelTableCount == 35);
+    static_assert(kModelTableCount == 36);
     // and the extents, the header's precision, the count of what was left
     // out and that of the blocks
     static_assert(MemberCount<DrawingModel>() == kModelTableCount + 4);
@@ -83,7 +83,8 @@ TEST(DrawingModel, TableRoles) {
                 break;
         }
     });
-    EXPECT_EQ(frame, (std::set<std::string>{"LayerTable", "ViewTable", "BlockTable"}));
+    EXPECT_EQ(frame,
+              (std::set<std::string>{"LayerTable", "ViewTable", "BlockTable", "StyleTable"}));
     EXPECT_EQ(primitives,
               (std::set<std::string>{"ModelLines", "ModelCircles", "ModelArcs", "ModelTexts"}));
     EXPECT_EQ(work, (std::set<std::string>{"BlockInserts"}));
