@@ -24,6 +24,15 @@ const TPropertySet* SetOf(const DrawingSlot& slot, std::uint16_t props) {
     return &slot.PropertySets[props];
 }
 
+// A row a reference placed names the reference's layer first when its own
+// differs: "Tents > Walls".
+std::string LayerText(const DrawingSlot& slot, int layindex, const TPropertySet* set) {
+    const std::string& own = LayerName(slot, layindex);
+    if (set == nullptr || set->written.topLayer < 0 || set->written.topLayer == layindex)
+        return own;
+    return LayerName(slot, set->written.topLayer) + " > " + own;
+}
+
 // Style names compare without letter case; a text naming none uses STANDARD.
 std::string StyleKey(std::string_view name) {
     std::string key(name.empty() ? std::string_view("STANDARD") : name);
@@ -74,16 +83,22 @@ PropertyChange Describe(const DrawingSlot& d1, const DrawingSlot& d2, const Row&
     const auto add = [&](const char* field, std::string a, std::string b) {
         if (a != b) c.changes.push_back({field, std::move(a), std::move(b)});
     };
-    add("layer", LayerName(d1, r1.layindex), LayerName(d2, r2.layindex));
     const TPropertySet* s1 = SetOf(d1, r1.props);
     const TPropertySet* s2 = SetOf(d2, r2.props);
+    add("layer", LayerText(d1, r1.layindex, s1), LayerText(d2, r2.layindex, s2));
     if (s1 != nullptr && s2 != nullptr) {
         add("colour", ColourText(*s1), ColourText(*s2));
         if constexpr (!std::is_same_v<Row, TTextRow>)
             add("linetype", LinetypeText(*s1), LinetypeText(*s2));
         add("lineweight", LineweightText(s1->written.code370), LineweightText(s2->written.code370));
-        if constexpr (std::is_same_v<Row, TTextRow>)
-            add("style", StyleText(d1, *s1), StyleText(d2, *s2));
+        // Style names are read without letter case, as the table's are.
+        if constexpr (std::is_same_v<Row, TTextRow>) {
+            std::string a = StyleText(d1, *s1), b = StyleText(d2, *s2);
+            std::string ka = a, kb = b;
+            AsciiUpper(ka);
+            AsciiUpper(kb);
+            if (ka != kb) c.changes.push_back({"style", std::move(a), std::move(b)});
+        }
     }
     return c;
 }
@@ -138,12 +153,21 @@ PropertyComparer::PropertyComparer(const DrawingSlot& d1, const DrawingSlot& d2)
         std::int32_t found = kNone;
         for (std::size_t j = 0; j < d2.PropertySets.size() && found == kNone; ++j) {
             const TPropertySet& s2 = d2.PropertySets[j];
-            if (s1.written == s2.written && s1.color == s2.color && s1.ltype == s2.ltype &&
-                StyleKey(s1.style) == StyleKey(s2.style) && font(d1, s1) == font(d2, s2))
+            const TWritten& w1 = s1.written;
+            const TWritten& w2 = s2.written;
+            if (w1.code420 == w2.code420 && w1.code62 == w2.code62 && w1.code370 == w2.code370 &&
+                MapLayer(w1.topLayer) == w2.topLayer && s1.color == s2.color &&
+                s1.ltype == s2.ltype && StyleKey(s1.style) == StyleKey(s2.style) &&
+                font(d1, s1) == font(d2, s2))
                 found = static_cast<std::int32_t>(j);
         }
         setOf_.push_back(found);
     }
+}
+
+std::int32_t PropertyComparer::MapLayer(int l1) const {
+    if (l1 < 0 || static_cast<std::size_t>(l1) >= layerOf_.size()) return kNone;
+    return layerOf_[static_cast<std::size_t>(l1)];
 }
 
 bool PropertyComparer::LayerDiffers(int l1, int l2) const {
@@ -180,6 +204,9 @@ std::string ColourText(const TPropertySet& set) {
     if (written == 0)
         return resolved == 0 ? std::string("BYBLOCK")
                              : "BYBLOCK (" + std::to_string(resolved) + ")";
+    // Inside a block a layer-0 entity takes its layer's colour whatever it says.
+    if (std::abs(written) != resolved)
+        return std::to_string(std::abs(written)) + " (" + std::to_string(resolved) + ")";
     return std::to_string(std::abs(written));
 }
 
@@ -240,8 +267,10 @@ std::vector<TableRowChange> CompareStyles(const DrawingSlot& d1, const DrawingSl
             continue;
         }
         TableRowChange c{a.name, TableChange::Changed, {}};
-        AddField(c.changes, "font", a.font, b->font);
-        AddField(c.changes, "big_font", a.bigFont, b->bigFont);
+        // Font files are named without regard to letter case.
+        if (StyleKey(a.font) != StyleKey(b->font)) AddField(c.changes, "font", a.font, b->font);
+        if (StyleKey(a.bigFont) != StyleKey(b->bigFont))
+            AddField(c.changes, "big_font", a.bigFont, b->bigFont);
         AddField(c.changes, "height", Number(a.height), Number(b->height));
         AddField(c.changes, "width", Number(a.width), Number(b->width));
         if (!c.changes.empty()) out.push_back(std::move(c));
@@ -250,6 +279,30 @@ std::vector<TableRowChange> CompareStyles(const DrawingSlot& d1, const DrawingSl
         if (FindStyle(d2, b.name) == &b && FindStyle(d1, b.name) == nullptr)
             out.push_back({b.name, TableChange::Added, {}});
     return out;
+}
+
+DiffLayers DiffLayerIndices(const DrawingSlot& slot) {
+    DiffLayers out;
+    const auto add = [&](int kind, const auto& rows, auto isListed) {
+        for (const auto& row : rows)
+            if (isListed(row)) out.ofKind[kind].push_back(row.layindex);
+    };
+    add(kLineKind, slot.Lines, IsListedLine);
+    add(kCircleKind, slot.Circles, IsListedCircle);
+    add(kArcKind, slot.Arcs, IsListedArc);
+    add(kTextKind, slot.Texts, IsListedText);
+    return out;
+}
+
+int DiffLayers::Of(const TDiffAry& d) const {
+    if (d.typ < 0 || d.typ >= 4 || d.idx < 0) return -1;
+    const std::vector<int>& rows = ofKind[d.typ];
+    return static_cast<std::size_t>(d.idx) < rows.size() ? rows[static_cast<std::size_t>(d.idx)]
+                                                         : -1;
+}
+
+const std::string& LayerNameAt(const DrawingSlot& slot, int layindex) {
+    return LayerName(slot, layindex);
 }
 
 bool OnHiddenLayer(const DrawingSlot& slot, int layindex) {

@@ -23,6 +23,7 @@ class PropertyComparer {
     }
 
   private:
+    std::int32_t MapLayer(int l1) const;
     bool LayerDiffers(int l1, int l2) const;
     bool SetDiffers(std::uint16_t p1, std::uint16_t p2) const;
     std::vector<std::int32_t> layerOf_;  // drawing-1 layer row -> drawing-2 row of that name
@@ -67,6 +68,16 @@ std::vector<TableRowChange> CompareStyles(const DrawingSlot& d1, const DrawingSl
 
 // Whether the layer of a row is switched off or frozen in its drawing.
 bool OnHiddenLayer(const DrawingSlot& slot, int layindex);
+
+// The layer row of each listed difference of the slot, by kind and number
+// within the kind (TDiffAry's typ and idx).
+struct DiffLayers {
+    std::vector<int> ofKind[4];
+    int Of(const TDiffAry& d) const;  // -1 when the lists do not fit the slot
+};
+DiffLayers DiffLayerIndices(const DrawingSlot& slot);
+// Its name ("" for a row with none).
+const std::string& LayerNameAt(const DrawingSlot& slot, int layindex);
 
 // The words of a colour, lineweight or layer flag.
 std::string ColourText(const TPropertySet& set);

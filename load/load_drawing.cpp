@@ -288,7 +288,8 @@ class PropertyTable {
     static std::string Key(const TPropertySet& s) {
         std::string key =
             std::to_string(s.written.code420) + ',' + std::to_string(s.written.code62) + ',' +
-            std::to_string(s.written.code370) + ',' + std::to_string(s.color) + ',' + s.ltype;
+            std::to_string(s.written.code370) + ',' + std::to_string(s.written.topLayer) + ',' +
+            std::to_string(s.color) + ',' + s.ltype;
         key += '\0';
         key += s.style;
         return key;

@@ -38,6 +38,9 @@ struct TWritten {
     int32 code420 = -1;  // true colour 0xRRGGBB; -1: none
     int16 code62 = 256;  // colour as written: 0 BYBLOCK, 256 BYLAYER
     int16 code370 = -1;  // lineweight in 1/100 mm; -1 BYLAYER, -2 BYBLOCK, -3 default
+    // Row of the layer of the top-level reference that placed the entity;
+    // -1: a top-level entity itself.
+    int16 topLayer = -1;
     friend bool operator==(const TWritten&, const TWritten&) = default;
 };
 
@@ -127,6 +130,7 @@ struct TInsertBlk {
     double rotate = 0;  // 50, degrees
     TAcadPoint code210;
     std::string dimBlkName;  // block definition the reference was read in
+    std::string topLayer;    // a nested reference: the top-level reference's layer
     // An array of copies (MINSERT): the spacings lie along the reference's
     // own rotated axes and are not scaled.
     double columnSpacing = 0;  // 44

@@ -122,7 +122,20 @@ class ReferenceCopier {
     void Common(Row& row) {
         row.code67 = ref_.code67;
         row.code210 = ref_.code210;
+        row.written.topLayer = TopLayer();
     }
+
+    // Looked up once per reference, for comparing placed rows' layers.
+    int16 TopLayer() {
+        if (!topKnown_) {
+            top_ = static_cast<int16>(
+                LayerIndex(model_.LayerTable, ref_.topLayer.empty() ? ref_.layer : ref_.topLayer));
+            topKnown_ = true;
+        }
+        return top_;
+    }
+    int16 top_ = -1;
+    bool topKnown_ = false;
 
     template <class Row>
     void InheritWithLtype(Row& row) {
@@ -320,6 +333,7 @@ void ExpandBlockContents(DrawingModel& model) {
             out.composed = true;
             out.code67 = ref->code67;
             out.code210 = ref->code210;
+            out.topLayer = ref->topLayer.empty() ? ref->layer : ref->topLayer;
             if (Inherits(out.layer, out.color)) {
                 out.ltype = ref->ltype;
                 out.layer = ref->layer;

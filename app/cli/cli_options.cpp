@@ -49,6 +49,14 @@ const std::vector<OptionRule>& Rules() {
              o.allKinds = true;
              return true;
          }},
+        {"geometry-only", nullptr,
+         QT_TRANSLATE_NOOP("SelvaneDiff",
+                           "終了状態を形状の違いだけで決める（属性と画層・文字スタイルの変更は 1 "
+                           "にしない）"),
+         [](CliOptions& o, const std::string&, std::string&) {
+             o.geometryOnly = true;
+             return true;
+         }},
         {"overlay", nullptr,
          QT_TRANSLATE_NOOP("SelvaneDiff",
                            "--png の画像を両図面を重ねた 1 つの表示にする（一致は灰色，図面 1 "

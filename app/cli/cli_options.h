@@ -1,5 +1,6 @@
 // The command line of selvane-diff:
-//   selvane-diff [--tolerance T] [--json] [--all-kinds] [--png FILE [--size WxH] [--overlay]]
+//   selvane-diff [--tolerance T] [--json] [--all-kinds] [--geometry-only] [--png FILE [--size WxH]
+//   [--overlay]]
 //                [--report FILE.html] [--converter PATH] [--converter-timeout SECONDS] [--lang
 //                ja|en] DRAWING1 DRAWING2
 //   selvane-diff --set [--jobs N] [--json] [--report FOLDER] [options] FOLDER1 FOLDER2
@@ -22,7 +23,9 @@ struct CliOptions {
     std::optional<double> tolerance;  // else the settings file's, else kDefaultTolerance
     bool json = false;
     bool allKinds = false;  // every visible kind, not only the compared ones
-    std::string png;        // picture of both views after comparing, when named
+    // The exit status counts geometry only, not property or table changes.
+    bool geometryOnly = false;
+    std::string png;  // picture of both views after comparing, when named
     int pngWidth = 1600;
     int pngHeight = 800;
     bool sizeGiven = false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "compare/diff_lists.h"
+#include "compare/property_changes.h"
 
 namespace selvane {
 namespace {
@@ -36,6 +37,7 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
     }
     differences["total"] = static_cast<qint64>(diffs.size());
     QJsonArray list;
+    const DiffLayers layers = DiffLayerIndices(slot);
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         const TDiffAry& d = diffs[i];
         const DiffClassing& c = classes[i];
@@ -62,6 +64,11 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
         }
         if (c.cls == DiffClass::Equivalent)
             item["why"] = kEquivalenceNames[static_cast<int>(c.why)];
+        // Its layer, its space and whether that layer is off or frozen.
+        const int layer = layers.Of(d);
+        item["layer"] = Text(LayerNameAt(slot, layer));
+        item["space"] = "model";
+        item["hidden"] = OnHiddenLayer(slot, layer);
         list.append(item);
     }
     const ClassCounts classCounts = CountClasses(classes);
@@ -81,6 +88,38 @@ QJsonObject Drawing(const DrawingSlot& slot, const std::vector<TDiffAry>& diffs,
             {"list", list}};
 }
 
+QJsonObject Changes(const std::vector<FieldChange>& changes) {
+    QJsonObject out;
+    for (const FieldChange& f : changes) out[f.field] = QJsonArray{Text(f.before), Text(f.after)};
+    return out;
+}
+
+// "number1" and "number2" count the primitive within its kind from 1, in
+// each drawing: a matched pair is in no list.
+QJsonArray Properties(const CompareSlots& slots) {
+    QJsonArray out;
+    for (const PropertyChange& c : ListPropertyChanges(slots)) {
+        out.append(QJsonObject{{"kind", kKindNames[c.typ]},
+                               {"number1", static_cast<qint64>(c.row1) + 1},
+                               {"number2", static_cast<qint64>(c.row2) + 1},
+                               {"x", Number(c.pt.x)},
+                               {"y", Number(c.pt.y)},
+                               {"space", "model"},
+                               {"changes", Changes(c.changes)}});
+    }
+    return out;
+}
+
+QJsonArray Table(const std::vector<TableRowChange>& rows) {
+    QJsonArray out;
+    for (const TableRowChange& r : rows) {
+        out.append(QJsonObject{{"name", Text(r.name)},
+                               {"change", kTableChangeNames[static_cast<int>(r.change)]},
+                               {"changes", Changes(r.changes)}});
+    }
+    return out;
+}
+
 }  // namespace
 
 void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigures& figures) {
@@ -91,6 +130,9 @@ void WriteJsonReport(std::ostream& out, const CompareSlots& slots, const RunFigu
          Drawing(slots.Drawing1, slots.Drawing1Diffs, classes.drawing1, slots.Drawing2Diffs)},
         {"drawing2",
          Drawing(slots.Drawing2, slots.Drawing2Diffs, classes.drawing2, slots.Drawing1Diffs)},
+        {"properties", Properties(slots)},
+        {"layers", Table(CompareLayers(slots.Drawing1, slots.Drawing2))},
+        {"styles", Table(CompareStyles(slots.Drawing1, slots.Drawing2))},
         {"seconds", QJsonObject{{"load1", Seconds(figures.load1Milliseconds)},
                                 {"load2", Seconds(figures.load2Milliseconds)},
                                 {"compare", Seconds(figures.compareMilliseconds)}}}};

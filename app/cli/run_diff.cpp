@@ -12,6 +12,7 @@
 #include "app/common/output_file.h"
 #include "compare/diff_lists.h"
 #include "compare/engine.h"
+#include "compare/property_changes.h"
 #include "compare/seconds_text.h"
 #include "load/load_drawing.h"
 
@@ -87,6 +88,7 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
     // English in every language: the result lines are for scripts.
     if (const std::string left = NotComparedText(slot.notCompared); !left.empty())
         out << "  not compared: " << left << "\n";
+    const DiffLayers layers = DiffLayerIndices(slot);
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         const TDiffAry& d = diffs[i];
         out << "  " << DiffName(d) << ' ' << Coordinate(d.pt.x) << ' ' << Coordinate(d.pt.y);
@@ -98,6 +100,35 @@ void WriteText(std::ostream& out, int which, const DrawingSlot& slot,
         if (c.cls == DiffClass::Moved) out << ' ' << Coordinate(c.dx) << ' ' << Coordinate(c.dy);
         if (c.cls == DiffClass::Equivalent)
             out << ' ' << kEquivalenceNames[static_cast<int>(c.why)];
+        // Last, so that the columns before keep their places.
+        if (OnHiddenLayer(slot, layers.Of(d))) out << " hidden";
+        out << "\n";
+    }
+}
+
+void WriteFields(std::ostream& out, const std::vector<FieldChange>& changes) {
+    for (const FieldChange& f : changes)
+        out << ' ' << f.field << ' ' << JsonString(f.before) << " -> " << JsonString(f.after);
+}
+
+// Matched primitives whose properties changed: kind and row number in each
+// drawing (from 1), drawing 2's difference point, then field old -> new.
+void WriteProperties(std::ostream& out, const std::vector<PropertyChange>& changes) {
+    out << "properties: " << changes.size() << "\n";
+    for (const PropertyChange& c : changes) {
+        out << "  " << kKindNames[c.typ] << ' ' << (static_cast<long long>(c.row1) + 1) << ' '
+            << kKindNames[c.typ] << ' ' << (static_cast<long long>(c.row2) + 1) << ' '
+            << Coordinate(c.pt.x) << ' ' << Coordinate(c.pt.y);
+        WriteFields(out, c.changes);
+        out << "\n";
+    }
+}
+
+void WriteTable(std::ostream& out, const char* title, const std::vector<TableRowChange>& rows) {
+    out << title << ": " << rows.size() << "\n";
+    for (const TableRowChange& r : rows) {
+        out << "  " << kTableChangeNames[static_cast<int>(r.change)] << ' ' << JsonString(r.name);
+        WriteFields(out, r.changes);
         out << "\n";
     }
 }
@@ -193,6 +224,9 @@ int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         // drawing 1, added ones in drawing 2.
         const ClassCounts c1 = CountClasses(figures.classes.drawing1);
         const ClassCounts c2 = CountClasses(figures.classes.drawing2);
+        WriteProperties(out, ListPropertyChanges(slots));
+        WriteTable(out, "layers", CompareLayers(slots.Drawing1, slots.Drawing2));
+        WriteTable(out, "styles", CompareStyles(slots.Drawing1, slots.Drawing2));
         out << "classes: moved " << c1.count[0] << " changed " << c1.count[1] << " removed "
             << c1.count[2] << " added " << c2.count[3];
         // Equivalent pairs count once, as moved ones; only named when there are any.
@@ -229,7 +263,12 @@ int RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     const auto anyChange = [](const std::vector<DiffClassing>& side) {
         return std::any_of(side.begin(), side.end(), IsChange);
     };
-    return anyChange(classes.drawing1) || anyChange(classes.drawing2) ? kExitDifferent : kExitSame;
+    if (anyChange(classes.drawing1) || anyChange(classes.drawing2)) return kExitDifferent;
+    if (options.geometryOnly) return kExitSame;
+    const bool changed = !ListPropertyChanges(slots).empty() ||
+                         !CompareLayers(slots.Drawing1, slots.Drawing2).empty() ||
+                         !CompareStyles(slots.Drawing1, slots.Drawing2).empty();
+    return changed ? kExitDifferent : kExitSame;
 }
 
 }  // namespace selvane

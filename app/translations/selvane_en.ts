@@ -552,6 +552,10 @@ exit with 0, as git needs.
         <source>比較中: %1/%2 組（失敗 %3）</source>
         <translation>Comparing: %1/%2 pairs (%3 failed)</translation>
     </message>
+    <message>
+        <source>終了状態を形状の違いだけで決める（属性と画層・文字スタイルの変更は 1 にしない）</source>
+        <translation>decide the exit status by geometry alone (property, layer and text style changes do not make it 1)</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

@@ -380,7 +380,10 @@ TEST(JsonReport, NumbersAndTextsStayValid) {
                                                {"y", 1e300},
                                                {"text", ""},
                                                {"plain", ""},
-                                               {"class", "removed"}}));
+                                               {"class", "removed"},
+                                               {"layer", ""},
+                                               {"space", "model"},
+                                               {"hidden", false}}));
     EXPECT_TRUE(list[1].toObject()["x"].isNull());  // NaN
     EXPECT_TRUE(list[1].toObject()["y"].isNull());  // infinity
     EXPECT_EQ(list[1].toObject()["text"].toString(),

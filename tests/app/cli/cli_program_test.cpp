@@ -763,7 +763,11 @@ TEST(CorpusPairs, EveryPairRunsAndItsJsonAddsUp) {
             total += n;
         }
         EXPECT_EQ(total, kPairTotals.at(name));
-        EXPECT_EQ(r.exitCode, total > 0 ? 1 : 0);
+        // Property and table changes count for the exit status as well.
+        const bool changed = total > 0 || !root["properties"].toArray().isEmpty() ||
+                             !root["layers"].toArray().isEmpty() ||
+                             !root["styles"].toArray().isEmpty();
+        EXPECT_EQ(r.exitCode, changed ? 1 : 0);
     }
 }
 
@@ -861,3 +865,50 @@ TEST_F(Program, NamesWhatEachDrawingLeavesOut) {
 }
 
 }  // namespace
+
+namespace selvane {
+namespace {
+
+// Revisions that change properties and tables only: listed in the document,
+// and exit 1 unless the geometry alone decides.
+TEST(CorpusPairs, PropertyAndTableChangesAreListedAndCount) {
+    const QDir pairs(QStringLiteral(SELVANE_CORPUS_DIR) + "/pairs");
+    if (!pairs.exists()) GTEST_SKIP() << "no corpus";
+    QTemporaryDir config;
+    struct Case {
+        const char* pair;
+        int properties;
+        const char* firstField;
+        const char* before;
+        const char* after;
+        int layers;
+    } cases[] = {
+        {"emf2014_retro_tent_layer", 4, "layer", "Perimeter > Tents", "Tents", 1},
+        {"qcad_iso_a3_bylayer", 118, "colour", "BYBLOCK", "BYLAYER (8)", 0},
+        {"qcad_flange_border_2013", 553, "colour", "BYLAYER (7)", "BYLAYER (178)", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pair);
+        const QString a = pairs.filePath(QString(c.pair) + "/a.dxf");
+        const QString b = pairs.filePath(QString(c.pair) + "/b.dxf");
+        const RunResult r = RunProgram(kProgram, {"--json", a, b}, config.path());
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        const QJsonArray properties = root["properties"].toArray();
+        ASSERT_EQ(properties.size(), c.properties);
+        const QJsonObject first = properties[0].toObject();
+        EXPECT_EQ(first["space"].toString(), "model");
+        EXPECT_EQ(first["changes"].toObject()[c.firstField].toArray(),
+                  (QJsonArray{c.before, c.after}));
+        EXPECT_EQ(root["layers"].toArray().size(), c.layers);
+        const int geometry =
+            root["drawing1"].toObject()["differences"].toObject()["total"].toInt() +
+            root["drawing2"].toObject()["differences"].toObject()["total"].toInt();
+        const RunResult g = RunProgram(kProgram, {"--geometry-only", a, b}, config.path());
+        EXPECT_EQ(g.exitCode, geometry > 0 ? 1 : 0);
+        EXPECT_TRUE(g.out.contains("properties: " + QByteArray::number(c.properties) + "\n"));
+    }
+}
+
+}  // namespace
+}  // namespace selvane
