@@ -25,7 +25,8 @@ class ReaderFrame {
         // groups (0, 1, 2, 9, $DIMTXT's 40, $LUPREC's 70) and no table row or
         // block header open. Kept inline, so that they skip the frame's own work.
         if (code > 2 && code != 9 && !(code == 40 && dimTextVariable_) &&
-            !(code == 70 && precisionVariable_) && !layerTable_ && !styleTable_ && !viewTable_ && !blockHeader_) {
+            !(code == 70 && precisionVariable_) && !layerTable_ && !styleTable_ && !viewTable_ &&
+            !blockHeader_) {
             if (inBlock_ || entitiesSection_) entities_.TakeField(code, value);
             return;
         }
