@@ -463,7 +463,9 @@ TEST(BundledConverter, DwgKeepsTheKindsComparedUnderAllKinds) {
     for (const DwgKinds& c : kDwgKinds) {
         SCOPED_TRACE(std::string(c.version) + (c.allKinds ? " all kinds: " : ": ") + c.why);
         const QString name = QString("acadsharp_sample_") + c.version;
-        QStringList args{"--json", corpus + "/dwg/" + name + ".dwg",
+        // The converter's copy names its tables and properties in its own
+        // way; what is measured here is the geometry.
+        QStringList args{"--json", "--geometry-only", corpus + "/dwg/" + name + ".dwg",
                          corpus + "/dxf/" + name + "_ascii.dxf"};
         if (c.allKinds) args.prepend("--all-kinds");
         const RunResult r = RunProgram(kProgram, args, config.path(), env);
