@@ -230,7 +230,12 @@ TEST(DrawingSetProgram, CorpusSetPairsComparesAndReports) {
             EXPECT_EQ(classes["changed"].toInt(-1), want[1]);
             EXPECT_EQ(classes["removed"].toInt(-1), want[2]);
             EXPECT_EQ(classes["added"].toInt(-1), want[3]);
-            EXPECT_EQ(want[0] + want[1] + want[2] + want[3] > 0, s["status"] == "changed");
+            // Changed as the two-file run's exit status says: property and
+            // table changes count too.
+            EXPECT_EQ(
+                RunProgram(kProgram, {revA + "/" + d1, revB + "/" + d2}, config.path()).exitCode ==
+                    1,
+                s["status"] == "changed");
             ASSERT_FALSE(s["report"].toString().isEmpty());
             const QByteArray pairReport = ReadAll(reports + "/" + s["report"].toString());
             EXPECT_TRUE(pairReport.startsWith("<!DOCTYPE html>"));
@@ -238,8 +243,9 @@ TEST(DrawingSetProgram, CorpusSetPairsComparesAndReports) {
     };
     for (const auto& [sheet, files] : expected) {
         const QString name = QFileInfo(QString::fromStdString(sheet)).completeBaseName();
-        const bool same = name == "azmacro_bottom_kicad" || name == "emf2014_retro_tent_layer" ||
-                          name == "libredwg_example_2000_nochange" || name == "qcad_iso_a3_bylayer";
+        // The layer move and the colour fix change no geometry but are changes.
+        const bool same =
+            name == "azmacro_bottom_kicad" || name == "libredwg_example_2000_nochange";
         check(sheet, same ? "unchanged" : "changed", files.first, files.second);
     }
     check("R&D <1>.DXF", "unchanged", "R&D <1>.DXF", "R&D <1>.DXF");
@@ -252,7 +258,7 @@ TEST(DrawingSetProgram, CorpusSetPairsComparesAndReports) {
         EXPECT_TRUE(bySheet[failed]["reason"].toString().contains(revB + "/" + failed))
             << bySheet[failed]["reason"].toString().toStdString();
     EXPECT_EQ(root["totals"].toObject()["failed"].toInt(), 2);
-    EXPECT_EQ(root["totals"].toObject()["unchanged"].toInt(), 5);
+    EXPECT_EQ(root["totals"].toObject()["unchanged"].toInt(), 3);
 
     // The index: escaped, no script, changed sheets first, links to reports
     // that exist.
