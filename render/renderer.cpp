@@ -607,27 +607,6 @@ void DrawLoaded(const CompareSlots& slots, int slot, const ViewFrame& frame, TCo
     DrawSlotRows(slot == 1 ? slots.Drawing1 : slots.Drawing2, OwnLook{background}, frame);
 }
 
-void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
-                 bool compared, TColor background, const std::vector<Connector>& connectors) {
-    for (int slot = 1; slot <= 2; ++slot) {
-        if ((slot == 1 && layers == OverlayLayers::Drawing2) ||
-            (slot == 2 && layers == OverlayLayers::Drawing1))
-            continue;
-        if (compared)
-            DrawCompared(slots, slot, frame,
-                         {kMatchedColour, slot == 1 ? kUnmatchedColour1 : kOverlayColour2});
-        else
-            DrawLoaded(slots, slot, frame, background);
-    }
-    if (!compared || connectors.empty()) return;
-    Frame f;
-    if (!MakeFrame(frame, f)) return;
-    for (const Connector& c : connectors)
-        DrawLine(frame.canvas, frame.CentrePixel(), RelativeToCentre(c.from, frame.centre),
-                 RelativeToCentre(c.to, frame.centre), {TPenStyle::Solid, 1, kConnectorColour},
-                 f.unitsPerPixel);
-}
-
 namespace {
 
 // One pass of the highlight at one pen width and colour, solid.
@@ -671,6 +650,60 @@ bool RowInTable(const DrawingSlot& d, int kind, std::size_t row) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the compared view draws that row at all (paper space and hidden
+// layers are left out there, so the quiet colour must not bring them back).
+bool QuietRowShows(const DrawingSlot& d, const SlotRow& q) {
+    auto shows = [&](const auto& row) {
+        return row.code67 == 0 && LayerVisibleAt(d.Layers, row.layindex);
+    };
+    switch (q.kind) {
+        case kLineKind:
+            return shows(d.Lines[q.row]);
+        case kCircleKind:
+            return shows(d.Circles[q.row]);
+        case kArcKind:
+            return shows(d.Arcs[q.row]);
+        default:
+            return false;  // a text is never equivalent
+    }
+}
+
+}  // namespace
+
+void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
+                 bool compared, TColor background, const std::vector<Connector>& connectors,
+                 const std::vector<SlotRow>& quiet) {
+    for (int slot = 1; slot <= 2; ++slot) {
+        if ((slot == 1 && layers == OverlayLayers::Drawing2) ||
+            (slot == 2 && layers == OverlayLayers::Drawing1))
+            continue;
+        if (!compared) {
+            DrawLoaded(slots, slot, frame, background);
+            continue;
+        }
+        DrawCompared(slots, slot, frame,
+                     {kMatchedColour, slot == 1 ? kUnmatchedColour1 : kOverlayColour2});
+        // Equivalent rows are drawn over in the quiet colour, before the other
+        // drawing so that its own rows stay on top of them.
+        const DrawingSlot& d = slot == 1 ? slots.Drawing1 : slots.Drawing2;
+        Frame f;
+        if (!MakeFrame(frame, f)) continue;
+        for (const SlotRow& q : quiet)
+            if (q.slot == slot && RowInTable(d, q.kind, q.row) && QuietRowShows(d, q))
+                DrawRowAs(d, q.kind, q.row, frame.canvas, frame.CentrePixel(), frame.centre, f,
+                          frame.penWidth, kEquivalentColour);
+    }
+    if (!compared || connectors.empty()) return;
+    Frame f;
+    if (!MakeFrame(frame, f)) return;
+    for (const Connector& c : connectors)
+        DrawLine(frame.canvas, frame.CentrePixel(), RelativeToCentre(c.from, frame.centre),
+                 RelativeToCentre(c.to, frame.centre), {TPenStyle::Solid, 1, kConnectorColour},
+                 f.unitsPerPixel);
+}
 
 void DrawHighlighted(const DrawingSlot& slot, int kind, std::size_t row, const ViewFrame& frame,
                      TColor colour) {

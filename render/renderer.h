@@ -25,6 +25,9 @@ inline constexpr TColor kOverlayColour2 = 0xFFFF00;
 // The overlay's connector from a moved primitive to where it went: magenta,
 // apart from red, grey and cyan, and from red with red-green colour blindness.
 inline constexpr TColor kConnectorColour = 0xFF00FF;
+// An equivalent difference in the overlay (the same shape in the same place):
+// a dim slate blue, quieter than red and cyan and apart from the matched grey.
+inline constexpr TColor kEquivalentColour = 0xA08070;
 
 // Clears a w x h canvas to `colour` and leaves the pen solid, in copy mode, white.
 void FillCanvas(Canvas& canvas, int w, int h, TColor colour);
@@ -148,12 +151,21 @@ struct Connector {
     TAcadPoint to;
 };
 
+// A row of one slot (1 or 2) by DiffKind and its row in that kind's table.
+struct SlotRow {
+    int slot = 0;
+    int kind = 0;
+    std::size_t row = 0;
+};
+
 // Both slots in one view at the frame's transform. Compared: matched rows
-// grey, drawing 1's own red, drawing 2's own cyan (kOverlayColour2), and on
-// top of them a thin solid connector for each moved pair (kConnectorColour),
-// in every blink turn so that the eye can follow the move; not yet compared:
-// each row in its own colour, as DrawLoaded, and no connectors.
+// grey, drawing 1's own red, drawing 2's own cyan (kOverlayColour2), the
+// `quiet` rows (equivalent differences) in kEquivalentColour, and on top of
+// them a thin solid connector for each moved pair (kConnectorColour), in every
+// blink turn so that the eye can follow the move; not yet compared: each row
+// in its own colour, as DrawLoaded, and no connectors.
 void DrawOverlay(const CompareSlots& slots, const ViewFrame& frame, OverlayLayers layers,
-                 bool compared, TColor background, const std::vector<Connector>& connectors = {});
+                 bool compared, TColor background, const std::vector<Connector>& connectors = {},
+                 const std::vector<SlotRow>& quiet = {});
 
 }  // namespace selvane

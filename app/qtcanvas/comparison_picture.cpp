@@ -6,6 +6,7 @@
 
 #include "app/qtcanvas/picture_file.h"
 #include "app/qtcanvas/qt_canvas.h"
+#include "compare/diff_lists.h"
 #include "render/renderer.h"
 #include "render/view.h"
 
@@ -51,6 +52,26 @@ std::vector<Connector> MovedConnectors(const CompareSlots& slots, const DiffClas
     return connectors;
 }
 
+std::vector<SlotRow> EquivalentRows(const CompareSlots& slots, const DiffClasses& classes) {
+    std::vector<SlotRow> rows;
+    if (classes.drawing1.size() != slots.Drawing1Diffs.size() ||
+        classes.drawing2.size() != slots.Drawing2Diffs.size())
+        return rows;
+    auto add = [&](int slot, const std::vector<DiffClassing>& cs,
+                   const std::vector<TDiffAry>& diffs) {
+        // A difference's number counts differences; its table row is looked up.
+        const std::vector<std::size_t> tableRows =
+            DiffRows(slot == 1 ? slots.Drawing1 : slots.Drawing2);
+        if (tableRows.size() != diffs.size()) return;
+        for (std::size_t i = 0; i < cs.size(); ++i)
+            if (cs[i].cls == DiffClass::Equivalent)
+                rows.push_back({slot, diffs[i].typ, tableRows[i]});
+    };
+    add(1, classes.drawing1, slots.Drawing1Diffs);
+    add(2, classes.drawing2, slots.Drawing2Diffs);
+    return rows;
+}
+
 QImage OverlayPicture(const CompareSlots& slots, QSize size) {
     const int w = std::max(1, size.width());
     const int h = std::max(1, size.height());
@@ -58,9 +79,10 @@ QImage OverlayPicture(const CompareSlots& slots, QSize size) {
     if (image.isNull()) return image;
     QtCanvas canvas(image);
     FillCanvas(canvas, w, h, kBackgroundColour);
+    const DiffClasses classes = ClassifyDiffs(slots);
     DrawOverlay(slots, ViewFrame::Of(canvas, w, h, FittedView(slots), kDefaultDispScale),
-                OverlayLayers::Both, true, kBackgroundColour,
-                MovedConnectors(slots, ClassifyDiffs(slots)));
+                OverlayLayers::Both, true, kBackgroundColour, MovedConnectors(slots, classes),
+                EquivalentRows(slots, classes));
     canvas.Flush();
     return image;
 }

@@ -21,13 +21,18 @@ inline constexpr int kViewGap = 4;
 QImage ComparisonPicture(const CompareSlots& slots, QSize size);
 // Both drawings in one view over the same fitted view, as the window's
 // overlay shows them: matched grey, drawing 1's own red, drawing 2's cyan,
-// and a magenta connector for each moved pair (classed here).
+// equivalent differences in the quiet colour and a magenta connector for
+// each moved pair (classed here).
 QImage OverlayPicture(const CompareSlots& slots, QSize size);
 
 // One connector per moved pair of the classes: from the drawing-1
 // difference's point to its partner's, in drawing 1's list order. Classes
 // that do not fit the lists give none.
 std::vector<Connector> MovedConnectors(const CompareSlots& slots, const DiffClasses& classes);
+
+// The rows of the equivalent differences of both drawings, which the overlay
+// draws quietly. Classes that do not fit the lists give none.
+std::vector<SlotRow> EquivalentRows(const CompareSlots& slots, const DiffClasses& classes);
 
 // Writes the picture (the overlay when asked) as PNG. On failure returns
 // false and says why in `error`.

@@ -979,9 +979,11 @@ void TForm1::DifferencesListed() {
     diffClasses = ClassifyDiffs(drawings);
     DifferenceDock->SetDifferences(drawings, diffClasses);
     views_->connectors = MovedConnectors(drawings, diffClasses);
+    views_->quietRows = EquivalentRows(drawings, diffClasses);
     ReportAction->setEnabled(views_->ComparisonShown());
     // The views were drawn before the lists were classed.
-    if (views_->overlay && !views_->connectors.empty()) views_->Redraw(1, views_->views[0]);
+    if (views_->overlay && (!views_->connectors.empty() || !views_->quietRows.empty()))
+        views_->Redraw(1, views_->views[0]);
 }
 
 void TForm1::ForgetDifferences() {
@@ -989,6 +991,7 @@ void TForm1::ForgetDifferences() {
     for (std::vector<std::size_t>& rows : diffRows_) rows.clear();
     diffClasses = {};
     views_->connectors.clear();
+    views_->quietRows.clear();
     ReportAction->setEnabled(false);
 }
 

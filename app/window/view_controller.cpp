@@ -36,7 +36,7 @@ ViewController::ViewController(CompareSlots& drawings, ViewImage& image1, ViewIm
         frame.thinning = thinning;
         if (overlay && slot == 1)
             DrawOverlay(slots_, frame, overlayLayers, comparisonShown_, kBackgroundColour,
-                        connectors);
+                        connectors, quietRows);
         else if (comparisonShown_)
             DrawCompared(slots_, slot, frame, ComparisonColoursOf(slot));
         else

@@ -62,6 +62,8 @@ class ViewController {
     OverlayLayers overlayLayers = OverlayLayers::Both;
     // The overlay's moved pairs, set once per comparison.
     std::vector<Connector> connectors;
+    // The overlay's equivalent differences, drawn quietly; set with the connectors.
+    std::vector<SlotRow> quietRows;
 
     // View states, index 0 for Image1, 1 for Image2.
     std::array<ViewState, 2> views;

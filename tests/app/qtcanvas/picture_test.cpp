@@ -263,6 +263,65 @@ TEST(DiffProgram, OverlayPictureAndReportReadBack) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("--overlay goes with --png")) << r.err.toStdString();
 }
+
+// A line drawn the other way round is no change: the overlay draws it in the
+// quiet colour, while a real change beside it stays red and cyan; the
+// side-by-side views keep red and yellow for both.
+TEST(DiffProgram, OverlayDrawsEquivalentLinesQuietly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(QDir(dir.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString a =
+        write("a.dxf", Dxf(Line(20, 60, 80, 60) + Line(0, 100, 100, 100) + Line(10, 20, 10, 80)));
+    const QString b =
+        write("b.dxf", Dxf(Line(20, 60, 80, 60) + Line(100, 100, 0, 100) + Line(90, 30, 90, 50)));
+    const QString png = QDir(dir.path()).filePath("overlay.png");
+
+    DiffRun r = Diff({"--json", "--png", png, "--overlay", "--size", "300x300", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();  // the upright line changed
+    const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+    for (const char* drawing : {"drawing1", "drawing2"}) {
+        const QJsonObject classes = report[drawing].toObject()["classes"].toObject();
+        EXPECT_EQ(classes["equivalent"].toInt(-1), 1) << drawing;
+    }
+    const QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(300, 300));
+    picture.save(QDir::temp().filePath("selvane_overlay_equivalent.png"));  // to look at
+    const QRgb quiet = qRgb(0x70, 0x80, 0xA0);
+    ASSERT_EQ(quiet, qRgb(kEquivalentColour & 0xFF, (kEquivalentColour >> 8) & 0xFF,
+                          (kEquivalentColour >> 16) & 0xFF));
+    // The reversed top edge is one row of quiet pixels, with no red or cyan on it.
+    int top = 300, bottom = -1, quietPixels = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (picture.pixel(x, y) == quiet) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                ++quietPixels;
+            }
+    ASSERT_GT(quietPixels, 100);
+    const QRect topEdge(0, top, 300, bottom - top + 1);
+    EXPECT_LE(bottom - top, 1);
+    EXPECT_EQ(Count(picture, topEdge, qRgb(255, 0, 0)), 0);
+    EXPECT_EQ(Count(picture, topEdge, qRgb(0, 255, 255)), 0);
+    // The real change keeps its colours.
+    const QRect all(0, 0, 300, 300);
+    EXPECT_GT(Count(picture, all, qRgb(255, 0, 0)), 40);
+    EXPECT_GT(Count(picture, all, qRgb(0, 255, 255)), 20);
+    EXPECT_GT(Count(picture, all, qRgb(128, 128, 128)), 100);  // the matched middle line
+
+    const QString sides = QDir(dir.path()).filePath("sides.png");
+    r = Diff({"--png", sides, "--size", "420x200", a, b}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QImage both(sides);
+    ASSERT_EQ(both.size(), QSize(420, 200));
+    EXPECT_EQ(Count(both, QRect(0, 0, 420, 200), quiet), 0);
+}
 #endif
 
 }  // namespace
