@@ -51,6 +51,18 @@
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>属性の変更：%1</source>
+        <translation>Property changes: %1</translation>
+    </message>
+    <message>
+        <source>画層の変更：%1（%2）</source>
+        <translation>Layer changes: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>文字スタイルの変更：%1（%2）</source>
+        <translation>Text style changes: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>DrawingLoader</name>

@@ -4,6 +4,7 @@
 
 #include "app/window/settings.h"
 #include "compare/diff_lists.h"
+#include "compare/property_changes.h"
 #include "dxf/entity_rules.h"
 
 namespace selvane {
@@ -16,7 +17,32 @@ bool AllKindsCompares(std::string_view kind) {
                                       !FindEntityKind(kind, KindScope::Compared).has_value());
 }
 
+// "A, B, C…": the first few names.
+QString FirstNames(const std::vector<TableRowChange>& rows) {
+    constexpr std::size_t kNamesShown = 3;
+    QStringList names;
+    for (std::size_t i = 0; i < rows.size() && i < kNamesShown; ++i)
+        names << QString::fromStdString(rows[i].name);
+    QString list = names.join(QStringLiteral(", "));
+    if (rows.size() > kNamesShown) list += QStringLiteral("…");
+    return list;
+}
+
 }  // namespace
+
+QString CompareCommand::PropertyLines(const CompareSlots& slots) {
+    QStringList lines;
+    const std::size_t properties = ListPropertyChanges(slots).size();
+    if (properties > 0) lines << tr("属性の変更：%1").arg(properties);
+    const auto layers = CompareLayers(slots.Drawing1, slots.Drawing2);
+    if (!layers.empty())
+        lines << tr("画層の変更：%1（%2）").arg(QString::number(layers.size()), FirstNames(layers));
+    const auto styles = CompareStyles(slots.Drawing1, slots.Drawing2);
+    if (!styles.empty())
+        lines << tr("文字スタイルの変更：%1（%2）")
+                     .arg(QString::number(styles.size()), FirstNames(styles));
+    return lines.join(QChar(13));
+}
 
 QString CompareCommand::ResultText(std::size_t diffs1, std::size_t diffs2) {
     return tr("図面１：") + QString::number(diffs1) + QChar(13) + tr("図面２：") +
@@ -96,6 +122,8 @@ ToleranceReading CompareCommand::Run(const QString& toleranceText) {
         QString result =
             ResultText(slots_.Drawing1Diffs.size(), slots_.Drawing2Diffs.size(),
                        slots_.Drawing1.notCompared, slots_.Drawing2.notCompared, kinds1, kinds2);
+        if (const QString properties = PropertyLines(slots_); !properties.isEmpty())
+            result += QChar(13) + properties;
         if (!tolerance.isNumber) result += QChar(13) + NotANumberLine(toleranceText);
         const char* converted[] = {QT_TR_NOOP("図面１の変換："), QT_TR_NOOP("図面２の変換：")};
         const QStringList* notes[] = {&converterNotes1, &converterNotes2};

@@ -63,6 +63,10 @@ class CompareCommand : private CompareObserver {
     // The line the result message ends with when the tolerance box held no
     // number: what it held and the tolerance used instead.
     static QString NotANumberLine(const QString& toleranceText);
+    // The lines for what the geometry counts leave out: matched primitives
+    // whose properties differ, and changed layers and text styles (a few
+    // names each). Empty when nothing of the kind changed.
+    static QString PropertyLines(const CompareSlots& slots);
 
     // The kinds each slot's drawing was read with.
     KindScope kinds1 = KindScope::Compared;

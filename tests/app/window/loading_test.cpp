@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/window/compare_command.h"
 #include "app/window/form.h"
@@ -89,6 +91,20 @@ QByteArray FarDxf() {
            "0\nENDSEC\n0\nEOF\n";
 }
 
+// A drawing with layers of the given colours (negative: switched off) and
+// one line on the given layer.
+QByteArray LayeredDxf(const std::vector<std::pair<const char*, int>>& layers,
+                      const char* lineLayer) {
+    QByteArray rows;
+    for (const auto& [name, colour] : layers)
+        rows += QByteArray("0\nLAYER\n2\n") + name + "\n70\n0\n62\n" + QByteArray::number(colour) +
+                "\n6\nCONTINUOUS\n";
+    return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" +
+           QByteArray::number(int(layers.size())) + "\n" + rows +
+           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n" + lineLayer +
+           "\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
 }  // namespace
 
 class LoadingTest : public QObject {
@@ -103,6 +119,7 @@ class LoadingTest : public QObject {
     void newDrawingTwoLeavesNoOldColoursAndOneArea();
     void newDrawingOneTakesDrawingTwoWithItsField();
     void comparisonWithoutDifferencesDescribesNone();
+    void resultNamesPropertyAndLayerChanges();
     void wheelZoomShowsTheNewAreaAtOnce();
 };
 
@@ -384,6 +401,32 @@ void LoadingTest::comparisonWithoutDifferencesDescribesNone() {
     QCOMPARE(rig.prompts.boxes.back().text,
              QString("図面１：0") + QChar(13) + QString("図面２：0"));
     QVERIFY(f.PanelText(0).isEmpty());
+}
+
+// A line moved to another layer and a layer switched off leave the geometry
+// counts at nought; the result says what changed all the same.
+void LoadingTest::resultNamesPropertyAndLayerChanges() {
+    Rig rig;
+    TForm1& f = rig.Open();
+    const QString counts = QString("図面１：0") + QChar(13) + QString("図面２：0");
+    f.OpenDrawing(1, rig.File("a.dxf", LayeredDxf({{"A", 1}, {"B", 3}, {"C", 5}}, "A")));
+    f.OpenDrawing(2, rig.File("b.dxf", LayeredDxf({{"A", 1}, {"B", 3}, {"C", -5}}, "B")));
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.back().text,
+             counts + QChar(13) + "属性の変更：1" + QChar(13) + "画層の変更：1（C）");
+
+    // More than a few changed layers: the first names, then an ellipsis.
+    f.OpenDrawing(1, rig.File("c.dxf", LayeredDxf({{"A", 1}, {"C", 2}, {"D", 3}, {"E", 4}}, "A")));
+    f.OpenDrawing(
+        2,
+        rig.File("d.dxf", LayeredDxf({{"A", 1}, {"C", -2}, {"D", -3}, {"E", -4}, {"F", 6}}, "A")));
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.back().text, counts + QChar(13) + "画層の変更：4（C, D, E…）");
+
+    // The same drawing twice: the counts alone.
+    f.OpenDrawing(2, rig.File("e.dxf", LayeredDxf({{"A", 1}, {"C", 2}, {"D", 3}, {"E", 4}}, "A")));
+    f.Button1Click();
+    QCOMPARE(rig.prompts.boxes.back().text, counts);
 }
 
 // Panel 1 gives the area's width and height; a wheel step, a zoom key or a
