@@ -19,6 +19,8 @@
 #include "app/window/difference_table_model.h"
 #include "app/window/form.h"
 #include "render/renderer.h"
+#include "render/view.h"
+#include "app/qtcanvas/qt_canvas.h"
 #include "window_rig.h"
 #include "window_test_support.h"
 
@@ -132,6 +134,7 @@ class DifferenceListTest : public QObject {
     void reportIsNeverWrittenOverADrawing();
     void populatingThirtyThousandRows();
     void overlayDrawsBothDrawingsInOneView();
+    void overlayDrawsEquivalentDifferencesQuietly();
     void blinkShowsTheDrawingsInTurn();
     void overlayIsRememberedInTheSettings();
     void steppingAndZoomWorkInTheOverlay();
@@ -651,6 +654,35 @@ void DifferenceListTest::overlayDrawsBothDrawingsInOneView() {
     QVERIFY(!f.Overlay());
     QVERIFY(Image2(f)->isVisible());
     QCOMPARE(Image1(f)->width(), sideBySideWidth);
+}
+
+// The line drawn the other way round takes the quiet colour in the overlay;
+// the real changes keep red and cyan, and side by side it stays red and yellow.
+void DifferenceListTest::overlayDrawsEquivalentDifferencesQuietly() {
+    Rig rig;
+    TForm1& f = rig.Compared(ClassedDxf(false, true), ClassedDxf(true, true));
+    const int sideBySideQuiet = CountColour(Image1(f)->Picture(), 0x7080A0);
+    QCOMPARE(sideBySideQuiet, 0);
+    Control<QToolButton>(f, "OverlayButton")->click();
+    QVERIFY(f.Overlay());
+    QCOMPARE(f.Views().quietRows.size(), std::size_t(2));  // one row of each drawing
+    // The window's own overlay drawing, without the navigation's highlight
+    // (which covers the first difference, the reversed line).
+    QImage overlay(400, 300, QImage::Format_RGB32);
+    {
+        QtCanvas canvas(overlay);
+        FillCanvas(canvas, 400, 300, kBackgroundColour);
+        const TExtents& e = f.drawings.Drawing2.Extents;
+        f.Views().drawSlot(1, canvas, ViewOfExtents(e.min, e.max), 400, 300, Culling::None,
+                           Thinning::None);
+        canvas.Flush();
+    }
+    overlay.save(QDir::temp().filePath("selvane_overlay_quiet.png"));  // to look at
+    QVERIFY(CountColour(overlay, 0x7080A0) > 5);                      // the reversed line
+    QVERIFY(CountColour(overlay, 0xFF0000) > 0);  // drawing 1's own (the circle, as RGB)
+    QVERIFY(CountColour(overlay, 0x00FFFF) > 0);  // drawing 2's own (the arc)
+    f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(9)));
+    QVERIFY(f.Views().quietRows.empty());  // a new drawing forgets them
 }
 
 void DifferenceListTest::blinkShowsTheDrawingsInTurn() {
