@@ -15,12 +15,12 @@
 #include <cmath>
 #include <memory>
 
+#include "app/qtcanvas/qt_canvas.h"
 #include "app/window/difference_panel.h"
 #include "app/window/difference_table_model.h"
 #include "app/window/form.h"
 #include "render/renderer.h"
 #include "render/view.h"
-#include "app/qtcanvas/qt_canvas.h"
 #include "window_rig.h"
 #include "window_test_support.h"
 
@@ -678,7 +678,7 @@ void DifferenceListTest::overlayDrawsEquivalentDifferencesQuietly() {
         canvas.Flush();
     }
     overlay.save(QDir::temp().filePath("selvane_overlay_quiet.png"));  // to look at
-    QVERIFY(CountColour(overlay, 0x7080A0) > 5);                      // the reversed line
+    QVERIFY(CountColour(overlay, 0x7080A0) > 5);                       // the reversed line
     QVERIFY(CountColour(overlay, 0xFF0000) > 0);  // drawing 1's own (the circle, as RGB)
     QVERIFY(CountColour(overlay, 0x00FFFF) > 0);  // drawing 2's own (the arc)
     f.OpenDrawing(1, rig.File("three.dxf", SmallDxf(9)));
