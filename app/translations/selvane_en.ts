@@ -657,6 +657,14 @@ exit with 0, as git needs.
         <translation>All classes</translation>
     </message>
     <message>
+        <source>非表示画層も表示</source>
+        <translation>Show hidden layers</translation>
+    </message>
+    <message>
+        <source>画層が非表示または凍結の差分も一覧に出す</source>
+        <translation>Also list differences on layers that are off or frozen</translation>
+    </message>
+    <message>
         <source>表示中の差分 / 全差分</source>
         <translation>Differences shown / all differences</translation>
     </message>
@@ -722,6 +730,10 @@ exit with 0, as git needs.
     <message>
         <source>円弧の点</source>
         <translation>arc points</translation>
+    </message>
+    <message>
+        <source>（非表示画層）</source>
+        <translation> (hidden layer)</translation>
     </message>
 </context>
 <context>

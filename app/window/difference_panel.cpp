@@ -1,6 +1,7 @@
 #include "app/window/difference_panel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,6 +43,10 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
     filters->addWidget(drawingFilter_);
     filters->addWidget(kindFilter_);
     filters->addWidget(classFilter_);
+    showHidden_ = new QCheckBox(tr("非表示画層も表示"), body);
+    showHidden_->setObjectName(QStringLiteral("DifferenceShowHidden"));
+    showHidden_->setToolTip(tr("画層が非表示または凍結の差分も一覧に出す"));
+    filters->addWidget(showHidden_);
     count_ = new QLabel(body);
     count_->setObjectName(QStringLiteral("DifferenceCount"));
     count_->setToolTip(tr("表示中の差分 / 全差分"));
@@ -101,6 +106,8 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
             [this](int i) { filter_->SetKind(i - 1); });
     connect(classFilter_, &QComboBox::currentIndexChanged, this,
             [this](int i) { filter_->SetClass(i - 1); });
+    connect(showHidden_, &QCheckBox::toggled, this,
+            [this](bool show) { filter_->SetShowHidden(show); });
     // Filtering and listing both change what is shown.
     connect(filter_, &QAbstractItemModel::modelReset, this, [this] { UpdateCount(); });
     connect(filter_, &QAbstractItemModel::layoutChanged, this, [this] { UpdateCount(); });
@@ -116,6 +123,7 @@ DifferencePanel::DifferencePanel(QWidget* parent) : QDockWidget(tr("差分一覧
 
 void DifferencePanel::SetDifferences(const CompareSlots& slots, const DiffClasses& classes) {
     for (QComboBox* box : {drawingFilter_, kindFilter_, classFilter_}) box->setCurrentIndex(0);
+    showHidden_->setChecked(false);
     model_->SetDifferences(slots, classes);
     UpdateCount();
 }

@@ -11,6 +11,7 @@
 #include "model/slots.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTableView;
@@ -26,8 +27,9 @@ class DifferencePanel : public QDockWidget {
     explicit DifferencePanel(QWidget* parent = nullptr);
 
     // Lists both drawings' differences (after a comparison) with their
-    // classes, or none. The filters go back to showing every row: a filter
-    // chosen for one pair must not hide the next pair's differences.
+    // classes, or none. The filters go back to showing every row but those
+    // on hidden layers: a filter chosen for one pair must not hide the next
+    // pair's differences.
     void SetDifferences(const CompareSlots& slots, const DiffClasses& classes = {});
     void Clear();
     // Selects the row of a difference shown by other means, without
@@ -61,6 +63,7 @@ class DifferencePanel : public QDockWidget {
     QComboBox* drawingFilter_;
     QComboBox* kindFilter_;
     QComboBox* classFilter_;
+    QCheckBox* showHidden_;
     QLabel* count_;
     QAction* zoomAction_;
     bool quiet_ = false;  // selection changes made by ShowSelected

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "compare/diff_lists.h"
+#include "compare/property_changes.h"
 
 namespace selvane {
 namespace {
@@ -62,6 +63,15 @@ void DifferenceTableModel::SetDifferences(const CompareSlots& slots, const DiffC
         for (const auto* side : {&classes.drawing1, &classes.drawing2})
             classes_.insert(classes_.end(), side->begin(), side->end());
     }
+    // The same rule as selvane-diff's "hidden".
+    hidden_.clear();
+    hidden_.reserve(count1_ + count2_);
+    for (const auto& [drawing, diffs] : {std::pair{&slots.Drawing1, &slots.Drawing1Diffs},
+                                         std::pair{&slots.Drawing2, &slots.Drawing2Diffs}}) {
+        const DiffLayers layers = DiffLayerIndices(*drawing);
+        for (const TDiffAry& d : *diffs)
+            hidden_.push_back(OnHiddenLayer(*drawing, layers.Of(d)) ? 1 : 0);
+    }
     endResetModel();
 }
 
@@ -70,6 +80,7 @@ void DifferenceTableModel::Clear() {
     slots_ = nullptr;
     count1_ = count2_ = 0;
     classes_.clear();
+    hidden_.clear();
     endResetModel();
 }
 
@@ -113,6 +124,8 @@ QVariant DifferenceTableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == kDrawingRole) return which;
     if (role == kPositionRole) return static_cast<qulonglong>(which == 1 ? row : row - count1_);
+    const bool hidden = row < hidden_.size() && hidden_[row] != 0;
+    if (role == kHiddenRole) return hidden;
     if (role != Qt::DisplayRole && role != kSortRole) return {};
     const TDiffAry& d = Diff(index.row());
     const bool sorting = role == kSortRole;
@@ -136,6 +149,7 @@ QVariant DifferenceTableModel::data(const QModelIndex& index, int role) const {
                 row < classes_.size() ? static_cast<std::size_t>(classes_[row].why) : 0;
             if (why > 0 && why < kEquivalenceWords.size())
                 word += QStringLiteral(" (") + tr(kEquivalenceWords[why]) + QLatin1Char(')');
+            if (hidden) word += tr("（非表示画層）");
             return word;
         }
         case Partner:
@@ -209,12 +223,18 @@ void DifferenceFilterModel::SetClass(int cls) {
     invalidateFilter();
 }
 
+void DifferenceFilterModel::SetShowHidden(bool show) {
+    showHidden_ = show;
+    invalidateFilter();
+}
+
 bool DifferenceFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     const QAbstractItemModel* m = sourceModel();
     const auto cell = [&](int column, int role) {
         return m->data(m->index(sourceRow, column, sourceParent), role);
     };
     using M = DifferenceTableModel;
+    if (!showHidden_ && cell(M::Drawing, M::kHiddenRole).toBool()) return false;
     if (drawing_ != 0 && cell(M::Drawing, M::kSortRole).toInt() != drawing_) return false;
     if (kind_ >= 0 && cell(M::Kind, M::kSortRole).toInt() != kind_) return false;
     const int cls = cell(M::Class, M::kSortRole).toInt();

@@ -30,6 +30,8 @@ class DifferenceTableModel : public QAbstractTableModel {
     // The row's place: drawing (1, 2) and position in that drawing's list.
     static constexpr int kDrawingRole = Qt::UserRole + 1;
     static constexpr int kPositionRole = Qt::UserRole + 2;
+    // Whether the row's layer is off or frozen in its own drawing.
+    static constexpr int kHiddenRole = Qt::UserRole + 3;
 
     explicit DifferenceTableModel(QObject* parent = nullptr);
 
@@ -63,6 +65,7 @@ class DifferenceTableModel : public QAbstractTableModel {
 
     const CompareSlots* slots_ = nullptr;
     std::vector<DiffClassing> classes_;  // by row, drawing 1's first; empty when unknown
+    std::vector<char> hidden_;           // by row: on a layer off or frozen
     int decimals_ = 1;
     std::size_t count1_ = 0;  // rows of drawing 1; drawing 2's follow
     std::size_t count2_ = 0;
@@ -77,6 +80,8 @@ class DifferenceFilterModel : public QSortFilterProxyModel {
     void SetDrawing(int which);  // 1 or 2; 0 for both
     void SetKind(int kind);      // 0 LINE ... 3 TEXT; -1 for all
     void SetClass(int cls);      // a DiffClass as a number; -1 for all but equivalent
+    // Rows on layers off or frozen in their drawing are left out unless asked for.
+    void SetShowHidden(bool show);
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -85,6 +90,7 @@ class DifferenceFilterModel : public QSortFilterProxyModel {
     int drawing_ = 0;
     int kind_ = -1;
     int class_ = -1;
+    bool showHidden_ = false;
 };
 
 }  // namespace selvane

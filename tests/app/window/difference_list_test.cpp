@@ -3,6 +3,7 @@
 // picture, the blink and the remembered mode), offscreen.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -130,6 +131,7 @@ class DifferenceListTest : public QObject {
     void classColumnAndFilterFollowTheComparison_data();
     void classColumnAndFilterFollowTheComparison();
     void filtersStartOverWithEachComparisonAndCountWhatTheyShow();
+    void rowsOnHiddenLayersAreMarkedAndLeftOutUntilAskedFor();
     void reportMenuItemWritesTheSharedReport();
     void reportIsNeverWrittenOverADrawing();
     void populatingThirtyThousandRows();
@@ -526,6 +528,51 @@ void DifferenceListTest::filtersStartOverWithEachComparisonAndCountWhatTheyShow(
     QCOMPARE(drawing->currentIndex(), 0);
     QCOMPARE(f.DifferenceList().Table().model()->rowCount(), 2);
     QCOMPARE(count->text(), QString("2 / 2 件"));
+}
+
+// Drawing 2 adds a line on layer Off (switched off: negative colour) and one
+// on layer On: the first is selvane-diff's "hidden" and listed only on request.
+QByteArray LayeredDxf(bool second) {
+    const QByteArray layers =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n"
+        "0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+        "0\nLAYER\n2\nOff\n70\n0\n62\n-3\n6\nCONTINUOUS\n"
+        "0\nLAYER\n2\nOn\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n";
+    const QByteArray entities =
+        second ? "0\nLINE\n8\nOff\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+                 "0\nLINE\n8\nOn\n10\n0\n20\n50\n30\n0\n11\n10\n21\n50\n31\n0\n"
+               : "";
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + layers +
+           "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+void DifferenceListTest::rowsOnHiddenLayersAreMarkedAndLeftOutUntilAskedFor() {
+    Rig rig;
+    TForm1& f = rig.Compared(LayeredDxf(false), LayeredDxf(true));
+    QLabel* count = f.DifferenceList().findChild<QLabel*>("DifferenceCount");
+    QCheckBox* showHidden = Control<QCheckBox>(f, "DifferenceShowHidden");
+    QVERIFY(count && showHidden);
+    QVERIFY(!showHidden->isChecked());
+    const QAbstractItemModel& shown = *f.DifferenceList().Table().model();
+    QCOMPARE(count->text(), QString("1 / 2 件"));
+    QVERIFY(count->font().bold());
+    QCOMPARE(Column(shown, DifferenceTableModel::Y), QStringList({"50.0"}));
+    QCOMPARE(Column(shown, DifferenceTableModel::Class), QStringList({"追加"}));
+    // The counter still counts both of drawing 2's differences.
+    QCOMPARE(StaticText2(f)->text(), QString("1/2"));
+
+    showHidden->setChecked(true);
+    QCOMPARE(count->text(), QString("2 / 2 件"));
+    QCOMPARE(Column(shown, DifferenceTableModel::Y), QStringList({"0.0", "50.0"}));
+    QCOMPARE(Column(shown, DifferenceTableModel::Class),
+             QStringList({"追加（非表示画層）", "追加"}));
+    QCOMPARE(shown.index(0, 0).data(DifferenceTableModel::kHiddenRole).toBool(), true);
+    QCOMPARE(shown.index(1, 0).data(DifferenceTableModel::kHiddenRole).toBool(), false);
+
+    // The next comparison starts hidden rows left out again.
+    f.Button1Click();
+    QVERIFY(!showHidden->isChecked());
+    QCOMPARE(count->text(), QString("1 / 2 件"));
 }
 
 // The report the menu item writes is selvane-diff's: read back, one row per
