@@ -67,10 +67,6 @@ void BuildGrid(PointGrid& grid, const std::vector<Row>& rows, double t) {
         [&](std::size_t i) { return Eligible(rows[i]); }, t);
 }
 
-// The inner loop of one drawing-1 row once CompareRunning is cleared. The
-// flag is read after every drawing-2 row that is not the partner, so only
-// the first drawing-2 row can still be taken (or, for texts, marked as an
-// invisible attribute).
 // Notes a pair whose properties differ; matching itself ignores them.
 class PairRecorder {
   public:
@@ -90,6 +86,10 @@ class PairRecorder {
     std::vector<TPropertyPair>& pairs_;
 };
 
+// The inner loop of one drawing-1 row once CompareRunning is cleared. The
+// flag is read after every drawing-2 row that is not the partner, so only
+// the first drawing-2 row can still be taken (or, for texts, marked as an
+// invisible attribute).
 template <class Row, class Fits>
 void StoppedInnerLoop(Row& r1, std::vector<Row>& rows2, double t, const bool& running, Fits fits,
                       const std::function<void(std::size_t)>& matched) {

@@ -35,12 +35,12 @@ std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t end);
 // Milliseconds as seconds with two decimals and "sec": 2500 -> "2.50sec".
 std::string FormatElapsed(std::uint32_t milliseconds);
 
-// The progress steps of a comparison: counted over the drawing-1 rows, about
-// one step per hundredth of them.
 // Where a row's count falls against its progress step: the lines test for
 // the step first and then count the row, the other kinds count first.
 enum class ProgressOrder : std::uint8_t { TestThenCount, CountThenTest };
 
+// The progress steps of a comparison: counted over the drawing-1 rows, about
+// one step per hundredth of them.
 class CompareProgress {
   public:
     CompareProgress(std::size_t total, CompareObserver* observer);
