@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "compare/diff_lists.h"
+#include "model/layers.h"
 #include "text/ascii_upper.h"
 
 namespace selvane {
@@ -229,9 +230,8 @@ std::string LineweightText(int code370) {
 std::vector<TableRowChange> CompareLayers(const DrawingSlot& d1, const DrawingSlot& d2) {
     std::vector<TableRowChange> out;
     const auto find = [](const DrawingSlot& slot, const std::string& name) -> const TLayer* {
-        for (const TLayer& l : slot.Layers)
-            if (l.Name == name) return &l;
-        return nullptr;
+        const int row = LayerIndex(slot.Layers, name);
+        return row < 0 ? nullptr : &slot.Layers[static_cast<std::size_t>(row)];
     };
     for (std::size_t i = 0; i < d1.Layers.size(); ++i) {
         const TLayer& a = d1.Layers[i];
@@ -306,9 +306,7 @@ const std::string& LayerNameAt(const DrawingSlot& slot, int layindex) {
 }
 
 bool OnHiddenLayer(const DrawingSlot& slot, int layindex) {
-    if (layindex < 0 || static_cast<std::size_t>(layindex) >= slot.Layers.size()) return false;
-    const TLayer& l = slot.Layers[static_cast<std::size_t>(layindex)];
-    return l.color < 0 || (l.code70 & 1) != 0;
+    return !LayerVisibleAt(slot.Layers, layindex);
 }
 
 }  // namespace selvane
