@@ -723,26 +723,15 @@ function countDxfKinds(text) {
     if (spline) kinds.set('SPLINE', kinds.get('SPLINE') - 1);
     spline = false;
   };
-  const length = text.length;
-  for (let pos = 0; pos < length;) {
-    const codeEnd = text.indexOf('\n', pos);
-    if (codeEnd < 0) break;
-    const code = codeOf(text, pos, codeEnd);
-    if (Number.isNaN(code)) {
-      pos = codeEnd + 1;  // a stray line: the value before it goes on
-      continue;
-    }
-    let valueEnd = text.indexOf('\n', codeEnd + 1);
-    if (valueEnd < 0) valueEnd = length;
-    pos = valueEnd + 1;
+  forEachPair(text, (code, start, valueEnd) => {
     if (code === 10) {
       spline = false;
     } else if (code === 2 && sectionNameNext) {
-      section = text.slice(codeEnd + 1, valueEnd).trim();
+      section = text.slice(start, valueEnd).trim();
       sectionNameNext = false;
     } else if (code === 0) {
       close();
-      const value = text.slice(codeEnd + 1, valueEnd).trim();
+      const value = text.slice(start, valueEnd).trim();
       sectionNameNext = value === 'SECTION';
       if (value === 'ENDSEC') {
         section = '';
@@ -751,7 +740,7 @@ function countDxfKinds(text) {
         spline = value === 'SPLINE';
       }
     }
-  }
+  });
   close();
   return kinds;
 }
