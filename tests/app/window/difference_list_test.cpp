@@ -86,14 +86,6 @@ Shown ShownBy(TForm1& f) {
             Image2(f)->Picture().copy()};
 }
 
-int CountColour(const QImage& image, QRgb colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return n;
-}
-
 // The list position of the selected row, as (drawing, position); (0, 0) for none.
 std::pair<int, qulonglong> SelectedRow(TForm1& f) {
     const QModelIndex at = f.DifferenceList().Table().selectionModel()->currentIndex();

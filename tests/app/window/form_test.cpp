@@ -44,14 +44,6 @@ QImage PictureOf(DrawingView* view) {
     return view->Picture().copy();
 }
 
-int CountColour(const QImage& image, QRgb colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return n;
-}
-
 // A pointer move over a view, delivered even when the pointer is already there.
 void MoveOver(DrawingView* view, const QPoint& at) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,

@@ -28,14 +28,6 @@ namespace {
 
 using Rig = WindowRig;
 
-int CountColour(const QImage& image, QRgb colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return n;
-}
-
 bool AllBlack(const QImage& image) {
     return CountColour(image, 0) == image.width() * image.height();
 }

@@ -42,7 +42,7 @@ class ScreenshotTest : public QObject {
     // The program (a copy, so that its settings file lands in the folder)
     // through a shell, which may limit the size of files it writes.
     Run Selvane(const QStringList& args, const QString& limit = QStringLiteral("unlimited"));
-    QString File(const QString& name) const { return dir_.filePath("work/" + name); }
+    QString File(const QString& name) const { return dir_.filePath("plans/" + name); }
 
     QTemporaryDir dir_;
     QString program_;
@@ -50,7 +50,7 @@ class ScreenshotTest : public QObject {
 
 void ScreenshotTest::initTestCase() {
     QVERIFY(dir_.isValid());
-    QVERIFY(QDir().mkpath(dir_.filePath("work")));
+    QVERIFY(QDir().mkpath(dir_.filePath("plans")));
     QVERIFY(QDir().mkpath(dir_.filePath("prog")));
     program_ = dir_.filePath("prog/selvane");
     QVERIFY(QFile::copy(QStringLiteral(SELVANE_WINDOW_EXE), program_));
@@ -93,7 +93,7 @@ void ScreenshotTest::refusedNamesLeaveEveryFileAsItWas_data() {
                                << "the name gives no picture format";
     QTest::newRow("drawing 1") << "a.dxf"
                                << "will not write over a drawing being compared";
-    QTest::newRow("drawing 2 by another name") << "../work/./b.dxf"
+    QTest::newRow("drawing 2 by another name") << "../plans/./b.dxf"
                                                << "will not write over a drawing being compared";
     QTest::newRow("a link to drawing 2") << "shot.png"
                                          << "will not write over a drawing being compared";
@@ -102,28 +102,28 @@ void ScreenshotTest::refusedNamesLeaveEveryFileAsItWas_data() {
 void ScreenshotTest::refusedNamesLeaveEveryFileAsItWas() {
     QFETCH(QString, picture);
     QFETCH(QString, errHas);
-    const std::map<QString, QByteArray> before = Contents(dir_.filePath("work"));
+    const std::map<QString, QByteArray> before = Contents(dir_.filePath("plans"));
     const Run r = Selvane({"--screenshot", File(picture), File("a.dxf"), File("b.dxf")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(errHas.toUtf8()), r.err.constData());
-    QVERIFY(Contents(dir_.filePath("work")) == before);
+    QVERIFY(Contents(dir_.filePath("plans")) == before);
 }
 
 void ScreenshotTest::aPictureThatCannotBeWrittenWholeKeepsTheOldOne() {
     const QString picture = File("window.png");
     WriteFile(picture, "the old picture\n");
-    const std::map<QString, QByteArray> before = Contents(dir_.filePath("work"));
+    const std::map<QString, QByteArray> before = Contents(dir_.filePath("plans"));
     const Run full = Selvane({"--screenshot", picture, File("a.dxf"), File("b.dxf")}, "1");
     QCOMPARE(full.exitCode, 1);
     QVERIFY2(full.err.contains("cannot write"), full.err.constData());
-    QVERIFY(Contents(dir_.filePath("work")) == before);
+    QVERIFY(Contents(dir_.filePath("plans")) == before);
 
     const Run ok = Selvane({"--screenshot", picture, File("a.dxf"), File("b.dxf")});
     QCOMPARE(ok.exitCode, 0);
     const QImage shot(picture);
     QVERIFY(!shot.isNull());
     QVERIFY(shot.width() > 200);
-    QCOMPARE(Contents(dir_.filePath("work")).size(), before.size());
+    QCOMPARE(Contents(dir_.filePath("plans")).size(), before.size());
 }
 
 QTEST_GUILESS_MAIN(ScreenshotTest)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -115,6 +116,15 @@ class ScriptedPrompts : public UserPrompts {
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 };
+
+// The pixels of a picture in a colour, alpha aside.
+inline int CountColour(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
